@@ -1,0 +1,20 @@
+# bp_options: the warning and sanitiser flags every target of the project links.
+add_library(bp_options INTERFACE)
+target_compile_options(bp_options INTERFACE -Wall -Wextra)
+target_compile_definitions(bp_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+if(BAYPARK_SANITIZE)
+  target_compile_options(bp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(bp_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# bp_add_test(NAME SOURCES... LIBS ...): one gtest executable registered with ctest.
+function(bp_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main bp_options)
+  target_compile_definitions(${name} PRIVATE BAYPARK_ASSET_DIR="${BAYPARK_ASSET_DIR}"
+                                             BAYPARK_TEST_DIR="${CMAKE_SOURCE_DIR}/tests")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()
