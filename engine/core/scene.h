@@ -1,0 +1,205 @@
+// Scene: the objects, components and per-scene systems of one loaded scene.
+//
+// The Engine owns its scenes: the active scene (replaced by each scene load) and the
+// keep-alive scene, which holds the objects marked with a KeepAlive component for the whole
+// run. Objects and components are owned by their scene. Tree changes during a frame are
+// safe: new components join the update lists at the next frame, destroyed ones are removed
+// at the end of the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+
+namespace bp {
+
+class Engine;
+class Scene;
+
+/// Per-scene service (physics world, tweens, UI canvas...). Created on first use through
+/// Scene::system<T>() with a constructor taking Scene&; destroyed with the scene, after every
+/// component of the scene has been destroyed. Hooks run in order of creation.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  /// After the fixed updates of the components, once per physics step (seconds).
+  virtual void fixedStep(float /*dt*/) {}
+  /// Before the components' updates (input routing, UI events).
+  virtual void preUpdate() {}
+  /// After the components' updates and routines, before late updates (tweens).
+  virtual void update() {}
+  /// After the components' late updates (cameras that follow).
+  virtual void lateUpdate() {}
+  /// Once per frame when a window exists, after late updates.
+  virtual void render() {}
+  /// Before a component of this scene is destroyed, so systems can drop pointers to it.
+  virtual void componentDestroyed(Component& /*c*/) {}
+};
+
+/// Runs the routines and delayed calls of one scene.
+class RoutineRunner {
+ public:
+  explicit RoutineRunner(Scene& scene) : scene_(scene) {}
+  ~RoutineRunner();
+  RoutineId start(Component& owner, Routine r);
+  void stop(RoutineId id);
+  void stopAll(const Component& owner);
+  /// Resumes routines whose wait is over (`fixed`: only those waiting for the physics step).
+  void tick(bool fixed);
+  void invoke(Component& owner, std::string op, float seconds, float repeat);
+  void cancelInvoke(const Component& owner, std::string_view op);
+  bool isInvoking(const Component& owner, std::string_view op) const;
+  Scene& scene() const { return scene_; }
+  /// Called by awaitables: records the wait of the running routine.
+  void suspend(Routine::Handle h, RoutineWait wait);
+
+ private:
+  struct Entry {
+    RoutineId id;
+    Component* owner;
+    Routine::Handle handle;  // the outermost routine
+    bool dead = false;
+  };
+  struct Delayed {
+    Component* owner;
+    std::string op;
+    double due;
+    float repeat;
+    bool dead = false;
+  };
+  bool ready(Routine::Handle h, bool fixed) const;
+  bool resume(Entry& e);  // returns false once the routine has finished
+  Scene& scene_;
+  std::vector<Entry> entries_;
+  std::vector<Delayed> delayed_;
+  RoutineId nextId_ = 1;
+  bool ticking_ = false;
+};
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+  /// Index in the build list, or -1 for a scene opened from outside it.
+  int buildIndex() const { return buildIndex_; }
+
+  /// \name Objects
+  ///@{
+  /// Creates an empty active object (a root unless `parent`).
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  /// Destroys the object and its children at the end of the frame.
+  void destroy(GameObject& obj);
+  /// Destroys one component at the end of the frame.
+  void destroy(Component& c);
+  /// Object at "A/B/C" from the scene root (inactive ones included), or nullptr.
+  GameObject* find(std::string_view path) const;
+  /// First object with that name anywhere in the scene (document order), or nullptr.
+  GameObject* findByName(std::string_view name) const;
+  /// Active objects with that tag, in document order.
+  std::vector<GameObject*> findWithTag(std::string_view tag) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  /// Number of live objects.
+  size_t objectCount() const { return objects_.size(); }
+  /// True if `obj` is an object of this scene that has not been removed.
+  bool alive(const GameObject* obj) const;
+  /// First active component of type T in the scene (document order), or nullptr.
+  template <class T>
+  T* findComponent() const;
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const;
+  ///@}
+
+  /// The scene's system of type T, created on first use.
+  template <class T>
+  T& system();
+  /// The scene's system of type T if it exists.
+  template <class T>
+  T* findSystem() const;
+  const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
+
+  RoutineRunner& routines() { return routines_; }
+
+  /// \name Frame phases (called by the Engine)
+  ///@{
+  void runStarts();
+  void runFixedUpdate();
+  void runUpdate();
+  void runLateUpdate();
+  void flushDestroyed();
+  /// Awakens and enables every component of a freshly built scene, in document order.
+  void activate();
+  /// Moves a root object (and its subtree) into `other` (keep-alive scene).
+  void moveRootTo(GameObject& root, Scene& other);
+  ///@}
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneLoader;
+  void registerComponent(Component& c);
+  void queueStart(Component& c);
+  void collectDepthFirst(GameObject& o, std::vector<GameObject*>& out) const;
+  void destroyNow(GameObject& obj);
+
+  Engine& engine_;
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // update order (creation order)
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> pendingDestroyObjects_;
+  std::vector<Component*> pendingDestroyComponents_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::unordered_map<std::type_index, SceneSystem*> systemByType_;
+  RoutineRunner routines_;
+  bool activated_ = false;
+  bool iterating_ = false;
+};
+
+template <class T>
+T* Scene::findComponent() const {
+  for (Component* c : components_)
+    if (c->isActiveAndEnabled())
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::findComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (includeInactive || c->isActiveAndEnabled())
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T& Scene::system() {
+  if (T* s = findSystem<T>()) return *s;
+  auto s = std::make_unique<T>(*this);
+  T& ref = *s;
+  systemByType_[typeid(T)] = s.get();
+  systems_.push_back(std::move(s));
+  return ref;
+}
+
+template <class T>
+T* Scene::findSystem() const {
+  auto it = systemByType_.find(typeid(T));
+  return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+}  // namespace bp

@@ -1,0 +1,61 @@
+// Scene and prefab files: JSON documents under the asset folder.
+//
+//   {
+//     "objects": [
+//       { "name": "Canvas", "layer": "UI", "active": true, "tag": "Untagged",
+//         "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//         "components": [ { "type": "LoadingPage", "enabled": true,
+//                           "_progressBar": "Canvas/Bar", "_LoadingText": "Canvas/Caption" } ],
+//         "children": [ { "name": "Bar", ... } ] },
+//       { "prefab": "prefabs/Car.json", "name": "Car1", "position": [0, 0, 5],
+//         "components": [ { "type": "CarControlCS", "topSpeed": 90 } ],
+//         "overrides": { "Body/Wheel": [ { "type": "WheelCollider", "radius": 0.4 } ] } }
+//     ]
+//   }
+//
+// Rotation is Euler degrees. Every key of a component entry other than "type" and "enabled"
+// names one of its editor fields. References are paths "A/B/C": inside a prefab relative to the
+// prefab's root, elsewhere from the scene root; a leading "/" always starts at the scene root.
+// A prefab entry's "components" merge into the prefab root's components of the same type (or
+// are added), "overrides" do the same for objects below it, and "children" are appended.
+//
+// Loading is all or nothing: the whole document is read, every object and component built and
+// every reference resolved before anything is awakened; the first problem aborts the load with
+// one SceneError naming file, object, component and field.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace bp {
+
+class Engine;
+class GameObject;
+class Scene;
+
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+
+  /// Reads and parses a JSON file; throws SceneError naming the file when missing or invalid.
+  static nlohmann::json readFile(const std::string& path, const std::string& displayName);
+
+  /// Builds every object of `doc` into `scene` without awakening anything. Throws SceneError.
+  void build(Scene& scene, const nlohmann::json& doc, const std::string& file);
+
+  /// Builds the prefab file (relative to the asset folder) under `parent` in a live scene and
+  /// awakens/enables its components at once. Throws SceneError; nothing is left behind then.
+  GameObject& instantiate(Scene& scene, const std::string& prefab, GameObject* parent = nullptr);
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace bp

@@ -1,0 +1,518 @@
+#include "prefs.h"
+
+#include <fmt/core.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <variant>
+
+namespace fs = std::filesystem;
+
+namespace bp {
+namespace {
+
+// The newest layout this build writes. Each step migrates the store from the previous version
+// to `to` inside one transaction; data is only ever added or reshaped, never dropped. Version 0
+// is an empty file.
+constexpr int kSchemaVersion = 1;
+struct Migration {
+  int to;
+  const char* sql;
+};
+constexpr Migration kMigrations[] = {
+    {1,
+     "CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+     "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
+     "  value NOT NULL) WITHOUT ROWID;"},
+};
+static_assert(std::size(kMigrations) == kSchemaVersion);
+
+using Value = std::variant<std::int32_t, float, std::string>;
+
+PrefType typeOf(const Value& v) { return static_cast<PrefType>(v.index()); }
+
+std::string valueText(const Value& v) {
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return fmt::format("{}", *i);
+  if (const auto* f = std::get_if<float>(&v)) return fmt::format("{}", *f);
+  return std::get<std::string>(v);
+}
+
+struct StmtDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+// What opening the file came to.
+enum class Outcome { Ok, Damaged, Unavailable };
+struct OpenResult {
+  Outcome outcome = Outcome::Ok;
+  std::string reason;
+};
+
+bool isDamageCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+std::string localStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+std::string_view prefTypeName(PrefType type) {
+  switch (type) {
+    case PrefType::Int:
+      return "int";
+    case PrefType::Float:
+      return "float";
+    case PrefType::Text:
+      return "text";
+  }
+  return "?";
+}
+
+std::string defaultDataDir() {
+  const auto env = [](const char* name) -> std::string {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+  };
+  if (std::string dir = env("BAYPARK_DATA_DIR"); !dir.empty()) return dir;
+  // Relative XDG paths are invalid and must be ignored.
+  if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
+    return (fs::path(xdg) / "baypark").string();
+  }
+  std::string home = env("HOME");
+  if (home.empty()) {
+    passwd pw{};
+    passwd* found = nullptr;
+    char buf[4096];
+    if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) {
+      home = found->pw_dir;
+    }
+  }
+  if (home.empty()) return "baypark-data";
+  return (fs::path(home) / ".local" / "share" / "baypark").string();
+}
+
+struct Prefs::Impl {
+  LogFn log;
+  PrefsSync sync = PrefsSync::Full;
+  std::string path;
+  std::string damagedCopy;
+  sqlite3* db = nullptr;  // null: the store lives in memory only
+  Stmt upsert;
+  Stmt remove;
+  Stmt removeAll;
+  Stmt checkpoint;
+  std::map<std::string, Value, std::less<>> cache;
+  mutable std::set<std::string, std::less<>> warned;  // keys already reported as misread
+
+  explicit Impl(PrefsOptions options) : log(std::move(options.log)), sync(options.sync) {
+    if (!log) log = [](std::string_view line) { fmt::print(stderr, "{}\n", line); };
+    if (options.inMemory) return;
+
+    const std::string dir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+      say(fmt::format(
+          "prefs: cannot create data folder {}: {}; progress is kept in memory and will not "
+          "be saved (give a writable folder with --data-dir or BAYPARK_DATA_DIR)",
+          dir, ec.message()));
+      return;
+    }
+    path = (fs::path(dir) / "prefs.db").string();
+
+    OpenResult result = openFile();
+    if (result.outcome == Outcome::Damaged) {
+      closeDb();
+      std::string why;
+      std::optional<std::string> aside = moveAside(why);
+      if (!aside) {
+        say(fmt::format(
+            "prefs: {} is damaged ({}) and could not be moved aside ({}); progress is kept in "
+            "memory and will not be saved",
+            path, result.reason, why));
+        path.clear();
+        return;
+      }
+      damagedCopy = *aside;
+      say(fmt::format(
+          "prefs: {} was damaged ({}); kept it as {} and started a fresh store", path,
+          result.reason, damagedCopy));
+      result = openFile();
+    }
+    if (result.outcome != Outcome::Ok) {
+      say(fmt::format(
+          "prefs: cannot open {}: {}; progress is kept in memory and will not be saved "
+          "(the folder must be writable)",
+          path, result.reason));
+      closeDb();
+      path.clear();
+    }
+  }
+
+  ~Impl() { closeDb(); }
+
+  void say(const std::string& line) const { log(line); }
+
+  std::string lastError() const {
+    std::string msg = sqlite3_errmsg(db);
+    if (const int err = sqlite3_system_errno(db); err != 0 && (sqlite3_errcode(db) & 0xff) ==
+                                                                  SQLITE_IOERR) {
+      msg += fmt::format(" ({})", std::strerror(err));
+    }
+    return msg;
+  }
+
+  void closeDb() {
+    upsert.reset();
+    remove.reset();
+    removeAll.reset();
+    checkpoint.reset();
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    cache.clear();
+  }
+
+  OpenResult fail(int rc, std::string_view what) const {
+    return {isDamageCode(rc) ? Outcome::Damaged : Outcome::Unavailable,
+            fmt::format("{}: {}", what, db ? lastError() : sqlite3_errstr(rc))};
+  }
+
+  Stmt prepare(const char* sql, int* rc) const {
+    sqlite3_stmt* s = nullptr;
+    *rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    return Stmt(s);
+  }
+
+  int exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // Reads the schema version without writing anything: 0 for an empty file, -1 (with `result`
+  // set) when the file is not a store of this game.
+  int readVersion(OpenResult* result) const {
+    int rc = SQLITE_OK;
+    Stmt tables = prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", &rc);
+    if (rc != SQLITE_OK) return *result = fail(rc, "cannot read its table list"), -1;
+    std::vector<std::string> names;
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+      names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0)));
+    }
+    if (rc != SQLITE_DONE) return *result = fail(rc, "cannot read its table list"), -1;
+    if (names.empty()) return 0;
+    if (std::find(names.begin(), names.end(), "meta") == names.end()) {
+      std::string list;
+      for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+      *result = {Outcome::Damaged,
+                 fmt::format("it holds tables ({}) but no 'meta' table, so it is not a prefs store",
+                             list)};
+      return -1;
+    }
+    Stmt version = prepare("SELECT value FROM meta WHERE key = 'schema_version'", &rc);
+    if (rc != SQLITE_OK) return *result = fail(rc, "cannot read meta.schema_version"), -1;
+    rc = sqlite3_step(version.get());
+    if (rc == SQLITE_ROW && sqlite3_column_type(version.get(), 0) == SQLITE_INTEGER &&
+        sqlite3_column_int64(version.get(), 0) > 0 &&
+        sqlite3_column_int64(version.get(), 0) < std::numeric_limits<int>::max()) {
+      return static_cast<int>(sqlite3_column_int64(version.get(), 0));
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+      return *result = fail(rc, "cannot read meta.schema_version"), -1;
+    }
+    *result = {Outcome::Damaged, "meta.schema_version is missing or not a positive integer"};
+    return -1;
+  }
+
+  // Brings the file up to kSchemaVersion, one transaction per step.
+  OpenResult migrate(int version) const {
+    for (const Migration& m : kMigrations) {
+      if (version >= m.to) continue;
+      int rc = exec("BEGIN IMMEDIATE");
+      if (rc != SQLITE_OK) return fail(rc, "cannot start the schema upgrade");
+      OpenResult result;
+      version = readVersion(&result);  // another process may have upgraded meanwhile
+      if (version < 0 || version >= m.to) {
+        exec("ROLLBACK");
+        if (version < 0) return result;
+        continue;
+      }
+      rc = exec(m.sql);
+      if (rc == SQLITE_OK) {
+        const std::string setVersion = fmt::format(
+            "INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', {})", m.to);
+        rc = exec(setVersion.c_str());
+      }
+      if (rc == SQLITE_OK) rc = exec("COMMIT");
+      if (rc != SQLITE_OK) {
+        OpenResult failed = fail(rc, fmt::format("cannot upgrade the schema to version {}", m.to));
+        exec("ROLLBACK");
+        return failed;
+      }
+      version = m.to;
+    }
+    return {};
+  }
+
+  OpenResult loadRows() {
+    int rc = SQLITE_OK;
+    Stmt rows = prepare("SELECT key, type, value FROM prefs", &rc);
+    if (rc != SQLITE_OK) {
+      // A missing table or column means the file is not laid out as a prefs store.
+      if ((rc & 0xff) == SQLITE_ERROR) return {Outcome::Damaged, lastError()};
+      return fail(rc, "cannot read the prefs table");
+    }
+    sqlite3_stmt* s = rows.get();
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+      if (!k || !t) continue;
+      std::string key(k, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+      const std::string_view type = t;
+      const int stored = sqlite3_column_type(s, 2);
+      if (type == "int" && stored == SQLITE_INTEGER) {
+        const std::int64_t v = sqlite3_column_int64(s, 2);
+        if (v >= std::numeric_limits<std::int32_t>::min() &&
+            v <= std::numeric_limits<std::int32_t>::max()) {
+          cache.emplace(std::move(key), static_cast<std::int32_t>(v));
+          continue;
+        }
+      } else if (type == "float" && (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)) {
+        cache.emplace(std::move(key), static_cast<float>(sqlite3_column_double(s, 2)));
+        continue;
+      } else if (type == "text") {
+        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        cache.emplace(std::move(key),
+                      std::string(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2))));
+        continue;
+      }
+      say(fmt::format("prefs: ignoring key '{}' in {}: type '{}' does not fit its value", key,
+                      path, type));
+    }
+    if (rc != SQLITE_DONE) return fail(rc, "cannot read the prefs table");
+    return {};
+  }
+
+  OpenResult openFile() {
+    constexpr int kFlags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
+    sqlite3_busy_timeout(db, 250);
+
+    // Validate before anything writes to the file, so a damaged file is kept as it was found.
+    Stmt check = prepare("PRAGMA quick_check(1)", &rc);
+    if (rc != SQLITE_OK) return fail(rc, "not a readable database");
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return fail(rc, "integrity check failed");
+    if (const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        !verdict || std::string_view(verdict) != "ok") {
+      return {Outcome::Damaged, fmt::format("integrity check: {}", verdict ? verdict : "?")};
+    }
+    check.reset();
+    OpenResult result;
+    const int version = readVersion(&result);
+    if (version < 0) return result;
+
+    Stmt mode = prepare("PRAGMA journal_mode=WAL", &rc);
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) return fail(rc, "cannot switch to WAL mode");
+    if (std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0))) !=
+        "wal") {
+      return {Outcome::Unavailable, "the file system does not support WAL mode"};
+    }
+    mode.reset();
+    rc = exec(sync == PrefsSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
+
+    if (result = migrate(version); result.outcome != Outcome::Ok) return result;
+    if (version > kSchemaVersion) {
+      say(fmt::format("prefs: {} has schema version {}, newer than this build's {}; using it as is",
+                      path, version, kSchemaVersion));
+    }
+    if (result = loadRows(); result.outcome != Outcome::Ok) return result;
+
+    upsert = prepare(
+        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+        &rc);
+    if (rc == SQLITE_OK) remove = prepare("DELETE FROM prefs WHERE key = ?1", &rc);
+    if (rc == SQLITE_OK) removeAll = prepare("DELETE FROM prefs", &rc);
+    if (rc == SQLITE_OK) checkpoint = prepare("PRAGMA wal_checkpoint(TRUNCATE)", &rc);
+    if (rc != SQLITE_OK) return {Outcome::Damaged, lastError()};
+    return {};
+  }
+
+  // Renames prefs.db and its -wal/-shm companions to prefs.db.damaged-<local time>[-n]; the
+  // companions keep their suffix so the copy still opens with the sqlite3 tool.
+  std::optional<std::string> moveAside(std::string& why) const {
+    const std::string stem = path + ".damaged-" + localStamp();
+    std::string target = stem;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+      target = fmt::format("{}-{}", stem, n);
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      const std::string from = path + suffix;
+      if (*suffix && !fs::exists(from, ec)) continue;
+      fs::rename(from, target + suffix, ec);
+      if (ec) {
+        why = fmt::format("rename {}: {}", from, ec.message());
+        return std::nullopt;
+      }
+    }
+    return target;
+  }
+
+  void clearRolledBack() const {
+    if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+  }
+
+  bool write(std::string_view key, Value value) {
+    if (key.empty()) {
+      say("prefs: refusing to store a value under an empty key");
+      return false;
+    }
+    if (const auto* f = std::get_if<float>(&value); f && std::isnan(*f)) {
+      say(fmt::format("prefs: refusing to store NaN under '{}'; the previous value is kept", key));
+      return false;
+    }
+    if (db) {
+      sqlite3_stmt* s = upsert.get();
+      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      const std::string_view type = prefTypeName(typeOf(value));
+      sqlite3_bind_text(s, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+      if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(s, 3, *i);
+      } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(s, 3, *f);
+      } else {
+        const std::string& t = std::get<std::string>(value);
+        sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+      }
+      const int rc = sqlite3_step(s);
+      sqlite3_reset(s);
+      if (rc != SQLITE_DONE) {
+        say(fmt::format("prefs: could not save '{}' to {}: {}; the previous value is kept", key,
+                        path, lastError()));
+        clearRolledBack();
+        return false;
+      }
+    }
+    if (auto it = cache.find(key); it != cache.end()) {
+      it->second = std::move(value);
+    } else {
+      cache.emplace(std::string(key), std::move(value));
+    }
+    if (auto it = warned.find(key); it != warned.end()) warned.erase(it);
+    return true;
+  }
+
+  // Runs a one-shot statement (delete, checkpoint); true if it completed.
+  bool run(sqlite3_stmt* s, std::string_view what) const {
+    int rc = sqlite3_step(s);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc == SQLITE_DONE) return true;
+    say(fmt::format("prefs: could not {} in {}: {}", what, path, lastError()));
+    clearRolledBack();
+    return false;
+  }
+
+  template <typename T>
+  const T* read(std::string_view key, PrefType wanted) const {
+    const auto it = cache.find(key);
+    if (it == cache.end()) return nullptr;
+    if (const T* v = std::get_if<T>(&it->second)) return v;
+    if (warned.insert(std::string(key)).second) {
+      say(fmt::format("prefs: '{}' holds {} {}, but was read as {}; using the default", key,
+                      prefTypeName(typeOf(it->second)), valueText(it->second),
+                      prefTypeName(wanted)));
+    }
+    return nullptr;
+  }
+};
+
+Prefs::Prefs(PrefsOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+Prefs::~Prefs() = default;
+Prefs::Prefs(Prefs&&) noexcept = default;
+Prefs& Prefs::operator=(Prefs&&) noexcept = default;
+
+std::int32_t Prefs::getInt(std::string_view key, std::int32_t def) const {
+  const auto* v = impl_->read<std::int32_t>(key, PrefType::Int);
+  return v ? *v : def;
+}
+
+float Prefs::getFloat(std::string_view key, float def) const {
+  const auto* v = impl_->read<float>(key, PrefType::Float);
+  return v ? *v : def;
+}
+
+std::string Prefs::getString(std::string_view key, std::string_view def) const {
+  const auto* v = impl_->read<std::string>(key, PrefType::Text);
+  return v ? *v : std::string(def);
+}
+
+bool Prefs::setInt(std::string_view key, std::int32_t value) { return impl_->write(key, value); }
+bool Prefs::setFloat(std::string_view key, float value) { return impl_->write(key, value); }
+bool Prefs::setString(std::string_view key, std::string_view value) {
+  return impl_->write(key, std::string(value));
+}
+
+bool Prefs::hasKey(std::string_view key) const { return impl_->cache.contains(key); }
+
+bool Prefs::deleteKey(std::string_view key) {
+  const auto it = impl_->cache.find(key);
+  if (it == impl_->cache.end()) return true;
+  if (impl_->db) {
+    sqlite3_stmt* s = impl_->remove.get();
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (!impl_->run(s, fmt::format("delete '{}'", key))) return false;
+  }
+  impl_->cache.erase(it);
+  return true;
+}
+
+bool Prefs::deleteAll() {
+  if (impl_->db && !impl_->run(impl_->removeAll.get(), "delete all keys")) return false;
+  impl_->cache.clear();
+  impl_->warned.clear();
+  return true;
+}
+
+bool Prefs::flush() { return !impl_->db || impl_->run(impl_->checkpoint.get(), "checkpoint"); }
+
+std::vector<PrefEntry> Prefs::entries() const {
+  std::vector<PrefEntry> out;
+  out.reserve(impl_->cache.size());
+  for (const auto& [key, value] : impl_->cache) {
+    out.push_back({key, typeOf(value), valueText(value)});
+  }
+  return out;
+}
+
+bool Prefs::isPersistent() const { return impl_->db != nullptr; }
+const std::string& Prefs::path() const { return impl_->path; }
+const std::string& Prefs::damagedCopy() const { return impl_->damagedCopy; }
+
+}  // namespace bp

@@ -1,0 +1,110 @@
+// Prefs: the durable key-value store of everything the player owns (cash, unlocked levels,
+// stars, flags). Values are 32-bit signed integers, floats or texts, kept in `prefs.db` (SQLite,
+// WAL mode) inside the game's data folder; each row remembers its type.
+//
+// Ownership: the app opens one Prefs at start-up and owns it for the whole run; game code borrows
+// it by reference. All calls are made on the main thread (no internal locking). A moved-from
+// Prefs may only be destroyed or assigned to.
+//
+// Durability: a set/delete call commits before it returns, so once it has returned true the write
+// survives the process being killed at any moment. Reads come from an in-memory copy that every
+// successful write updates, so they never touch the disk.
+//
+// Failure: nothing here throws into game code. A damaged file is moved aside under a dated name
+// (never deleted) and a fresh store is started; a folder that cannot be used falls back to a store
+// in memory. Each such event is reported through PrefsOptions::log as one line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bp {
+
+/// Receives one human-readable line per event (no trailing newline).
+using LogFn = std::function<void(std::string_view)>;
+
+enum class PrefType { Int, Float, Text };
+
+/// How hard each commit is pushed to the disk.
+enum class PrefsSync {
+  Full,    ///< fsync of the WAL on every commit: survives process kills and power loss.
+  Normal,  ///< no fsync on commit: survives process kills, may lose the last writes on power loss.
+};
+
+struct PrefsOptions {
+  std::string dataDir;  ///< folder holding prefs.db; empty means defaultDataDir()
+  LogFn log;            ///< empty means one line to stderr
+  PrefsSync sync = PrefsSync::Full;
+  bool inMemory = false;  ///< keep nothing on disk (tools, tests of other modules)
+};
+
+/// One row of Prefs::entries(); `value` is the value written as text.
+struct PrefEntry {
+  std::string key;
+  PrefType type = PrefType::Int;
+  std::string value;
+};
+
+/// "int", "float" or "text".
+std::string_view prefTypeName(PrefType type);
+
+/// $BAYPARK_DATA_DIR if set, else $XDG_DATA_HOME/baypark (absolute paths only), else
+/// $HOME/.local/share/baypark. Empty variables count as unset. Reads the environment only.
+std::string defaultDataDir();
+
+class Prefs {
+ public:
+  /// Opens (creating folder and file if missing) or recovers the store; never throws on I/O
+  /// problems. Cost: reads the whole store once (a few ms for thousands of keys).
+  explicit Prefs(PrefsOptions options = {});
+  ~Prefs();
+  Prefs(Prefs&&) noexcept;
+  Prefs& operator=(Prefs&&) noexcept;
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  /// Value of an int key; `def` if absent or of another type (the latter logs once per key).
+  std::int32_t getInt(std::string_view key, std::int32_t def = 0) const;
+  /// Value of a float key; `def` if absent or of another type (the latter logs once per key).
+  float getFloat(std::string_view key, float def = 0.0f) const;
+  /// Value of a text key; `def` if absent or of another type (the latter logs once per key).
+  std::string getString(std::string_view key, std::string_view def = {}) const;
+
+  /// Stores and commits; replaces a value of any type. False (and one log line) if the write
+  /// failed, in which case the previous value stays. Cost: one SQLite commit (see bench_store).
+  bool setInt(std::string_view key, std::int32_t value);
+  /// As setInt, for a float.
+  bool setFloat(std::string_view key, float value);
+  /// As setInt, for a text (any bytes, UTF-8 expected).
+  bool setString(std::string_view key, std::string_view value);
+
+  /// True if the key holds a value of any type. No disk access.
+  bool hasKey(std::string_view key) const;
+  /// Removes the key and commits; true if it is gone afterwards (also when it never existed).
+  bool deleteKey(std::string_view key);
+  /// Removes every key in one transaction (testers' reset); the file and its schema stay.
+  bool deleteAll();
+  /// Writes the WAL back into prefs.db (a checkpoint); call at shutdown or when backgrounded.
+  /// Not needed for durability, which every write already has. Cost: a few fsyncs.
+  bool flush();
+
+  /// Every key with its type and value as text, sorted by key (bytewise). O(n).
+  std::vector<PrefEntry> entries() const;
+
+  /// False when running in memory (asked for, or the folder could not be used).
+  bool isPersistent() const;
+  /// Path of prefs.db; empty when in memory.
+  const std::string& path() const;
+  /// Where a damaged prefs.db was moved at open; empty if none was.
+  const std::string& damagedCopy() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bp
