@@ -1,4 +1,4 @@
-#include "prefs.h"
+#include "engine/store/prefs.h"
 
 #include <fmt/core.h>
 #include <pwd.h>
@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -43,7 +41,9 @@ static_assert(std::size(kMigrations) == kSchemaVersion);
 
 using Value = std::variant<std::int32_t, float, std::string>;
 
-PrefType typeOf(const Value& v) { return static_cast<PrefType>(v.index()); }
+PrefType typeOf(const Value& v) {
+  return static_cast<PrefType>(v.index());
+}
 
 std::string valueText(const Value& v) {
   if (const auto* i = std::get_if<std::int32_t>(&v)) return fmt::format("{}", *i);
@@ -157,16 +157,15 @@ struct Prefs::Impl {
         return;
       }
       damagedCopy = *aside;
-      say(fmt::format(
-          "prefs: {} was damaged ({}); kept it as {} and started a fresh store", path,
-          result.reason, damagedCopy));
+      say(fmt::format("prefs: {} was damaged ({}); kept it as {} and started a fresh store", path,
+                      result.reason, damagedCopy));
       result = openFile();
     }
     if (result.outcome != Outcome::Ok) {
-      say(fmt::format(
-          "prefs: cannot open {}: {}; progress is kept in memory and will not be saved "
-          "(the folder must be writable)",
-          path, result.reason));
+      say(
+          fmt::format("prefs: cannot open {}: {}; progress is kept in memory and will not be saved "
+                      "(the folder must be writable)",
+                      path, result.reason));
       closeDb();
       path.clear();
     }
@@ -176,14 +175,7 @@ struct Prefs::Impl {
 
   void say(const std::string& line) const { log(line); }
 
-  std::string lastError() const {
-    std::string msg = sqlite3_errmsg(db);
-    if (const int err = sqlite3_system_errno(db); err != 0 && (sqlite3_errcode(db) & 0xff) ==
-                                                                  SQLITE_IOERR) {
-      msg += fmt::format(" ({})", std::strerror(err));
-    }
-    return msg;
-  }
+  std::string lastError() const { return sqlite3_errmsg(db); }
 
   void closeDb() {
     upsert.reset();
@@ -220,9 +212,13 @@ struct Prefs::Impl {
     }
     if (rc != SQLITE_DONE) return *result = fail(rc, "cannot read its table list"), -1;
     if (names.empty()) return 0;
-    if (std::find(names.begin(), names.end(), "meta") == names.end()) {
+    const auto has = [&](std::string_view n) {
+      return std::find(names.begin(), names.end(), n) != names.end();
+    };
+    if (!has("meta")) {
       std::string list;
-      for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+      for (const auto& n : names)
+        list += (list.empty() ? "" : ", ") + n;
       *result = {Outcome::Damaged,
                  fmt::format("it holds tables ({}) but no 'meta' table, so it is not a prefs store",
                              list)};
@@ -234,6 +230,8 @@ struct Prefs::Impl {
     if (rc == SQLITE_ROW && sqlite3_column_type(version.get(), 0) == SQLITE_INTEGER &&
         sqlite3_column_int64(version.get(), 0) > 0 &&
         sqlite3_column_int64(version.get(), 0) < std::numeric_limits<int>::max()) {
+      // Every version from 1 on keeps its values in `prefs`.
+      if (!has("prefs")) return *result = {Outcome::Damaged, "it has no 'prefs' table"}, -1;
       return static_cast<int>(sqlite3_column_int64(version.get(), 0));
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -301,25 +299,25 @@ struct Prefs::Impl {
         continue;
       } else if (type == "text") {
         const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-        cache.emplace(std::move(key),
-                      std::string(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2))));
+        cache.emplace(
+            std::move(key),
+            std::string(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2))));
         continue;
       }
-      say(fmt::format("prefs: ignoring key '{}' in {}: type '{}' does not fit its value", key,
-                      path, type));
+      say(fmt::format("prefs: ignoring key '{}' in {}: type '{}' does not fit its value", key, path,
+                      type));
     }
     if (rc != SQLITE_DONE) return fail(rc, "cannot read the prefs table");
     return {};
   }
 
-  OpenResult openFile() {
-    constexpr int kFlags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  // Checks an existing file through a read-only connection, so that a damaged file and its WAL
+  // are moved aside exactly as they were found.
+  OpenResult validate() {
+    constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
     sqlite3_busy_timeout(db, 250);
-
-    // Validate before anything writes to the file, so a damaged file is kept as it was found.
     Stmt check = prepare("PRAGMA quick_check(1)", &rc);
     if (rc != SQLITE_OK) return fail(rc, "not a readable database");
     rc = sqlite3_step(check.get());
@@ -329,6 +327,23 @@ struct Prefs::Impl {
       return {Outcome::Damaged, fmt::format("integrity check: {}", verdict ? verdict : "?")};
     }
     check.reset();
+    OpenResult result;
+    readVersion(&result);
+    return result;
+  }
+
+  OpenResult openFile() {
+    std::error_code ec;
+    if (fs::exists(path, ec) && fs::file_size(path, ec) > 0) {
+      OpenResult checked = validate();
+      closeDb();
+      if (checked.outcome != Outcome::Ok) return checked;
+    }
+    constexpr int kFlags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
+    sqlite3_busy_timeout(db, 250);
     OpenResult result;
     const int version = readVersion(&result);
     if (version < 0) return result;
@@ -410,13 +425,14 @@ struct Prefs::Impl {
         sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
       }
       const int rc = sqlite3_step(s);
-      sqlite3_reset(s);
       if (rc != SQLITE_DONE) {
         say(fmt::format("prefs: could not save '{}' to {}: {}; the previous value is kept", key,
                         path, lastError()));
+        sqlite3_reset(s);
         clearRolledBack();
         return false;
       }
+      sqlite3_reset(s);
     }
     if (auto it = cache.find(key); it != cache.end()) {
       it->second = std::move(value);
@@ -430,11 +446,13 @@ struct Prefs::Impl {
   // Runs a one-shot statement (delete, checkpoint); true if it completed.
   bool run(sqlite3_stmt* s, std::string_view what) const {
     int rc = sqlite3_step(s);
-    while (rc == SQLITE_ROW) rc = sqlite3_step(s);
+    while (rc == SQLITE_ROW)
+      rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE)
+      say(fmt::format("prefs: could not {} in {}: {}", what, path, lastError()));
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (rc == SQLITE_DONE) return true;
-    say(fmt::format("prefs: could not {} in {}: {}", what, path, lastError()));
     clearRolledBack();
     return false;
   }
@@ -473,13 +491,19 @@ std::string Prefs::getString(std::string_view key, std::string_view def) const {
   return v ? *v : std::string(def);
 }
 
-bool Prefs::setInt(std::string_view key, std::int32_t value) { return impl_->write(key, value); }
-bool Prefs::setFloat(std::string_view key, float value) { return impl_->write(key, value); }
+bool Prefs::setInt(std::string_view key, std::int32_t value) {
+  return impl_->write(key, value);
+}
+bool Prefs::setFloat(std::string_view key, float value) {
+  return impl_->write(key, value);
+}
 bool Prefs::setString(std::string_view key, std::string_view value) {
   return impl_->write(key, std::string(value));
 }
 
-bool Prefs::hasKey(std::string_view key) const { return impl_->cache.contains(key); }
+bool Prefs::hasKey(std::string_view key) const {
+  return impl_->cache.contains(key);
+}
 
 bool Prefs::deleteKey(std::string_view key) {
   const auto it = impl_->cache.find(key);
@@ -500,7 +524,9 @@ bool Prefs::deleteAll() {
   return true;
 }
 
-bool Prefs::flush() { return !impl_->db || impl_->run(impl_->checkpoint.get(), "checkpoint"); }
+bool Prefs::flush() {
+  return !impl_->db || impl_->run(impl_->checkpoint.get(), "checkpoint");
+}
 
 std::vector<PrefEntry> Prefs::entries() const {
   std::vector<PrefEntry> out;
@@ -511,8 +537,14 @@ std::vector<PrefEntry> Prefs::entries() const {
   return out;
 }
 
-bool Prefs::isPersistent() const { return impl_->db != nullptr; }
-const std::string& Prefs::path() const { return impl_->path; }
-const std::string& Prefs::damagedCopy() const { return impl_->damagedCopy; }
+bool Prefs::isPersistent() const {
+  return impl_->db != nullptr;
+}
+const std::string& Prefs::path() const {
+  return impl_->path;
+}
+const std::string& Prefs::damagedCopy() const {
+  return impl_->damagedCopy;
+}
 
 }  // namespace bp

@@ -36,17 +36,17 @@ enum class PrefsSync {
 };
 
 struct PrefsOptions {
-  std::string dataDir;  ///< folder holding prefs.db; empty means defaultDataDir()
-  LogFn log;            ///< empty means one line to stderr
+  std::string dataDir{};  ///< folder holding prefs.db; empty means defaultDataDir()
+  LogFn log{};            ///< empty means one line to stderr
   PrefsSync sync = PrefsSync::Full;
   bool inMemory = false;  ///< keep nothing on disk (tools, tests of other modules)
 };
 
 /// One row of Prefs::entries(); `value` is the value written as text.
 struct PrefEntry {
-  std::string key;
+  std::string key{};
   PrefType type = PrefType::Int;
-  std::string value;
+  std::string value{};
 };
 
 /// "int", "float" or "text".
