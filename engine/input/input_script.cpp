@@ -1,0 +1,242 @@
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace bp {
+namespace {
+
+std::vector<std::string_view> splitWords(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r'))
+      ++i;
+    size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\r')
+      ++j;
+    if (j > i) out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool parseDouble(std::string_view s, double& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool parseFloat(std::string_view s, float& out) {
+  double d = 0;
+  if (!parseDouble(s, d)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool parseInt(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+// Returns an error text or empty.
+std::string parseLine(std::string_view line, ScriptAction& a) {
+  const auto w = splitWords(line);
+  if (w.size() < 2) return "expected '<seconds> <verb> <args>'";
+  if (!parseDouble(w[0], a.time) || a.time < 0)
+    return "'" + std::string(w[0]) + "' is not a time in seconds (expected a number >= 0)";
+  const std::string_view verb = w[1];
+  auto argc = [&](size_t n, const char* usage) -> std::string {
+    if (w.size() != n + 2) return std::string("expected '") + usage + "'";
+    return {};
+  };
+  if (verb == "key") {
+    if (auto e = argc(2, "key <Name> down|up"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Key;
+    a.key = keyFromName(w[2]);
+    if (a.key == Key::Unknown) return "unknown key '" + std::string(w[2]) + "'";
+    if (w[3] != "down" && w[3] != "up")
+      return "key state must be 'down' or 'up', not '" + std::string(w[3]) + "'";
+    a.down = w[3] == "down";
+    return {};
+  }
+  if (verb == "axis") {
+    if (auto e = argc(2, "axis <Name> <value>"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Axis;
+    a.text = std::string(w[2]);
+    if (a.text != "Vertical" && a.text != "Horizontal")
+      return "unknown axis '" + a.text + "' (expected Vertical or Horizontal)";
+    if (!parseFloat(w[3], a.value) || a.value < -1.0f || a.value > 1.0f)
+      return "axis value '" + std::string(w[3]) + "' must be a number from -1 to 1";
+    return {};
+  }
+  if (verb == "touch") {
+    if (auto e = argc(4, "touch <finger> began|moved|ended|canceled <x> <y>"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Touch;
+    if (!parseInt(w[2], a.finger) || a.finger < 0)
+      return "finger '" + std::string(w[2]) + "' must be a whole number >= 0";
+    const std::string_view ph = w[3];
+    if (ph == "began")
+      a.phase = TouchPhase::Began;
+    else if (ph == "moved")
+      a.phase = TouchPhase::Moved;
+    else if (ph == "ended")
+      a.phase = TouchPhase::Ended;
+    else if (ph == "canceled" || ph == "cancelled")
+      a.phase = TouchPhase::Canceled;
+    else
+      return "touch phase must be began, moved, ended or canceled, not '" + std::string(ph) + "'";
+    if (!parseFloat(w[4], a.position.x) || !parseFloat(w[5], a.position.y))
+      return "touch position must be two numbers (pixels)";
+    return {};
+  }
+  if (verb == "tap") {
+    if (auto e = argc(2, "tap <x> <y>"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Tap;
+    if (!parseFloat(w[2], a.position.x) || !parseFloat(w[3], a.position.y))
+      return "tap position must be two numbers (pixels)";
+    return {};
+  }
+  if (verb == "press") {
+    if (auto e = argc(1, "press <ObjectName>"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Press;
+    a.text = std::string(w[2]);
+    return {};
+  }
+  if (verb == "log") {
+    a.verb = ScriptAction::Verb::Log;
+    // The text is everything after the verb, inner spacing kept.
+    const size_t at = line.find("log", static_cast<size_t>(w[1].data() - line.data())) + 3;
+    std::string_view rest = line.substr(at);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+      rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+      rest.remove_suffix(1);
+    if (rest.empty()) return "expected 'log <text>'";
+    a.text = std::string(rest);
+    return {};
+  }
+  return "unknown verb '" + std::string(verb) + "' (expected key, axis, touch, tap, press or log)";
+}
+
+}  // namespace
+
+InputScript InputScript::parse(std::string_view text, std::string_view fileName) {
+  InputScript s;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    std::string_view line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    ++lineNo;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
+    if (splitWords(line).empty()) {
+      if (nl == text.size()) break;
+      continue;
+    }
+    ScriptAction a;
+    a.line = lineNo;
+    if (std::string err = parseLine(line, a); !err.empty()) {
+      s.actions.clear();
+      s.error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + err;
+      return s;
+    }
+    s.actions.push_back(std::move(a));
+    if (nl == text.size()) break;
+  }
+  std::stable_sort(s.actions.begin(), s.actions.end(),
+                   [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
+  return s;
+}
+
+InputScript InputScript::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    InputScript s;
+    s.error = path + ": cannot open the input script (is the path right?)";
+    return s;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const size_t slash = path.find_last_of('/');
+  return parse(ss.str(), slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script, PressFn press)
+    : engine_(engine), script_(std::move(script)), press_(std::move(press)) {
+  if (!script_.ok()) log::error("InputScriptPlayer: {}", script_.error);
+  if (Input* input = engine_.service<Input>()) {
+    feeder_ = std::make_shared<std::function<void()>>([this] { feed(); });
+    input->addFeeder(feeder_);
+  } else {
+    log::warn("InputScriptPlayer: no Input service yet; actions will reach Input a frame late");
+  }
+}
+
+InputScriptPlayer::~InputScriptPlayer() = default;
+
+bool InputScriptPlayer::finished() const {
+  return next_ >= script_.actions.size() && pendingRelease_.empty();
+}
+
+void InputScriptPlayer::beginFrame() {
+  // Fallback when Input did not exist at construction: feed from our own hook.
+  if (!feeder_) feed();
+}
+
+void InputScriptPlayer::feed() {
+  const int64_t frame = engine_.time().frameCount;
+  if (frame == lastFrame_) return;
+  lastFrame_ = frame;
+  Input* input = engine_.service<Input>();
+  if (!input) return;
+  for (const ScriptAction& r : pendingRelease_)
+    input->injectTouch(r.finger, TouchPhase::Ended, r.position);
+  pendingRelease_.clear();
+
+  // A frame starts at the unscaled time reached by the frames before it.
+  const double now = engine_.time().unscaledTime + 1e-6;
+  while (next_ < script_.actions.size() && script_.actions[next_].time <= now) {
+    const ScriptAction& a = script_.actions[next_++];
+    switch (a.verb) {
+      case ScriptAction::Verb::Key:
+        input->injectKey(a.key, a.down);
+        break;
+      case ScriptAction::Verb::Axis:
+        input->injectAxis(a.text, a.value);
+        break;
+      case ScriptAction::Verb::Touch:
+        input->injectTouch(a.finger, a.phase, a.position);
+        break;
+      case ScriptAction::Verb::Tap: {
+        input->injectTouch(0, TouchPhase::Began, a.position);
+        ScriptAction release = a;
+        release.finger = 0;
+        pendingRelease_.push_back(release);
+        break;
+      }
+      case ScriptAction::Verb::Press:
+        if (press_)
+          press_(a.text);
+        else
+          log::warn("input script line {}: 'press {}' but nothing handles button presses", a.line,
+                    a.text);
+        break;
+      case ScriptAction::Verb::Log:
+        log::info("{}", a.text);
+        break;
+    }
+  }
+}
+
+}  // namespace bp
