@@ -86,9 +86,7 @@ class Component {
 
   /// Registers a hook run when the component goes live (true: awake/enable) or stops being
   /// live (false: disable/destroy). Used by LiveRef; rarely needed otherwise.
-  void onLiveChanged(std::function<void(bool live)> hook) {
-    liveHooks_.push_back(std::move(hook));
-  }
+  void onLiveChanged(std::function<void(bool live)> hook) { liveHooks_.push_back(std::move(hook)); }
 
  protected:
   virtual void awake() {}

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -102,7 +103,7 @@ class GameObject {
   friend class Scene;
   friend class Component;
   friend class SceneLoader;
-  Component* attach(std::unique_ptr<Component> c, const std::type_info& type);
+  Component* attach(std::unique_ptr<Component> c, std::type_index type);
   void propagateActivity(bool wasActive);
 
   Scene* scene_;
@@ -149,9 +150,11 @@ template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy()) return out;
-  for (T* t : getComponents<T>()) out.push_back(t);
+  for (T* t : getComponents<T>())
+    out.push_back(t);
   for (GameObject* ch : children_)
-    for (T* t : ch->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    for (T* t : ch->getComponentsInChildren<T>(includeInactive))
+      out.push_back(t);
   return out;
 }
 
@@ -161,6 +164,13 @@ T* GameObject::getComponentInParent() const {
     if (T* t = o->getComponent<T>()) return t;
   return nullptr;
 }
+
+namespace detail {
+template <class C>
+C* componentOf(GameObject* o) {
+  return o->getComponent<C>();
+}
+}  // namespace detail
 
 template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {

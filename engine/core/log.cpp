@@ -20,10 +20,14 @@ Sink& sink() {
 
 const char* prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "[debug] ";
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
+    case LogLevel::Debug:
+      return "[debug] ";
+    case LogLevel::Info:
+      return "";
+    case LogLevel::Warning:
+      return "[warning] ";
+    case LogLevel::Error:
+      return "[error] ";
   }
   return "";
 }
@@ -41,7 +45,8 @@ void write(LogLevel level, std::string_view line) {
     std::fprintf(s.file, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
     std::fflush(s.file);
   }
-  for (LogCapture* c : s.captures) c->lines_.emplace_back(line);
+  for (LogCapture* c : s.captures)
+    c->lines_.emplace_back(line);
 }
 
 bool setFile(const std::string& path) {
@@ -60,10 +65,16 @@ void setEcho(bool echo, LogLevel min) {
 
 }  // namespace log
 
-LogCapture::LogCapture() { sink().captures.push_back(this); }
-LogCapture::~LogCapture() { std::erase(sink().captures, this); }
+LogCapture::LogCapture() {
+  sink().captures.push_back(this);
+}
+LogCapture::~LogCapture() {
+  std::erase(sink().captures, this);
+}
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+  return count(text) > 0;
+}
 
 int LogCapture::count(std::string_view text) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
@@ -73,7 +84,8 @@ int LogCapture::count(std::string_view text) const {
 
 std::string LogCapture::text() const {
   std::string out;
-  for (const auto& l : lines_) out += l + "\n";
+  for (const auto& l : lines_)
+    out += l + "\n";
   return out;
 }
 

@@ -56,6 +56,10 @@ class RoutineRunner {
   void invoke(Component& owner, std::string op, float seconds, float repeat);
   void cancelInvoke(const Component& owner, std::string_view op);
   bool isInvoking(const Component& owner, std::string_view op) const;
+  /// Hands the routines and delayed calls of `owner` to another runner (keep-alive moves).
+  void transfer(const Component& owner, RoutineRunner& to);
+  /// Ends every routine and delayed call.
+  void clear();
   Scene& scene() const { return scene_; }
   /// Called by awaitables: records the wait of the running routine.
   void suspend(Routine::Handle h, RoutineWait wait);
@@ -76,11 +80,12 @@ class RoutineRunner {
   };
   bool ready(Routine::Handle h, bool fixed) const;
   bool resume(Entry& e);  // returns false once the routine has finished
+  void sweep();           // frees stopped routines unless routine code is running
   Scene& scene_;
   std::vector<Entry> entries_;
   std::vector<Delayed> delayed_;
   RoutineId nextId_ = 1;
-  bool ticking_ = false;
+  int busy_ = 0;
 };
 
 class Scene {

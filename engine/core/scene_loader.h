@@ -55,6 +55,7 @@ class SceneLoader {
   GameObject& instantiate(Scene& scene, const std::string& prefab, GameObject* parent = nullptr);
 
  private:
+  struct Builder;
   Engine& engine_;
 };
 

@@ -122,14 +122,23 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  /// Declares the fields and operations of base class B too: `t.inherit<Graphic>()`.
+  template <class B>
+  TypeBuilder& inherit() {
+    static_assert(std::is_base_of_v<B, T>, "not a base class");
+    TypeBuilder<B> b(info_);
+    B::describe(b);
+    return *this;
+  }
+
   /// Declares an editor field read from scene data under `name`.
   template <class C, class M>
   TypeBuilder& field(const char* name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "field of another class");
-    info_.fields[name] = FieldInfo{
-        name, [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-          return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
-        }};
+    info_.fields[name] =
+        FieldInfo{name, [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                    return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+                  }};
     return *this;
   }
 
@@ -174,7 +183,7 @@ class TypeRegistry {
     info->cppType = typeid(T);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info->create = [] { return std::unique_ptr<Component>(new T()); };
-    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
       TypeBuilder<T> b(*info);
       T::describe(b);
     }
@@ -213,18 +222,17 @@ std::string readListJson(const nlohmann::json& j,
                          size_t& count);
 
 template <class T>
-  requires(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
-           std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
-           std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
-           std::is_same_v<T, Quat> || std::is_same_v<T, Color>)
-struct FieldCodec<T> {
+requires(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
+         std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> ||
+         std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> || std::is_same_v<T, Quat> ||
+         std::is_same_v<T, Color>) struct FieldCodec<T> {
   static std::string read(const nlohmann::json& j, T& out, FieldContext&) {
     return readJson(j, out);
   }
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
   static std::string read(const nlohmann::json& j, E& out, FieldContext&) {
     int v = 0;
@@ -236,6 +244,11 @@ struct FieldCodec<E> {
 
 /// Finds the object or component a reference field names. Defined in scene_loader.cpp.
 std::string resolveObjectRef(GameObject* found, GameObject*& out);
+namespace detail {
+/// First component of type C on `o` (defined in game_object.h).
+template <class C>
+C* componentOf(GameObject* o);
+}  // namespace detail
 std::string resolveTransformRef(GameObject* found, Transform*& out);
 
 template <>
@@ -265,7 +278,7 @@ struct FieldCodec<Transform*> {
 };
 
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldCodec<C*> {
   static std::string read(const nlohmann::json& j, C*& out, FieldContext& ctx) {
     std::string path;
@@ -275,7 +288,7 @@ struct FieldCodec<C*> {
     if (!err.empty() || isNull) return err;
     ctx.defer(path, [&out](GameObject* o) -> std::string {
       if (!o) return "no object at that path";
-      out = o->template getComponent<C>();
+      out = detail::componentOf<C>(o);
       if (!out) return "the object has no component of the field's type";
       return {};
     });
@@ -289,7 +302,8 @@ struct FieldCodec<std::vector<T>> {
     // Elements must not move after reference fix-ups were queued: size first, then fill.
     out.clear();
     size_t n = 0;
-    std::string err = readListJson(j, [](size_t, const nlohmann::json&) { return std::string(); }, n);
+    std::string err = readListJson(
+        j, [](size_t, const nlohmann::json&) { return std::string(); }, n);
     if (!err.empty()) return err;
     out.resize(n);
     return readListJson(

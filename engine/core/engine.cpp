@@ -1,0 +1,317 @@
+#include "engine/core/engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+
+namespace bp {
+
+namespace fs = std::filesystem;
+
+// ---- LayerTable ---------------------------------------------------------------------------
+
+LayerTable::LayerTable() {
+  names_[0] = "Default";
+  names_[1] = "TransparentFX";
+  names_[2] = "Ignore Raycast";
+  names_[4] = "Water";
+  names_[5] = "UI";
+  names_[8] = "Player";
+  names_[9] = "Ground";
+  names_[10] = "Parking";
+}
+
+int LayerTable::index(std::string_view name) const {
+  for (int i = 0; i < 32; ++i)
+    if (names_[i] == name) return i;
+  return -1;
+}
+
+const std::string& LayerTable::name(int i) const {
+  static const std::string none;
+  return i >= 0 && i < 32 ? names_[i] : none;
+}
+
+void LayerTable::set(int i, std::string name) {
+  if (i >= 0 && i < 32) names_[i] = std::move(name);
+}
+
+uint32_t LayerTable::mask(std::initializer_list<std::string_view> names) const {
+  uint32_t m = 0;
+  for (std::string_view n : names) {
+    const int i = index(n);
+    if (i < 0)
+      log::warn("no layer named \"{}\"", n);
+    else
+      m |= 1u << i;
+  }
+  return m;
+}
+
+// ---- Engine -------------------------------------------------------------------------------
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+  registerCoreTypes(types_);
+  keepAlive_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+  keepAlive_->activate();
+  loadBuildList();
+}
+
+Engine::~Engine() {
+  pending_.reset();
+  async_.clear();
+  active_.reset();
+  keepAlive_.reset();
+  systems_.clear();
+}
+
+std::string Engine::assetPath(std::string_view relative) const {
+  return (fs::path(config_.assetDir) / fs::path(relative)).string();
+}
+
+void Engine::loadBuildList() {
+  if (config_.assetDir.empty()) return;
+  const std::string file = assetPath("build.json");
+  if (fs::exists(file)) {
+    try {
+      nlohmann::json j = SceneLoader::readFile(file, "build.json");
+      for (const auto& s : j.at("scenes"))
+        build_.push_back(s.get<std::string>());
+    } catch (const std::exception& e) {
+      log::error("build list: {}", e.what());
+    }
+  }
+  const std::string layers = assetPath("layers.json");
+  if (fs::exists(layers)) {
+    try {
+      nlohmann::json j = SceneLoader::readFile(layers, "layers.json");
+      for (auto& [k, v] : j.at("layers").items())
+        layers_.set(std::stoi(k), v.get<std::string>());
+    } catch (const std::exception& e) {
+      log::error("layers.json: {}", e.what());
+    }
+  }
+}
+
+void Engine::addSceneFolder(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json")
+      extraScenes_[entry.path().stem().string()] = entry.path().string();
+  if (ec) log::error("scene folder \"{}\": {}", folder, ec.message());
+}
+
+std::string Engine::sceneFile(std::string_view name, int& buildIndex) const {
+  buildIndex = -1;
+  for (size_t i = 0; i < build_.size(); ++i)
+    if (build_[i] == name) {
+      buildIndex = static_cast<int>(i);
+      return assetPath("scenes/" + build_[i] + ".json");
+    }
+  auto it = extraScenes_.find(name);
+  return it == extraScenes_.end() ? std::string() : it->second;
+}
+
+bool Engine::hasScene(std::string_view name) const {
+  int index;
+  return !name.empty() && !sceneFile(name, index).empty();
+}
+
+std::unique_ptr<Scene> Engine::buildScene(const std::string& name, int buildIndex,
+                                          std::string& error) {
+  int index;
+  const std::string file = sceneFile(name, index);
+  try {
+    nlohmann::json doc = SceneLoader::readFile(file, name + ".json");
+    auto scene = std::make_unique<Scene>(*this, name, buildIndex);
+    SceneLoader(*this).build(*scene, doc, name + ".json");
+    return scene;
+  } catch (const SceneError& e) {
+    error = e.what();
+  }
+  return nullptr;
+}
+
+bool Engine::loadScene(std::string_view name) {
+  int index;
+  if (name.empty() || sceneFile(name, index).empty()) {
+    log::error("scene \"{}\" is not in the build; nothing is loaded", name);
+    return false;
+  }
+  std::string error;
+  auto scene = buildScene(std::string(name), index, error);
+  if (!scene) {
+    log::error("{}", error);
+    return false;
+  }
+  pending_ = std::move(scene);
+  if (!inFrame_) activatePending();
+  return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+    log::error("no scene with build index {} (the build has {})", buildIndex, build_.size());
+    return false;
+  }
+  return loadScene(build_[buildIndex]);
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncLoad>();
+  op->name_ = std::string(name);
+  op->file_ = name.empty() ? std::string() : sceneFile(name, op->buildIndex_);
+  if (op->file_.empty()) {
+    op->error_ = fmt::format("scene \"{}\" is not in the build", name);
+    log::error("{}; nothing is loaded", op->error_);
+    return op;
+  }
+  async_.push_back(op);
+  return op;
+}
+
+void Engine::advanceAsync() {
+  // One stage per frame: read and parse, build, activate. Deterministic in headless runs.
+  for (auto& op : async_) {
+    if (op->done_ || !op->error_.empty()) continue;
+    try {
+      switch (op->stage_) {
+        case 0: {
+          auto doc = std::make_shared<nlohmann::json>(
+              SceneLoader::readFile(op->file_, op->name_ + ".json"));
+          op->document_ = doc;
+          op->progress_ = 0.3f;
+          op->stage_ = 1;
+          break;
+        }
+        case 1: {
+          auto scene = std::make_unique<Scene>(*this, op->name_, op->buildIndex_);
+          SceneLoader(*this).build(*scene, *static_cast<const nlohmann::json*>(op->document_.get()),
+                                   op->name_ + ".json");
+          op->scene_ = std::move(scene);
+          op->document_.reset();
+          op->progress_ = 0.9f;
+          op->stage_ = 2;
+          break;
+        }
+        case 2:
+          if (op->allowSceneActivation) {
+            pending_ = std::move(op->scene_);
+            op->progress_ = 1.0f;
+            op->done_ = true;
+          }
+          break;
+      }
+    } catch (const SceneError& e) {
+      op->error_ = e.what();
+      log::error("{}", op->error_);
+    }
+  }
+  std::erase_if(async_, [](const auto& op) { return op->done_ || !op->error_.empty(); });
+}
+
+void Engine::activatePending() {
+  if (!pending_) return;
+  // The old scene goes first (its components are disabled and destroyed), then the new one
+  // wakes up; keep-alive objects stay.
+  active_.reset();
+  active_ = std::move(pending_);
+  active_->activate();
+  auto listeners = sceneLoaded_;
+  for (auto& [id, fn] : listeners)
+    if (active_) fn(*active_);
+}
+
+Scene& Engine::activeScene() {
+  if (!active_) {
+    active_ = std::make_unique<Scene>(*this, "Untitled", -1);
+    active_->activate();
+  }
+  return *active_;
+}
+
+int Engine::onSceneLoaded(std::function<void(Scene&)> fn) {
+  sceneLoaded_.emplace_back(nextListener_, std::move(fn));
+  return nextListener_++;
+}
+
+void Engine::removeSceneLoaded(int id) {
+  std::erase_if(sceneLoaded_, [id](const auto& p) { return p.first == id; });
+}
+
+std::vector<Scene*> Engine::liveScenes() {
+  std::vector<Scene*> out{keepAlive_.get()};
+  if (active_) out.push_back(active_.get());
+  return out;
+}
+
+void Engine::step(float dt) {
+  inFrame_ = true;
+  advanceAsync();
+  activatePending();
+  for (auto& s : systems_)
+    s->beginFrame();
+
+  if (dt < 0) dt = config_.headlessFrameStep;
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  const float scaled = std::min(dt, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
+  time_.deltaTime = scaled;
+  time_.time += scaled;
+  ++time_.frameCount;
+
+  for (Scene* s : liveScenes())
+    s->runStarts();
+
+  fixedAccumulator_ += scaled;
+  const double eps = 1e-7;
+  while (fixedAccumulator_ + eps >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    for (Scene* s : liveScenes())
+      s->runFixedUpdate();
+    time_.inFixedStep = false;
+  }
+  time_.deltaTime = scaled;
+
+  for (Scene* s : liveScenes())
+    s->runUpdate();
+  for (Scene* s : liveScenes())
+    s->runLateUpdate();
+  if (!config_.headless)
+    for (auto& s : systems_)
+      s->render();
+  for (auto& s : systems_)
+    s->endFrame();
+  for (Scene* s : liveScenes())
+    s->flushDestroyed();
+  inFrame_ = false;
+}
+
+void Engine::advance(double seconds) {
+  const double frame = config_.headlessFrameStep;
+  const auto frames = static_cast<long>(std::llround(seconds / frame));
+  for (long i = 0; i < frames && !quitRequested_; ++i)
+    step();
+}
+
+// ---- KeepAlive ----------------------------------------------------------------------------
+
+void KeepAlive::awake() {
+  Scene& keep = engine().keepAliveScene();
+  if (&scene() == &keep) return;
+  scene().moveRootTo(gameObject(), keep);
+}
+
+void registerCoreTypes(TypeRegistry& types) {
+  types.add<KeepAlive>("KeepAlive");
+}
+
+}  // namespace bp
