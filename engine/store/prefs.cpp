@@ -1,6 +1,7 @@
 #include "engine/store/prefs.h"
 
-#include <fmt/core.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -201,44 +202,45 @@ struct Prefs::Impl {
   int exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
   // Reads the schema version without writing anything: 0 for an empty file, -1 (with `result`
-  // set) when the file is not a store of this game.
+  // set) when the file is not a store of this game or cannot be read.
   int readVersion(OpenResult* result) const {
+    const auto reject = [&](OpenResult why) {
+      *result = std::move(why);
+      return -1;
+    };
     int rc = SQLITE_OK;
     Stmt tables = prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", &rc);
-    if (rc != SQLITE_OK) return *result = fail(rc, "cannot read its table list"), -1;
     std::vector<std::string> names;
-    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+    while (rc == SQLITE_OK && (rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
       names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0)));
+      rc = SQLITE_OK;
     }
-    if (rc != SQLITE_DONE) return *result = fail(rc, "cannot read its table list"), -1;
+    if (rc != SQLITE_DONE) return reject(fail(rc, "cannot read its table list"));
     if (names.empty()) return 0;
     const auto has = [&](std::string_view n) {
       return std::find(names.begin(), names.end(), n) != names.end();
     };
     if (!has("meta")) {
-      std::string list;
-      for (const auto& n : names)
-        list += (list.empty() ? "" : ", ") + n;
-      *result = {Outcome::Damaged,
-                 fmt::format("it holds tables ({}) but no 'meta' table, so it is not a prefs store",
-                             list)};
-      return -1;
+      return reject(
+          {Outcome::Damaged,
+           fmt::format("it holds tables ({}) but no 'meta' table, so it is no prefs store",
+                       fmt::join(names, ", "))});
     }
     Stmt version = prepare("SELECT value FROM meta WHERE key = 'schema_version'", &rc);
-    if (rc != SQLITE_OK) return *result = fail(rc, "cannot read meta.schema_version"), -1;
-    rc = sqlite3_step(version.get());
-    if (rc == SQLITE_ROW && sqlite3_column_type(version.get(), 0) == SQLITE_INTEGER &&
-        sqlite3_column_int64(version.get(), 0) > 0 &&
-        sqlite3_column_int64(version.get(), 0) < std::numeric_limits<int>::max()) {
-      // Every version from 1 on keeps its values in `prefs`.
-      if (!has("prefs")) return *result = {Outcome::Damaged, "it has no 'prefs' table"}, -1;
-      return static_cast<int>(sqlite3_column_int64(version.get(), 0));
-    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(version.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      return *result = fail(rc, "cannot read meta.schema_version"), -1;
+      return reject(fail(rc, "cannot read meta.schema_version"));
     }
-    *result = {Outcome::Damaged, "meta.schema_version is missing or not a positive integer"};
-    return -1;
+    const std::int64_t v =
+        rc == SQLITE_ROW && sqlite3_column_type(version.get(), 0) == SQLITE_INTEGER
+            ? sqlite3_column_int64(version.get(), 0)
+            : 0;
+    if (v <= 0 || v > std::numeric_limits<int>::max()) {
+      return reject({Outcome::Damaged, "meta.schema_version is missing or not a positive integer"});
+    }
+    // Every version from 1 on keeps its values in `prefs`.
+    if (!has("prefs")) return reject({Outcome::Damaged, "it has no 'prefs' table"});
+    return static_cast<int>(v);
   }
 
   // Brings the file up to kSchemaVersion, one transaction per step.
@@ -463,9 +465,8 @@ struct Prefs::Impl {
     if (it == cache.end()) return nullptr;
     if (const T* v = std::get_if<T>(&it->second)) return v;
     if (warned.insert(std::string(key)).second) {
-      say(fmt::format("prefs: '{}' holds {} {}, but was read as {}; using the default", key,
-                      prefTypeName(typeOf(it->second)), valueText(it->second),
-                      prefTypeName(wanted)));
+      say(fmt::format("prefs: '{}' holds {}, not {}; the read returns the caller's default", key,
+                      prefTypeName(typeOf(it->second)), prefTypeName(wanted)));
     }
     return nullptr;
   }

@@ -4,10 +4,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <functional>
 #include <random>
-#include <regex>
 
 #include "engine/store/prefs.h"
 #include "store_fixtures.h"
@@ -48,6 +48,17 @@ struct DamageCase {
   std::function<void(const std::string& dir, const std::string& db)> damage;
 };
 
+// `<db>.damaged-YYYYMMDD-HHMMSS`
+bool isDatedCopyOf(const std::string& copy, const std::string& db) {
+  const std::string prefix = db + ".damaged-";
+  if (!copy.starts_with(prefix) || copy.size() != prefix.size() + 15) return false;
+  for (std::size_t i = 0; i < 15; ++i) {
+    const char c = copy[prefix.size() + i];
+    if (i == 8 ? c != '-' : !std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 void PrintTo(const DamageCase& c, std::ostream* os) {
   *os << c.name;
 }
@@ -70,8 +81,7 @@ TEST_P(PrefsDamageTest, DamagedFileIsKeptAsideAndAFreshStoreWorks) {
     Prefs prefs({.dataDir = dir.str(), .log = log.fn()});
     ASSERT_TRUE(prefs.isPersistent());
     copy = prefs.damagedCopy();
-    EXPECT_TRUE(std::regex_match(copy, std::regex(".*/prefs\\.db\\.damaged-\\d{8}-\\d{6}")))
-        << copy;
+    EXPECT_TRUE(isDatedCopyOf(copy, db)) << copy;
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.matching({"damaged", db, copy}).size(), 1u) << log.lines[0];
     EXPECT_TRUE(prefs.entries().empty());
