@@ -12,7 +12,13 @@
 //
 // Failure: nothing here throws into game code. A damaged file is moved aside under a dated name
 // (never deleted) and a fresh store is started; a folder that cannot be used falls back to a store
-// in memory. Each such event is reported through PrefsOptions::log as one line.
+// in memory (writes then succeed for this session only; see isPersistent()). Each such event is
+// reported through PrefsOptions::log as one line.
+//
+// File layout: table `meta(key, value)` with row `schema_version`, table `prefs(key, type, value)`
+// with type 'int', 'float' or 'text'. Upgrades run in one transaction each and never drop data.
+// Later versions may add tables or columns but keep `prefs` readable, so a store written by a
+// newer build is used as it is.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +74,7 @@ class Prefs {
   Prefs& operator=(const Prefs&) = delete;
 
   /// Value of an int key; `def` if absent or of another type (the latter logs once per key).
+  /// Reads the in-memory copy: no disk access, O(log n), about 0.1 us.
   std::int32_t getInt(std::string_view key, std::int32_t def = 0) const;
   /// Value of a float key; `def` if absent or of another type (the latter logs once per key).
   float getFloat(std::string_view key, float def = 0.0f) const;
@@ -75,9 +82,10 @@ class Prefs {
   std::string getString(std::string_view key, std::string_view def = {}) const;
 
   /// Stores and commits; replaces a value of any type. False (and one log line) if the write
-  /// failed, in which case the previous value stays. Cost: one SQLite commit (see bench_store).
+  /// failed, in which case the previous value stays; an empty key is refused. Cost: one SQLite
+  /// commit, about 0.2 ms (p99 0.4 ms) with PrefsSync::Full on an SSD; see bench_store.
   bool setInt(std::string_view key, std::int32_t value);
-  /// As setInt, for a float.
+  /// As setInt, for a float; NaN is refused.
   bool setFloat(std::string_view key, float value);
   /// As setInt, for a text (any bytes, UTF-8 expected).
   bool setString(std::string_view key, std::string_view value);
