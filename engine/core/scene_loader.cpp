@@ -33,8 +33,10 @@ struct SceneLoader::Builder : public FieldContext {
   }
   std::string assetPath(const std::string& name) const override { return engine_.assetPath(name); }
 
+  // Builds one object entry. `docRoot` is what relative paths start from (nullptr: the scene
+  // root); a prefab's root entry is its own document root (`selfRoot`).
   GameObject& object(const json& e, GameObject* parent, GameObject* docRoot,
-                     const std::string& file) {
+                     const std::string& file, bool selfRoot = false) {
     if (!e.is_object())
       fail(file, parentPath(parent), "expected an object entry {...}, got " + e.dump());
     static const char* known[] = {"name",     "tag",      "layer",    "active",
@@ -55,14 +57,11 @@ struct SceneLoader::Builder : public FieldContext {
       if (!e["prefab"].is_string()) fail(file, here, "\"prefab\" must be a file name");
       const std::string prefab = e["prefab"].get<std::string>();
       json doc = loadPrefab(prefab, file, here);
-      obj = &object(doc, parent, nullptr, "prefab \"" + prefab + "\"");
-      // Paths inside the prefab were relative to its root: resolve them against this instance.
-      for (size_t i = prefabFixupStart_; i < fixups_.size(); ++i)
-        if (!fixups_[i].docRoot && fixups_[i].where.rfind("prefab \"" + prefab, 0) == 0)
-          fixups_[i].docRoot = obj;
+      obj = &object(doc, parent, nullptr, "prefab \"" + prefab + "\"", true);
       obj->setName(name);
     } else {
       obj = &scene_.createObject(name, parent);
+      if (selfRoot) docRoot = obj;
     }
     const std::string path = obj->path();
     if (e.contains("tag")) obj->tag = str(e["tag"], file, path, "tag");
@@ -190,7 +189,6 @@ struct SceneLoader::Builder : public FieldContext {
     } catch (const SceneError& e) {
       fail(file, here, std::string("prefab: ") + e.what());
     }
-    prefabFixupStart_ = fixups_.size();
     return doc;
   }
 
@@ -218,7 +216,6 @@ struct SceneLoader::Builder : public FieldContext {
   std::vector<Fixup> fixups_;
   GameObject* docRoot_ = nullptr;
   std::string where_;
-  size_t prefabFixupStart_ = 0;
 };
 
 json SceneLoader::readFile(const std::string& path, const std::string& displayName) {
@@ -248,7 +245,7 @@ GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, Ga
   const size_t before = scene.objects_.size();
   GameObject* root = nullptr;
   try {
-    root = &b.object(doc, parent, nullptr, prefab);
+    root = &b.object(doc, parent, nullptr, prefab, true);
     b.resolveAll();
   } catch (const SceneError&) {
     // Nothing was awakened: drop whatever was built.

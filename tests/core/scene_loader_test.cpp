@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+#include "tests/common/temp_dir.h"
+#include "tests/core/recorder.h"
+
+enum class e_Mode { None = 0, TimerBased = 1, Crash = 2 };
+BP_ENUM_NAMES(e_Mode, {"None", 0}, {"TimerBased", 1}, {"Crash", 2});
+
+namespace bp {
+namespace {
+
+using testing::journal;
+using testing::Recorder;
+using testing::TempDir;
+
+class Everything : public Component {
+ public:
+  int mi_count = 0;
+  float mf_time = 0.0f;
+  bool mb_flag = false;
+  std::string ms_text;
+  Vec3 mv_pos{0.0f};
+  Color mc_color;
+  e_Mode mode = e_Mode::None;
+  std::vector<int> list;
+  std::vector<float> timers;
+  GameObject* mg_target = nullptr;
+  Transform* mt_point = nullptr;
+  Recorder* script_rec = nullptr;
+  std::vector<GameObject*> mg_many;
+
+  static void describe(TypeBuilder<Everything>& t) {
+    t.field("mi_count", &Everything::mi_count)
+        .field("mf_time", &Everything::mf_time)
+        .field("mb_flag", &Everything::mb_flag)
+        .field("ms_text", &Everything::ms_text)
+        .field("mv_pos", &Everything::mv_pos)
+        .field("mc_color", &Everything::mc_color)
+        .field("mode", &Everything::mode)
+        .field("list", &Everything::list)
+        .field("timers", &Everything::timers)
+        .field("mg_target", &Everything::mg_target)
+        .field("mt_point", &Everything::mt_point)
+        .field("script_rec", &Everything::script_rec)
+        .field("mg_many", &Everything::mg_many);
+  }
+};
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  SceneFiles() {
+    dir.write("build.json", R"({"scenes": ["Boot", "MenuScene", "Level"]})");
+    dir.write("scenes/Boot.json", R"({"objects": [{"name": "Boot"}]})");
+    dir.write("scenes/MenuScene.json", R"({"objects": [{"name": "Menu"}]})");
+    log::setEcho(false);
+    journal().clear();
+  }
+  std::unique_ptr<Engine> makeEngine() {
+    auto e = std::make_unique<Engine>(EngineConfig{dir.path()});
+    e->types().add<Recorder>("Recorder");
+    e->types().add<Everything>("Everything");
+    return e;
+  }
+  TempDir dir;
+};
+
+TEST_F(SceneFiles, EveryFieldKindAndReferenceIsFilled) {
+  dir.write("prefabs/Car.json", R"({"name": "Car", "components": [
+      {"type": "Everything", "mg_target": "Body/Wheel", "mt_point": "."}],
+    "children": [{"name": "Body", "children": [{"name": "Wheel"}]}]})");
+  dir.write("scenes/Level.json", R"({"objects": [
+    {"name": "Root", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": "Parking", "tag": "Bay",
+     "components": [{"type": "Everything", "mi_count": 7, "mf_time": 1.5, "mb_flag": true,
+        "ms_text": "a, b", "mv_pos": [1, 2, 3], "mc_color": "#FF000080", "mode": "Crash",
+        "list": [1, 2, 3], "timers": [60, 45.5], "mg_target": "Root/Child", "mt_point": "Root/Child",
+        "script_rec": "Other", "mg_many": ["Other", "Root"]}],
+     "children": [{"name": "Child", "active": false}]},
+    {"name": "Other", "components": [{"type": "Recorder", "label": "other"}]},
+    {"prefab": "prefabs/Car.json", "name": "Car2", "position": [0, 0, 5],
+     "components": [{"type": "Everything", "mi_count": 3}]}
+  ]})");
+  auto engine = makeEngine();
+  LogCapture logs;
+  ASSERT_TRUE(engine->loadScene("Level")) << logs.text();
+  Scene& s = engine->activeScene();
+  auto* e = s.find("Root")->getComponent<Everything>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->mi_count, 7);
+  EXPECT_FLOAT_EQ(e->mf_time, 1.5f);
+  EXPECT_TRUE(e->mb_flag);
+  EXPECT_EQ(e->ms_text, "a, b");
+  EXPECT_EQ(e->mv_pos, Vec3(1, 2, 3));
+  EXPECT_NEAR(e->mc_color.a, 128 / 255.0f, 1e-6f);
+  EXPECT_EQ(e->mode, e_Mode::Crash);
+  EXPECT_EQ(e->list, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(e->timers, (std::vector<float>{60.0f, 45.5f}));
+  EXPECT_EQ(e->mg_target, s.find("Root/Child"));
+  EXPECT_EQ(e->mt_point, &s.find("Root/Child")->transform());
+  EXPECT_EQ(e->script_rec, s.find("Other")->getComponent<Recorder>());
+  EXPECT_EQ(e->mg_many, (std::vector<GameObject*>{s.find("Other"), s.find("Root")}));
+  EXPECT_EQ(s.find("Root")->layer, 10);
+  EXPECT_EQ(s.find("Root")->tag, "Bay");
+  EXPECT_FALSE(s.find("Root/Child")->activeSelf());
+  // The prefab's own references are relative to the instance; the scene's entry merged in.
+  auto* car = s.find("Car2")->getComponent<Everything>();
+  EXPECT_EQ(car->mg_target, s.find("Car2/Body/Wheel"));
+  EXPECT_EQ(car->mt_point, &s.find("Car2")->transform());
+  EXPECT_EQ(car->mi_count, 3);
+  EXPECT_EQ(s.find("Car2")->getComponents<Everything>().size(), 1u);
+}
+
+TEST_F(SceneFiles, ReferencesResolveAfterTheWholeSceneIsBuilt) {
+  // "Later" is defined after the object that points at it; awake sees it in place.
+  dir.write("scenes/Level.json", R"({"objects": [
+    {"name": "First", "components": [{"type": "Everything", "mg_target": "Later"}]},
+    {"name": "Later"}]})");
+  auto engine = makeEngine();
+  ASSERT_TRUE(engine->loadScene("Level"));
+  EXPECT_EQ(engine->activeScene().find("First")->getComponent<Everything>()->mg_target,
+            engine->activeScene().find("Later"));
+}
+
+struct BadCase {
+  const char* name;
+  const char* scene;
+  const char* error;  // a part of the one error line
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BadSceneData : public SceneFiles, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneData, GivesOneClearErrorAndKeepsTheCurrentScene) {
+  const BadCase& c = GetParam();
+  if (c.scene) dir.write("scenes/Level.json", c.scene);
+  auto engine = makeEngine();
+  ASSERT_TRUE(engine->loadScene("Boot"));
+  LogCapture logs;
+  EXPECT_FALSE(engine->loadScene("Level"));
+  EXPECT_EQ(engine->activeScene().name(), "Boot") << "a bad scene must not half-load";
+  ASSERT_EQ(logs.lines().size(), 1u) << logs.text();
+  EXPECT_NE(logs.lines()[0].find(c.error), std::string::npos) << logs.lines()[0];
+  EXPECT_TRUE(journal().empty()) << "nothing of the bad scene may wake up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneData,
+    ::testing::Values(
+        BadCase{"UnknownType",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]},
+                                {"name": "B", "components": [{"type": "Nope"}]}]})",
+                R"(scene "Level.json": object "B": unknown component type "Nope")"},
+        BadCase{
+            "UnknownField",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+            R"(object "A" component "Recorder" field "lable": no such field (fields of Recorder: label))"},
+        BadCase{
+            "WrongType",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Everything", "mi_count": "seven"}]}]}]})",
+            R"(object "A/B" component "Everything" field "mi_count": expected an integer, got string "seven")"},
+        BadCase{
+            "BadEnum",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "mode": "Timer"}]}]})",
+            R"(field "mode": expected one of None, TimerBased, Crash, got "Timer")"},
+        BadCase{
+            "UnresolvedReference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Everything", "mg_target": "A/Missing"}]}]})",
+            R"(object "A" component "Everything" field "mg_target": "A/Missing": no object at that path)"},
+        BadCase{
+            "WrongComponentReference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "script_rec": "A"}]}]})",
+            R"(field "script_rec": "A": the object has no component of the field's type)"},
+        BadCase{
+            "ListElement",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "timers": [1, "x"]}]}]})",
+            R"(field "timers": element 1: expected a number)"},
+        BadCase{"MissingFile", nullptr, R"(scene "Level.json": file not found)"},
+        BadCase{"NotJson", R"({"objects": [)", R"(scene "Level.json": not valid JSON)"},
+        BadCase{"MissingPrefab", R"({"objects": [{"prefab": "prefabs/None.json", "name": "P"}]})",
+                R"(object "P": prefab: scene "prefabs/None.json": file not found)"},
+        BadCase{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Sky"}]})",
+                R"(object "A": field "layer": no layer "Sky")"},
+        BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+                R"(object "A": unknown key "postion")"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFiles, UnknownSceneNameIsAClearError) {
+  auto engine = makeEngine();
+  LogCapture logs;
+  EXPECT_FALSE(engine->loadScene("Nowhere"));
+  EXPECT_FALSE(engine->loadScene(""));
+  EXPECT_TRUE(logs.contains("scene \"Nowhere\" is not in the build")) << logs.text();
+}
+
+TEST_F(SceneFiles, LoadByBuildIndex) {
+  auto engine = makeEngine();
+  ASSERT_TRUE(engine->loadScene(1));
+  EXPECT_EQ(engine->activeScene().name(), "MenuScene");
+  EXPECT_EQ(engine->activeScene().buildIndex(), 1);
+  EXPECT_FALSE(engine->loadScene(7));
+}
+
+TEST_F(SceneFiles, BackgroundLoadReachesPointNineThenActivates) {
+  dir.write(
+      "scenes/Level.json",
+      R"({"objects": [{"name": "L", "components": [{"type": "Recorder", "label": "lvl"}]}]})");
+  auto engine = makeEngine();
+  ASSERT_TRUE(engine->loadScene("Boot"));
+  int loaded = 0;
+  engine->onSceneLoaded([&](Scene& s) { loaded += s.name() == "Level"; });
+  auto op = engine->loadSceneAsync("Level");
+  op->allowSceneActivation = false;
+  std::vector<float> seen;
+  for (int i = 0; i < 5; ++i) {
+    engine->step();
+    seen.push_back(op->progress());
+  }
+  EXPECT_FLOAT_EQ(seen.back(), 0.9f) << "ready but held back";
+  EXPECT_EQ(engine->activeScene().name(), "Boot");
+  EXPECT_TRUE(journal().empty());
+  op->allowSceneActivation = true;
+  engine->step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(engine->activeScene().name(), "Level");
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(journal().front(), "lvl.awake");
+}
+
+TEST_F(SceneFiles, KeepAliveObjectsSurviveSceneLoads) {
+  dir.write("scenes/Level.json", R"({"objects": [{"name": "Ads", "components": [
+      {"type": "KeepAlive"}, {"type": "Recorder", "label": "ads"}]}, {"name": "Plain"}]})");
+  auto engine = makeEngine();
+  ASSERT_TRUE(engine->loadScene("Level"));
+  ASSERT_TRUE(engine->loadScene("MenuScene"));
+  engine->step();
+  EXPECT_EQ(engine->activeScene().find("Plain"), nullptr);
+  GameObject* ads = engine->keepAliveScene().find("Ads");
+  ASSERT_NE(ads, nullptr);
+  EXPECT_TRUE(ads->getComponent<Recorder>()->isActiveAndEnabled());
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "ads.destroy"), 0);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "ads.update"), 1);
+}
+
+TEST_F(SceneFiles, InstantiatingAPrefabAtRunTimeWakesItAtOnce) {
+  dir.write("prefabs/Cone.json",
+            R"({"name": "Cone", "components": [{"type": "Recorder", "label": "cone"}]})");
+  auto engine = makeEngine();
+  ASSERT_TRUE(engine->loadScene("Boot"));
+  GameObject& cone = SceneLoader(*engine).instantiate(engine->activeScene(), "prefabs/Cone.json");
+  EXPECT_EQ(cone.name(), "Cone");
+  EXPECT_EQ(journal(), (std::vector<std::string>{"cone.awake", "cone.enable"}));
+  EXPECT_THROW(SceneLoader(*engine).instantiate(engine->activeScene(), "prefabs/None.json"),
+               SceneError);
+}
+
+}  // namespace
+}  // namespace bp
