@@ -51,16 +51,17 @@ TEST_F(DataDirTest, EnvironmentDecidesTheFolder) {
     std::string expected;
   };
   const Case cases[] = {
-      {"own variable wins", "/games/bp", "/xdg", "/home/ana", "/games/bp"},
-      {"relative own variable is taken as given", "saves", "/xdg", "/home/ana", "saves"},
-      {"XDG next", std::nullopt, "/xdg", "/home/ana", "/xdg/baypark"},
-      {"XDG with trailing slash", std::nullopt, "/xdg/", "/home/ana", "/xdg/baypark"},
-      {"empty own variable counts as unset", "", "/xdg", "/home/ana", "/xdg/baypark"},
-      {"HOME when XDG unset", std::nullopt, std::nullopt, "/home/ana",
-       "/home/ana/.local/share/baypark"},
-      {"HOME when XDG empty", std::nullopt, "", "/home/ana", "/home/ana/.local/share/baypark"},
-      {"relative XDG is ignored", std::nullopt, "rel/xdg", "/home/ana",
-       "/home/ana/.local/share/baypark"},
+      {"own variable wins", "/games/bp", "/xdg", "/player-home", "/games/bp"},
+      {"relative own variable is taken as given", "saves", "/xdg", "/player-home", "saves"},
+      {"XDG next", std::nullopt, "/xdg", "/player-home", "/xdg/baypark"},
+      {"XDG with trailing slash", std::nullopt, "/xdg/", "/player-home", "/xdg/baypark"},
+      {"empty own variable counts as unset", "", "/xdg", "/player-home", "/xdg/baypark"},
+      {"HOME when XDG unset", std::nullopt, std::nullopt, "/player-home",
+       "/player-home/.local/share/baypark"},
+      {"HOME when XDG empty", std::nullopt, "", "/player-home",
+       "/player-home/.local/share/baypark"},
+      {"relative XDG is ignored", std::nullopt, "rel/xdg", "/player-home",
+       "/player-home/.local/share/baypark"},
   };
   for (const Case& c : cases) {
     put("BAYPARK_DATA_DIR", c.dataDir);
