@@ -1,0 +1,111 @@
+// TweenPlayer: a tween described in scene data, played on start or by its "Play" operation.
+//
+//   { "type": "TweenPlayer", "kind": "rotateAroundLocal", "axis": [0, 1, 0], "amount": 360,
+//     "duration": 4, "ease": "linear", "loop": "loop" }
+//   { "type": "TweenPlayer", "kind": "fade", "amount": 0.2, "ease": "easeInOutSine",
+//     "loop": "pingPong", "playOnStart": false }            // a button's on-click: "Play"
+//
+// It tweens its own object (fade/color: the Graphic on its object). Which fields count:
+//   move, moveLocal, scale, rotate, rotateLocal      "to" (vector; "axes" picks coordinates)
+//   moveFrom, moveLocalFrom, scaleFrom               "from" (vector)
+//   rotateAround, rotateAroundLocal                  "axis", "amount" (degrees)
+//   fade                                             "amount" (alpha 0..1)
+//   color                                            "color"
+//   value                                            "fromValue", "amount"; calls "onUpdate"
+// Playing again stops the previous run first. Disabling the component stops its tween.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/type_registry.h"
+#include "engine/tween/tween_def.h"
+#include "engine/tween/tween_system.h"
+
+namespace bp {
+
+enum class TweenKind {
+  Move,
+  MoveLocal,
+  MoveFrom,
+  MoveLocalFrom,
+  Scale,
+  ScaleFrom,
+  Rotate,
+  RotateLocal,
+  RotateAround,
+  RotateAroundLocal,
+  Fade,
+  Color,
+  Value,
+};
+
+class TweenPlayer : public Component {
+ public:
+  TweenKind kind = TweenKind::Scale;
+  Vec3 to{1.0f};
+  Vec3 from{0.0f};
+  Vec3 axis{0.0f, 1.0f, 0.0f};
+  float amount = 1.0f;
+  float fromValue = 0.0f;
+  bp::Color color;
+  float duration = 1.0f;  // seconds
+  float delay = 0.0f;     // seconds
+  Ease ease = Ease::OutExpo;
+  LoopType loop = LoopType::None;
+  int loops = -1;
+  Axes axes = Axes::XYZ;
+  std::string tweenName;
+  bool ignoreTimeScale = false;
+  bool playOnStart = true;
+  /// Optional callbacks: operation names called on `callbackTarget` (this object when empty).
+  std::string onUpdate;
+  std::string onComplete;
+  GameObject* callbackTarget = nullptr;
+
+  /// Starts (or restarts) the tween described by the fields.
+  void Play();
+  /// Stops it where it is.
+  void Stop();
+  bool isPlaying() const { return handle_.running(); }
+  const TweenHandle& handle() const { return handle_; }
+
+  static void describe(TypeBuilder<TweenPlayer>& t) {
+    t.field("kind", &TweenPlayer::kind)
+        .field("to", &TweenPlayer::to)
+        .field("from", &TweenPlayer::from)
+        .field("axis", &TweenPlayer::axis)
+        .field("amount", &TweenPlayer::amount)
+        .field("fromValue", &TweenPlayer::fromValue)
+        .field("color", &TweenPlayer::color)
+        .field("duration", &TweenPlayer::duration)
+        .field("delay", &TweenPlayer::delay)
+        .field("ease", &TweenPlayer::ease)
+        .field("loop", &TweenPlayer::loop)
+        .field("loops", &TweenPlayer::loops)
+        .field("axes", &TweenPlayer::axes)
+        .field("name", &TweenPlayer::tweenName)
+        .field("ignoreTimeScale", &TweenPlayer::ignoreTimeScale)
+        .field("playOnStart", &TweenPlayer::playOnStart)
+        .field("onUpdate", &TweenPlayer::onUpdate)
+        .field("onComplete", &TweenPlayer::onComplete)
+        .field("callbackTarget", &TweenPlayer::callbackTarget)
+        .op("Play", &TweenPlayer::Play)
+        .op("Stop", &TweenPlayer::Stop);
+  }
+
+ protected:
+  void start() override;
+  void onDisable() override;
+
+ private:
+  TweenHandle handle_;
+};
+
+}  // namespace bp
+
+BP_ENUM_NAMES(bp::TweenKind, {"move", 0}, {"moveLocal", 1}, {"moveFrom", 2}, {"moveLocalFrom", 3},
+              {"scale", 4}, {"scaleFrom", 5}, {"rotate", 6}, {"rotateLocal", 7},
+              {"rotateAround", 8}, {"rotateAroundLocal", 9}, {"fade", 10}, {"color", 11},
+              {"value", 12});
