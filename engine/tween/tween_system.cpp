@@ -18,7 +18,7 @@ struct TweenSystem::Tween {
   TweenDef def;
   double elapsed = 0.0;  // seconds since the tween's first frame, delay included
   Quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool fresh = true;  // started this frame: shows its start value, counts time from the next
+  int64_t startFrame = 0;  // frame count when started: that frame's time is not counted
   bool begun = false;
   bool dead = false;
 };
@@ -76,6 +76,7 @@ TweenHandle TweenSystem::start(GameObject& target, const TweenSpec& spec, const 
   auto t = std::make_unique<Tween>();
   t->id = nextId_++;
   t->target = &target;
+  t->startFrame = scene_.engine().time().frameCount;
   t->spec = spec;
   t->def = def;
   if (!(t->def.duration >= 0.0f)) t->def.duration = 0.0f;  // also catches NaN
@@ -231,10 +232,9 @@ void TweenSystem::callOp(Tween& t, OpCall& call, const Value& v, const char* wha
 }
 
 void TweenSystem::advance(Tween& t, float dt) {
-  if (t.fresh) {
-    t.fresh = false;
-    dt = 0.0f;
-  }
+  // A tween started during this frame shows its start value now and counts time from the next
+  // frame; one started between frames counts the whole next frame.
+  if (t.startFrame == scene_.engine().time().frameCount) dt = 0.0f;
   t.elapsed += dt;
   const TweenDef& d = t.def;
   double active = t.elapsed - d.delay;

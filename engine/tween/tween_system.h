@@ -7,8 +7,9 @@
 // components' updates and routines and before late updates. Tweens are owned by the system
 // and die with the scene; handles are weak and safe to keep past that.
 //
-// Timing: a tween started during a frame shows its start value in that frame and counts time
-// from the next one, so a 0.5 s tween started before engine.advance(0.5) has just completed.
+// Timing: a tween started during a frame (in an update, a routine, a callback) shows its start
+// value in that frame and counts time from the next one; a tween started between frames counts
+// the whole next frame, so a 0.5 s tween started before engine.advance(0.5) has just completed.
 // Start values are read when the delay is over (so two tweens chained by delays on the same
 // object follow each other); from-tweens jump to their "from" value as they are started.
 // A tween whose object (or graphic, or callback target) is destroyed ends quietly.
