@@ -1,0 +1,95 @@
+#include "app/prefs_command.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace baypark {
+namespace {
+
+bool parseInt(const std::string& s, int32_t& out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < std::numeric_limits<int32_t>::min() ||
+      v > std::numeric_limits<int32_t>::max())
+    return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const float v = std::strtof(s.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string checkPrefsCommand(const std::vector<std::string>& a) {
+  if (a.empty()) return "prefs: expected list, get KEY, set KEY int|float|text VALUE or delete KEY";
+  const std::string& verb = a[0];
+  if (verb == "list") return a.size() == 1 ? "" : "prefs list: takes no arguments";
+  if (verb == "get" || verb == "delete")
+    return a.size() == 2 && !a[1].empty() ? "" : fmt::format("prefs {}: expected one KEY", verb);
+  if (verb == "set") {
+    if (a.size() != 4 || a[1].empty()) return "prefs set: expected KEY int|float|text VALUE";
+    const std::string& type = a[2];
+    if (type == "int") {
+      int32_t v;
+      return parseInt(a[3], v) ? "" : fmt::format("prefs set: \"{}\" is not a 32-bit integer", a[3]);
+    }
+    if (type == "float") {
+      float v;
+      return parseFloat(a[3], v) ? "" : fmt::format("prefs set: \"{}\" is not a number", a[3]);
+    }
+    if (type == "text") return "";
+    return fmt::format("prefs set: type must be int, float or text, not \"{}\"", type);
+  }
+  return fmt::format("prefs: unknown command \"{}\" (list, get, set, delete)", verb);
+}
+
+int runPrefsCommand(bp::Prefs& prefs, const std::vector<std::string>& a, std::ostream& out,
+                    std::ostream& err) {
+  const std::string& verb = a[0];
+  if (verb == "list") {
+    for (const auto& e : prefs.entries())
+      out << e.key << '\t' << bp::prefTypeName(e.type) << '\t' << e.value << '\n';
+    return 0;
+  }
+  if (verb == "get") {
+    if (!prefs.hasKey(a[1])) {
+      err << "prefs get: no key \"" << a[1] << "\"\n";
+      return 1;
+    }
+    for (const auto& e : prefs.entries())
+      if (e.key == a[1]) out << e.value << '\n';
+    return 0;
+  }
+  if (verb == "delete") return prefs.deleteKey(a[1]) ? 0 : 1;
+  // set
+  bool ok = false;
+  if (a[2] == "int") {
+    int32_t v = 0;
+    parseInt(a[3], v);
+    ok = prefs.setInt(a[1], v);
+  } else if (a[2] == "float") {
+    float v = 0;
+    parseFloat(a[3], v);
+    ok = prefs.setFloat(a[1], v);
+  } else {
+    ok = prefs.setString(a[1], a[3]);
+  }
+  if (!ok) err << "prefs set: the value could not be saved\n";
+  return ok ? 0 : 1;
+}
+
+}  // namespace baypark

@@ -1,0 +1,26 @@
+// `baypark prefs ...`: lets players and testers inspect and mend their saved progress.
+//
+//   baypark prefs list                      every key, its type and value, sorted by key
+//   baypark prefs get KEY                   the value alone (exit 1 when absent)
+//   baypark prefs set KEY int|float|text V  stores V with that type
+//   baypark prefs delete KEY                removes the key
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/store/prefs.h"
+
+namespace baypark {
+
+/// Checks a prefs command line without touching the store. Empty when valid, else one line
+/// naming what is wrong.
+std::string checkPrefsCommand(const std::vector<std::string>& args);
+
+/// Runs a checked prefs command. Returns the exit status (0 done, 1 key absent or the write
+/// failed).
+int runPrefsCommand(bp::Prefs& prefs, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace baypark

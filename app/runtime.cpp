@@ -1,0 +1,64 @@
+#include "app/runtime.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/input/input_script.h"
+#include "game/core/static_variables.h"
+
+namespace baypark {
+
+std::string defaultAssetDir() {
+  if (const char* env = std::getenv("BAYPARK_ASSETS"); env && *env) return env;
+  return BAYPARK_ASSET_DIR;
+}
+
+void registerAllTypes(bp::TypeRegistry& types) {
+  bp::registerCoreTypes(types);
+}
+
+GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
+  // A new run: the shared state starts from its initial values.
+  StaticVariables::ResetRunState();
+  bp::PrefsOptions po;
+  po.dataDir = config_.dataDir;
+  po.inMemory = config_.inMemoryPrefs;
+  po.log = [](std::string_view line) { bp::log::warn("{}", line); };
+  prefs_ = std::make_unique<bp::Prefs>(po);
+
+  bp::EngineConfig ec;
+  ec.assetDir = config_.assetDir.empty() ? defaultAssetDir() : config_.assetDir;
+  ec.seed = config_.seed;
+  ec.headless = config_.headless;
+  engine_ = std::make_unique<bp::Engine>(ec);
+  registerAllTypes(engine_->types());
+  for (const auto& folder : config_.sceneFolders) engine_->addSceneFolder(folder);
+  engine_->provide<bp::Prefs>(prefs_.get());
+  input_ = &engine_->addSystem(std::make_unique<bp::Input>(*engine_));
+  if (!config_.scriptFile.empty()) {
+    bp::InputScript script = bp::InputScript::load(config_.scriptFile);
+    if (!script.ok()) {
+      scriptError_ = script.error;
+    } else {
+      script_ = &engine_->addSystem(std::make_unique<bp::InputScriptPlayer>(
+          *engine_, std::move(script), [](const std::string& name) {
+            bp::log::warn("script: no interface to press \"{}\" with", name);
+          }));
+    }
+  }
+}
+
+GameRuntime::~GameRuntime() {
+  engine_.reset();
+  if (prefs_) prefs_->flush();
+}
+
+bool GameRuntime::start(const std::string& scene) {
+  if (scene.empty()) return engine_->loadScene(0);
+  return engine_->loadScene(scene);
+}
+
+bool GameRuntime::scriptFinished() const { return !script_ || script_->finished(); }
+
+}  // namespace baypark

@@ -1,0 +1,69 @@
+// GameRuntime: one run of the game — the engine with every component type registered, the
+// player's saved progress, input, and (when windowed) the window. The executable and the test
+// harness both build one, so the windowed game, the headless game and the tests run the same
+// code.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/store/prefs.h"
+
+namespace bp {
+class InputScriptPlayer;
+}
+
+namespace baypark {
+
+struct RuntimeConfig {
+  /// Folder of build.json, scenes/ and prefabs/; empty: BAYPARK_ASSETS or the built-in folder.
+  std::string assetDir;
+  /// Folder of the saved progress; empty: BAYPARK_DATA_DIR, XDG data folder, ~/.local/share.
+  std::string dataDir;
+  /// Keep saved progress in memory only (tests that do not look at the disk).
+  bool inMemoryPrefs = false;
+  bool headless = true;
+  uint64_t seed = 1;
+  /// File of timed input actions; empty: none.
+  std::string scriptFile;
+  /// Extra folders whose scene files can be opened by name (test fixtures).
+  std::vector<std::string> sceneFolders;
+};
+
+/// Folder of the game's assets when none is given.
+std::string defaultAssetDir();
+
+class GameRuntime {
+ public:
+  explicit GameRuntime(RuntimeConfig config);
+  ~GameRuntime();
+
+  bp::Engine& engine() { return *engine_; }
+  bp::Prefs& prefs() { return *prefs_; }
+  bp::Input& input() { return *input_; }
+  const RuntimeConfig& config() const { return config_; }
+
+  /// Loads the first scene: `scene` by name, or build index 0 when empty. False if it failed.
+  bool start(const std::string& scene = {});
+  /// Error of a script that did not parse (empty when fine).
+  const std::string& scriptError() const { return scriptError_; }
+  /// True once the script's last action has been played (true when there is no script).
+  bool scriptFinished() const;
+
+ private:
+  RuntimeConfig config_;
+  std::unique_ptr<bp::Prefs> prefs_;
+  std::unique_ptr<bp::Engine> engine_;
+  bp::Input* input_ = nullptr;
+  bp::InputScriptPlayer* script_ = nullptr;
+  std::string scriptError_;
+};
+
+/// Registers every component type of the engine modules and of the game.
+void registerAllTypes(bp::TypeRegistry& types);
+
+}  // namespace baypark

@@ -1,0 +1,53 @@
+#include "game/core/static_variables.h"
+
+#include "engine/core/log.h"
+#include "engine/store/prefs.h"
+
+namespace {
+const std::string kVehicleKey = "vehicle";
+const std::string kLatestLevelKey = "latestlevelunlocked";
+}  // namespace
+
+void StaticVariables::ResetRunState() {
+  enum_GameState = e_GameState::None;
+  enum_MenuState = e_MenuState::None;
+  mCurrentScene = e_SCENE_STATE::None;
+  sv_ilevelSelected = 0;
+  sv_iselectedCar = 0;
+  currentVehicleNum = 1;
+  sv_iInitialLevel = 0;
+  sv_iThemeNumber = 0;
+  sv_sLoadScene.clear();
+  sv_bsound = false;
+}
+
+std::string StaticVariables::VehiclesUnlocked(const bp::Prefs& prefs) {
+  return prefs.getString(kVehicleKey, kDefaultCars);
+}
+
+void StaticVariables::VehiclesUnlocked(bp::Prefs& prefs, const std::string& value) {
+  prefs.setString(kVehicleKey, value);
+}
+
+int StaticVariables::LatestLevelUnlocked(const bp::Prefs& prefs) {
+  return prefs.getInt(kLatestLevelKey, 0);
+}
+
+void StaticVariables::LatestLevelUnlocked(bp::Prefs& prefs, int value) {
+  prefs.setInt(kLatestLevelKey, value);
+}
+
+std::string StaticVariables::LevelStarsKey(int level) {
+  return _levelStarsData + std::to_string(level);
+}
+
+bool StaticVariables::SetCharAt(std::string& text, int index, char value, int length) {
+  if (index < 0 || index >= length) {
+    bp::log::warn("---------- refused to set character {} of \"{}\": only 0 to {} exist", index,
+                  text, length - 1);
+    return false;
+  }
+  if (static_cast<int>(text.size()) <= index) text.resize(static_cast<size_t>(index) + 1, '0');
+  text[static_cast<size_t>(index)] = value;
+  return true;
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one configuration: `tools/build.sh` (Release, in build/) or
+# `tools/build.sh asan` (AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+config="${1:-release}"
+case "$config" in
+  release) dir=build; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+  asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAYPARK_SANITIZE=ON -DBAYPARK_BENCH=OFF) ;;
+  debug) dir=build-debug; flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
+  *) echo "tools/build.sh: configuration must be release, asan or debug, not \"$config\"" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" -G Ninja -DBAYPARK_ONLY= "${flags[@]}"
+cmake --build "$dir" -j"$(nproc)"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds and runs the whole test suite:
+#   tools/test.sh          Release build
+#   tools/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer build
+# Window tests run under a virtual X server (Xvfb) with Mesa's software renderer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+config="${1:-release}"
+tools/deps.sh
+tools/build.sh "$config"
+dir=build
+[ "$config" = asan ] && dir=build-asan
+[ "$config" = debug ] && dir=build-debug
+export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300
