@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   if (o.seconds) {
     engine.advance(*o.seconds);
   } else {
-    while (!engine.quitRequested()) engine.step();
+    while (!engine.quitRequested())
+      engine.step();
   }
   return 0;
 }

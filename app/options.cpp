@@ -14,19 +14,21 @@ ParsedOptions parseOptions(int argc, char** argv) {
   Options& o = r.options;
   CLI::App app{"Baypark: park the car in the marked bay before the time runs out.", "baypark"};
   app.add_flag("--headless", o.headless, "No window and no audio device; fixed 1/60 s frames");
-  app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: XDG data folder)");
+  app.add_option("--data-dir", o.dataDir,
+                 "Folder of the saved progress (default: XDG data folder)");
   app.add_option("--scene", o.scene, "Open this scene instead of the boot scene");
   double seconds = -1;
-  auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many simulated seconds, then exit")
-                         ->check(CLI::Validator(
-                             [](std::string& v) -> std::string {
-                               char* end = nullptr;
-                               const double d = std::strtod(v.c_str(), &end);
-                               if (v.empty() || *end != '\0' || !(d >= 0))
-                                 return "expected a number of seconds >= 0, got \"" + v + "\"";
-                               return {};
-                             },
-                             "SECONDS"));
+  auto* secondsOpt =
+      app.add_option("--seconds", seconds, "Run this many simulated seconds, then exit")
+          ->check(CLI::Validator(
+              [](std::string& v) -> std::string {
+                char* end = nullptr;
+                const double d = std::strtod(v.c_str(), &end);
+                if (v.empty() || *end != '\0' || !(d >= 0))
+                  return "expected a number of seconds >= 0, got \"" + v + "\"";
+                return {};
+              },
+              "SECONDS"));
   app.add_option("--seed", o.seed, "Seed of the run's random numbers");
   app.add_option("--log", o.logFile, "Also write the log to this file");
   app.add_option("--script", o.scriptFile, "Play timed input actions from this file")
@@ -34,8 +36,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
   std::string window;
   auto* windowOpt = app.add_option("--window", window, "Window size WxH (default 1280x720)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame at exit");
-  auto* prefs = app.add_subcommand("prefs", "Inspect or mend saved progress: list | get KEY | "
-                                            "set KEY int|float|text VALUE | delete KEY");
+  auto* prefs = app.add_subcommand("prefs",
+                                   "Inspect or mend saved progress: list | get KEY | "
+                                   "set KEY int|float|text VALUE | delete KEY");
   std::vector<std::string> prefsArgs;
   prefs->add_option("args", prefsArgs, "The prefs command and its arguments");
   prefs->allow_extras(false);
@@ -46,7 +49,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
     if (windowOpt->count()) {
       std::smatch m;
       if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))
-        throw CLI::ValidationError("--window", "expected WxH such as 1280x720, got \"" + window + "\"");
+        throw CLI::ValidationError("--window",
+                                   "expected WxH such as 1280x720, got \"" + window + "\"");
       o.windowWidth = std::stoi(m[1]);
       o.windowHeight = std::stoi(m[2]);
     }

@@ -45,7 +45,8 @@ std::string checkPrefsCommand(const std::vector<std::string>& a) {
     const std::string& type = a[2];
     if (type == "int") {
       int32_t v;
-      return parseInt(a[3], v) ? "" : fmt::format("prefs set: \"{}\" is not a 32-bit integer", a[3]);
+      return parseInt(a[3], v) ? ""
+                               : fmt::format("prefs set: \"{}\" is not a 32-bit integer", a[3]);
     }
     if (type == "float") {
       float v;

@@ -33,7 +33,8 @@ GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
   ec.headless = config_.headless;
   engine_ = std::make_unique<bp::Engine>(ec);
   registerAllTypes(engine_->types());
-  for (const auto& folder : config_.sceneFolders) engine_->addSceneFolder(folder);
+  for (const auto& folder : config_.sceneFolders)
+    engine_->addSceneFolder(folder);
   engine_->provide<bp::Prefs>(prefs_.get());
   input_ = &engine_->addSystem(std::make_unique<bp::Input>(*engine_));
   if (!config_.scriptFile.empty()) {
@@ -59,6 +60,8 @@ bool GameRuntime::start(const std::string& scene) {
   return engine_->loadScene(scene);
 }
 
-bool GameRuntime::scriptFinished() const { return !script_ || script_->finished(); }
+bool GameRuntime::scriptFinished() const {
+  return !script_ || script_->finished();
+}
 
 }  // namespace baypark

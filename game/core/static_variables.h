@@ -55,8 +55,8 @@ BP_ENUM_NAMES(e_MenuState, {"None", 0}, {"Menu", 1}, {"Settings", 2}, {"Store", 
               {"MoreGames", 4}, {"LevelSelection", 5}, {"CarSelection", 6}, {"LevelFail", 7},
               {"PreLevelFail", 8}, {"Pause", 9}, {"LevelWin", 10}, {"Gameplay", 11});
 BP_ENUM_NAMES(e_MissionType, {"None", 0}, {"TimerBased", 1}, {"Crash", 2});
-BP_ENUM_NAMES(e_SCENE_STATE, {"None", 0}, {"Menu", 1}, {"LevelSelection", 2},
-              {"CarSelection", 3}, {"GamePlay", 4}, {"DailyBonus", 5});
+BP_ENUM_NAMES(e_SCENE_STATE, {"None", 0}, {"Menu", 1}, {"LevelSelection", 2}, {"CarSelection", 3},
+              {"GamePlay", 4}, {"DailyBonus", 5});
 
 class StaticVariables {
  public:

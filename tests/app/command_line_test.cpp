@@ -24,11 +24,13 @@ Outcome baypark(const std::string& args, const bp::testing::TempDir& dir) {
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
   size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+    r.out.append(buf.data(), n);
   const int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   FILE* e = fopen(errFile.c_str(), "r");
-  while (e && (n = fread(buf.data(), 1, buf.size(), e)) > 0) r.err.append(buf.data(), n);
+  while (e && (n = fread(buf.data(), 1, buf.size(), e)) > 0)
+    r.err.append(buf.data(), n);
   if (e) fclose(e);
   return r;
 }

@@ -23,10 +23,13 @@ GameHarness::~GameHarness() {
   log::setEcho(true);
 }
 
-bool GameHarness::open(const std::string& scene) { return runtime_->start(scene); }
+bool GameHarness::open(const std::string& scene) {
+  return runtime_->start(scene);
+}
 
 void GameHarness::frames(int n) {
-  for (int i = 0; i < n; ++i) engine().step();
+  for (int i = 0; i < n; ++i)
+    engine().step();
 }
 
 GameObject* GameHarness::find(std::string_view path) {
