@@ -1,0 +1,45 @@
+// Bitmap: an RGBA8 picture in memory, top row first; loads and saves PNG files (SDL2_image).
+// Used for textures, sprites and screenshots. Plain value; works headless.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace bp {
+
+struct Rgba8 {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+  bool operator==(const Rgba8&) const = default;
+};
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height, Rgba8 fill = {});
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  /// Pixel at column x, row y (row 0 = top). Out-of-range reads return transparent black.
+  Rgba8 at(int x, int y) const;
+  void set(int x, int y, Rgba8 c);
+  const std::vector<Rgba8>& pixels() const { return pixels_; }
+  std::vector<Rgba8>& pixels() { return pixels_; }
+  /// Mirrors the rows (GL reads the bottom row first).
+  void flipVertically();
+
+  /// Loads a PNG (or any format SDL2_image reads). On failure returns false and sets `error`
+  /// to a line naming the file.
+  bool load(const std::string& path, std::string* error = nullptr);
+  /// Writes a PNG; false with `error` on failure.
+  bool savePng(const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<Rgba8> pixels_;
+};
+
+}  // namespace bp

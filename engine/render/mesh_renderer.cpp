@@ -1,0 +1,103 @@
+#include "engine/render/mesh_renderer.h"
+
+#include <fmt/format.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/transform.h"
+
+namespace bp {
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
+  t.field("mesh", &MeshRenderer::mesh)
+      .field("size", &MeshRenderer::size)
+      .field("radius", &MeshRenderer::radius)
+      .field("tiles", &MeshRenderer::tiles)
+      .field("color", &MeshRenderer::color)
+      .field("specColor", &MeshRenderer::specColor)
+      .field("emission", &MeshRenderer::emission)
+      .field("glossiness", &MeshRenderer::glossiness)
+      .field("texture", &MeshRenderer::texture)
+      .field("textureOffset", &MeshRenderer::textureOffset)
+      .field("textureScale", &MeshRenderer::textureScale)
+      .field("transparent", &MeshRenderer::transparent)
+      .field("unlit", &MeshRenderer::unlit)
+      .field("castShadows", &MeshRenderer::castShadows)
+      .field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+Material& MeshRenderer::material() {
+  if (!materialBuilt_) {
+    materialBuilt_ = true;
+    material_.setColor("_Color", color);
+    material_.setColor("_SpecColor", specColor);
+    material_.setColor("_EmissionColor", emission);
+    material_.setFloat("_Glossiness", glossiness);
+    material_.setTexture("_MainTex", texture);
+    material_.setTextureOffset("_MainTex", textureOffset);
+    material_.setTextureScale("_MainTex", textureScale);
+    material_.blend = transparent ? BlendMode::Transparent : BlendMode::Opaque;
+    material_.unlit = unlit;
+  }
+  return material_;
+}
+
+const std::shared_ptr<const MeshData>& MeshRenderer::meshData() {
+  if (mesh_) return mesh_;
+  switch (mesh) {
+    case MeshShape::Box:
+      mesh_ = sharedShape("box", [] { return shapes::box(); });
+      break;
+    case MeshShape::Plane:
+      mesh_ = sharedShape(fmt::format("plane {} {}", tiles.x, tiles.y),
+                          [this] { return shapes::plane(Vec2(1.0f), tiles); });
+      break;
+    case MeshShape::Quad:
+      mesh_ = sharedShape("quad", [] { return shapes::quad(); });
+      break;
+    case MeshShape::Cylinder:
+      mesh_ = sharedShape("cylinder", [] { return shapes::cylinder(0.5f, 1.0f, 24); });
+      break;
+    case MeshShape::Sphere:
+      mesh_ = sharedShape("sphere", [] { return shapes::sphere(0.5f, 20); });
+      break;
+    case MeshShape::RoundedBox:
+      mesh_ = sharedShape(fmt::format("rbox {} {} {} {}", size.x, size.y, size.z, radius),
+                          [this] { return shapes::roundedBox(size, radius); });
+      break;
+    case MeshShape::Wheel:
+      mesh_ = sharedShape(fmt::format("wheel {} {}", size.x, size.y),
+                          [this] { return shapes::wheel(size.y * 0.5f, size.x); });
+      break;
+    case MeshShape::Custom:
+      mesh_ = std::make_shared<const MeshData>();
+      break;
+  }
+  return mesh_;
+}
+
+void MeshRenderer::setMesh(std::shared_ptr<const MeshData> data) {
+  mesh = MeshShape::Custom;
+  mesh_ = data ? std::move(data) : std::make_shared<const MeshData>();
+}
+
+Vec3 MeshRenderer::meshScale() const {
+  switch (mesh) {
+    case MeshShape::Box:
+    case MeshShape::Cylinder:
+    case MeshShape::Sphere:
+      return size;
+    case MeshShape::Plane:
+      return {size.x, 1.0f, size.z};
+    case MeshShape::Quad:
+      return {size.x, size.y, 1.0f};
+    default:
+      return Vec3(1.0f);
+  }
+}
+
+Mat4 MeshRenderer::drawMatrix() const {
+  return glm::scale(transform().localToWorldMatrix(), meshScale());
+}
+
+}  // namespace bp

@@ -1,0 +1,157 @@
+#include "engine/render/painter2d.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/font.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/shaders.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/texture_cache.h"
+
+namespace bp {
+
+Painter2D::Painter2D(TextureCache& textures, GlyphAtlas& atlas)
+    : textures_(textures), atlas_(atlas) {}
+
+Painter2D::~Painter2D() {
+  if (vbo_) gl::DeleteBuffers(1, &vbo_);
+  if (vao_) gl::DeleteVertexArrays(1, &vao_);
+  if (program_) gl::DeleteProgram(program_);
+}
+
+bool Painter2D::init(bool es, std::string& error) {
+  program_ = shaders::build(shaders::kPainterVertex, shaders::kPainterFragment, es, error);
+  if (!program_) return false;
+  uScreen_ = gl::GetUniformLocation(program_, "u_screen");
+  uTex_ = gl::GetUniformLocation(program_, "u_tex");
+  gl::GenVertexArrays(1, &vao_);
+  gl::GenBuffers(1, &vbo_);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(V);
+  auto attr = [&](GLuint loc, int n, size_t off) {
+    gl::EnableVertexAttribArray(loc);
+    gl::VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+  };
+  attr(0, 2, offsetof(V, x));
+  attr(1, 2, offsetof(V, u));
+  attr(2, 4, offsetof(V, r));
+  attr(3, 4, offsetof(V, sx));
+  attr(4, 4, offsetof(V, radius));
+  gl::BindVertexArray(0);
+  return true;
+}
+
+void Painter2D::begin(const Vec2& screen) {
+  screen_ = screen;
+  drawCalls_ = 0;
+  verts_.clear();
+  currentTex_ = 0;
+}
+
+void Painter2D::end() {
+  flush();
+}
+
+void Painter2D::flush() {
+  if (verts_.empty()) return;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::UseProgram(program_);
+  gl::Uniform2f(uScreen_, screen_.x, screen_.y);
+  gl::Uniform1i(uTex_, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, currentTex_ ? currentTex_ : textures_.white().id);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(V)), verts_.data(),
+                 GL_STREAM_DRAW);
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
+  gl::BindVertexArray(0);
+  ++drawCalls_;
+  verts_.clear();
+}
+
+void Painter2D::useTexture(GLuint tex, bool) {
+  if (tex != currentTex_) {
+    flush();
+    currentTex_ = tex;
+  }
+}
+
+void Painter2D::push(const Vec4& vis, const Vec4& full, const Vec4& uv, const Color& c,
+                     float radius, float fill, float mode, float texMode) {
+  const float cx = full.x + full.z * 0.5f, cy = full.y + full.w * 0.5f;
+  const float hw = full.z * 0.5f, hh = full.w * 0.5f;
+  auto vert = [&](float x, float y, float u, float v) {
+    verts_.push_back(
+        {x, y, u, v, c.r, c.g, c.b, c.a, x - cx, y - cy, hw, hh, radius, fill, mode, texMode});
+  };
+  const float x0 = vis.x, y0 = vis.y, x1 = vis.x + vis.z, y1 = vis.y + vis.w;
+  vert(x0, y0, uv.x, uv.y);
+  vert(x1, y0, uv.z, uv.y);
+  vert(x1, y1, uv.z, uv.w);
+  vert(x0, y0, uv.x, uv.y);
+  vert(x1, y1, uv.z, uv.w);
+  vert(x0, y1, uv.x, uv.w);
+}
+
+void Painter2D::drawQuad(const QuadDef& q) {
+  if (q.rect.z <= 0 || q.rect.w <= 0 || q.color.a <= 0) return;
+  const float amount = std::clamp(q.fillAmount, 0.0f, 1.0f);
+  if (q.fill != FillKind::None && amount <= 0) return;
+  useTexture(textures_.get(q.texture).id, false);
+  Vec4 vis = q.rect, uv = q.uv;
+  float mode = 0;
+  if (q.fill == FillKind::Horizontal && amount < 1) {
+    const float w = q.rect.z * amount, du = (q.uv.z - q.uv.x) * amount;
+    if (q.fillOrigin == 1) {
+      vis.x = q.rect.x + q.rect.z - w;
+      uv.x = q.uv.z - du;
+    } else {
+      uv.z = q.uv.x + du;
+    }
+    vis.z = w;
+  } else if (q.fill == FillKind::Vertical && amount < 1) {
+    const float h = q.rect.w * amount, dv = (q.uv.w - q.uv.y) * amount;
+    if (q.fillOrigin == 1) {
+      vis.y = q.rect.y + q.rect.w - h;
+      uv.y = q.uv.w - dv;
+    } else {
+      uv.w = q.uv.y + dv;
+    }
+    vis.w = h;
+  } else if (q.fill == FillKind::Radial && amount < 1) {
+    mode = static_cast<float>(std::clamp(q.fillOrigin, 0, 3) + 1) * (q.clockwise ? 1.0f : -1.0f);
+  }
+  const float radius = std::min(q.cornerRadius, 0.5f * std::min(q.rect.z, q.rect.w));
+  push(vis, q.rect, uv, q.color, std::max(radius, 0.0f), amount, mode, 0.0f);
+}
+
+void Painter2D::drawText(const TextLayout& layout, const Font& font, const Vec2& topLeft,
+                         const Color& color) {
+  if (color.a <= 0) return;
+  for (const PlacedGlyph& g : layout.glyphs) {
+    if (g.codepoint == ' ') continue;
+    const GlyphSlot& s = atlas_.glyph(font, g.codepoint);
+    if (s.width <= 0 || s.height <= 0) continue;
+    useTexture(atlas_.texture(), true);
+    const float x = topLeft.x + g.x + static_cast<float>(s.left);
+    const float yTop = topLeft.y - g.top;
+    const Vec4 r{x, yTop - static_cast<float>(s.height), static_cast<float>(s.width),
+                 static_cast<float>(s.height)};
+    // Atlas rows go down: v0 is the glyph's top.
+    push(r, r, Vec4(s.uv.x, s.uv.w, s.uv.z, s.uv.y), color, 0.0f, 1.0f, 0.0f, 1.0f);
+  }
+}
+
+Vec2 Painter2D::textureSize(const std::string& name) {
+  const GpuTexture& t = textures_.get(name);
+  return {static_cast<float>(t.width), static_cast<float>(t.height)};
+}
+
+}  // namespace bp

@@ -1,0 +1,89 @@
+// Painter2D: draws screen-space quads for the UI — rounded rectangles, sprites, horizontal,
+// vertical and radial fills — and laid-out text, batched into as few draw calls as textures
+// allow. Pixels from the bottom-left corner, y up; later quads are drawn on top.
+//
+// The Renderer owns the painter and hands it to overlay passes (Renderer::addOverlayPass)
+// while it draws a frame; do not keep it or use it outside a pass.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/gl.h"
+
+namespace bp {
+
+class Font;
+class GlyphAtlas;
+class TextureCache;
+struct TextLayout;
+
+enum class FillKind { None, Horizontal, Vertical, Radial };
+
+struct QuadDef {
+  /// x, y (bottom-left corner), width, height in pixels.
+  Vec4 rect{0.0f};
+  Color color;
+  /// Rounded corners (pixels; 0 = square).
+  float cornerRadius = 0.0f;
+  /// Texture name ("" = none) and its UV rectangle (u0, v0 bottom-left, u1, v1 top-right).
+  std::string texture;
+  Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+  FillKind fill = FillKind::None;
+  /// 0..1 of the quad shown.
+  float fillAmount = 1.0f;
+  /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right,
+  /// 2 top, 3 left.
+  int fillOrigin = 0;
+  bool clockwise = true;
+};
+
+class Painter2D {
+ public:
+  Painter2D(TextureCache& textures, GlyphAtlas& atlas);
+  ~Painter2D();
+  Painter2D(const Painter2D&) = delete;
+  Painter2D& operator=(const Painter2D&) = delete;
+
+  Vec2 screen() const { return screen_; }
+  /// Queues one quad. Cheap (no GL call unless the texture changes).
+  void drawQuad(const QuadDef& q);
+  /// Queues laid-out text whose box's top-left corner is at `topLeft` (screen pixels).
+  void drawText(const TextLayout& layout, const Font& font, const Vec2& topLeft,
+                const Color& color);
+  /// Pixel size of a texture (loads it).
+  Vec2 textureSize(const std::string& name);
+  /// Draw calls issued since begin().
+  int drawCalls() const { return drawCalls_; }
+
+  /// \name Renderer side
+  ///@{
+  bool init(bool es, std::string& error);
+  void begin(const Vec2& screen);
+  void end();
+  ///@}
+
+ private:
+  struct V {
+    float x, y, u, v;
+    float r, g, b, a;
+    float sx, sy, hw, hh;
+    float radius, fill, mode, texMode;
+  };
+  void flush();
+  void useTexture(GLuint tex, bool alphaTexture);
+  void push(const Vec4& visible, const Vec4& full, const Vec4& uv, const Color& c, float radius,
+            float fill, float mode, float texMode);
+
+  TextureCache& textures_;
+  GlyphAtlas& atlas_;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint uScreen_ = -1, uTex_ = -1;
+  GLuint currentTex_ = 0;
+  std::vector<V> verts_;
+  Vec2 screen_{1.0f};
+  int drawCalls_ = 0;
+};
+
+}  // namespace bp

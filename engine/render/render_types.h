@@ -1,0 +1,11 @@
+// Registers the render module's component types under their scene-data names: Camera,
+// Light, RenderSettings, MeshRenderer, SpriteRenderer, TextMesh, CarModel and Spinner.
+#pragma once
+
+namespace bp {
+
+class TypeRegistry;
+
+void registerRenderTypes(TypeRegistry& types);
+
+}  // namespace bp

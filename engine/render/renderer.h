@@ -1,0 +1,113 @@
+// Renderer: the engine system that owns the window and draws every live scene each frame.
+//
+// Created only in windowed runs, by the app (or a windowed test) with Renderer::create, and
+// added with engine.addSystem; it provides the Screen service and the FontLibrary. A frame:
+// shadows of the first active Light, then every active Camera of the live scenes in order of
+// depth (opaque objects instanced by mesh and texture, then transparent ones, sprites and 3D
+// texts back to front), then the overlay passes (the UI canvases), then the swap.
+//
+//   std::string error;
+//   auto r = bp::Renderer::create(engine, {.window = {.width = 1280, .height = 720}}, error);
+//   if (!r) { bp::log::error("{}", error); return 1; }
+//   bp::Renderer& renderer = engine.addSystem(std::move(r));
+//
+// SDL events: with pollEvents the renderer polls SDL in beginFrame, quits the engine on a
+// window close, toggles full screen on F11 or Alt+Enter and hands every event to `onEvent`
+// (the app connects bp::Input there). Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/screen.h"
+#include "engine/render/window.h"
+
+union SDL_Event;
+
+namespace bp {
+
+class Painter2D;
+class TextureCache;
+class GlyphAtlas;
+class FontLibrary;
+struct MeshData;
+
+struct RendererDef {
+  WindowDef window;
+  /// Poll SDL events in beginFrame (turn off when the app polls them itself).
+  bool pollEvents = true;
+  /// Shadow map size in texels.
+  int shadowMapSize = 2048;
+};
+
+/// Numbers of the last drawn frame.
+struct FrameStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int objects = 0;
+  int cameras = 0;
+};
+
+class Renderer : public EngineSystem {
+ public:
+  /// Opens the window and prepares GL; nullptr with `error` when no window or GL is available.
+  static std::unique_ptr<Renderer> create(Engine& engine, const RendererDef& def,
+                                          std::string& error);
+  ~Renderer() override;
+
+  Screen& screen() { return screen_; }
+  Window& window() { return *window_; }
+  FontLibrary& fonts() { return fonts_; }
+
+  /// Called with every SDL event polled in beginFrame.
+  std::function<void(const SDL_Event&)> onEvent;
+
+  /// \name Overlay passes
+  /// Drawn after the cameras in order of `order` (then of adding), with the frame's painter.
+  ///@{
+  using OverlayPass = std::function<void(Painter2D& painter)>;
+  int addOverlayPass(OverlayPass pass, int order = 0);
+  void removeOverlayPass(int id);
+  ///@}
+
+  /// \name Frames and pictures
+  ///@{
+  /// Draws the live scenes into the back buffer without showing it.
+  void drawFrame();
+  /// Waits until the GPU has finished every command (for timing).
+  void finish();
+  /// Draws the current state and reads it back (row 0 = top).
+  Bitmap capture();
+  /// Writes capture() to a PNG file; false (and a log line naming the file) on failure.
+  bool saveScreenshot(const std::string& path);
+  const FrameStats& stats() const { return stats_; }
+  ///@}
+
+  void beginFrame() override;
+  void render() override;
+
+ private:
+  struct Impl;
+  Renderer(Engine& engine, const RendererDef& def, std::unique_ptr<Window> window);
+  Engine& engine_;
+  RendererDef def_;
+  std::unique_ptr<Window> window_;
+  FontLibrary& fonts_;
+  Screen screen_;
+  std::unique_ptr<Impl> impl_;
+  FrameStats stats_;
+  struct Pass {
+    int id;
+    int order;
+    OverlayPass fn;
+  };
+  std::vector<Pass> passes_;
+  int nextPass_ = 1;
+};
+
+}  // namespace bp
