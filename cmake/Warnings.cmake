@@ -6,6 +6,9 @@ if(BAYPARK_SANITIZE)
   target_compile_options(bp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
   target_link_options(bp_options INTERFACE -fsanitize=address,undefined)
+  # GCC 12 reports false "may be used uninitialized" warnings in std::variant and std::function
+  # once the sanitisers instrument them; the Release build keeps the warning.
+  target_compile_options(bp_options INTERFACE -Wno-maybe-uninitialized)
 endif()
 
 # bp_add_test(NAME SOURCES... LIBS ...): one gtest executable registered with ctest.
