@@ -1,1 +1,0 @@
-#include "engine/render/text_mesh.h"
