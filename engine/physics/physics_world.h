@@ -1,0 +1,191 @@
+// PhysicsWorld: the Bullet dynamics world of one scene.
+//
+// Created on first use with scene.system<PhysicsWorld>() (components do it when they become
+// active) and destroyed with the scene. fixedStep, called by the engine once per physics step,
+// does in this order: applies structure changes (bodies and colliders enabled or disabled since
+// the last step), honours Transforms moved by game code (teleports), runs the wheels, steps
+// Bullet exactly once by the fixed step (0.02 s; never substeps), writes body poses to their
+// Transforms and finally delivers collision and trigger events (physics_events.h).
+//
+// Layers: an object's collider uses its GameObject's layer. Layer pairs that never collide are
+// read from the asset file "physics.json" when it exists:
+//   { "ignore": [["Player", "Ignore Raycast"], ["Parking", "Parking"]] }
+// and can be changed with ignoreLayerCollision. Queries are valid at any time outside a step.
+//
+// Determinism: the same scene, the same inputs and the same step count give bit-identical body
+// states (Bullet is driven in creation order and no unordered container is iterated).
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_events.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btSequentialImpulseConstraintSolver;
+
+namespace bp {
+
+class Collider;
+class ConfigurableJoint;
+class RigidBody;
+class WheelCollider;
+
+/// The first thing a ray or sphere cast hit.
+struct RaycastHit {
+  Vec3 point{0};
+  Vec3 normal{0, 1, 0};
+  /// Metres from the origin along the direction (for a sphere cast: of the sphere's centre).
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  /// The hit collider's body, or nullptr for a static collider.
+  RigidBody* rigidbody = nullptr;
+  /// The hit collider's object.
+  GameObject* gameObject = nullptr;
+};
+
+/// Whether queries see trigger colliders.
+enum class QueryTriggers { Ignore, Collide };
+
+struct QueryOptions {
+  float maxDistance = std::numeric_limits<float>::infinity();
+  uint32_t layerMask = kDefaultRaycastLayers;
+  QueryTriggers triggers = QueryTriggers::Collide;
+  /// Colliders of this body are skipped (a car casting from inside itself).
+  const RigidBody* ignoreBody = nullptr;
+};
+
+class PhysicsWorld : public SceneSystem {
+ public:
+  /// The fixed step; a step of any other length is logged and taken as this one.
+  static constexpr float kStep = 0.02f;
+
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  /// Shortcut for scene.system<PhysicsWorld>().
+  static PhysicsWorld& of(Scene& scene) { return scene.system<PhysicsWorld>(); }
+
+  Scene& scene() const { return scene_; }
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(const Vec3& g);
+
+  // Queries. The origin of a ray inside a collider does not hit that collider. Cost: one
+  // Bullet query through the broadphase tree (a few microseconds).
+  /// First hit along `direction` (need not be unit) from `origin`.
+  bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+               const QueryOptions& options = {});
+  /// First hit of a sphere of `radius` swept from `origin` along `direction`.
+  bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                  const QueryOptions& options = {});
+
+  // Layer pairs. Changes apply to pairs that start touching afterwards.
+  bool layersCollide(int a, int b) const;
+  void ignoreLayerCollision(int a, int b, bool ignore = true);
+
+  /// Steps done so far.
+  int64_t stepCount() const { return steps_; }
+  /// Hash (FNV-1a, 64 bits) of every body's position, rotation and velocities, bit for bit,
+  /// in creation order. Equal hashes in two runs mean identical states.
+  uint64_t stateHash();
+  /// Every body in the world, in creation order.
+  std::vector<RigidBody*> bodies() const;
+
+  /// Applies pending structure changes now (the step and queries do it by themselves).
+  void flush();
+  /// The Bullet world (benchmarks and tests).
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+  void fixedStep(float dt) override;
+  void componentDestroyed(Component& c) override;
+
+  // Registration, called by the components' onEnable/onDisable.
+  void addBody(RigidBody& b);
+  void removeBody(RigidBody& b);
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addWheel(WheelCollider& w);
+  void removeWheel(WheelCollider& w);
+  void addJoint(ConfigurableJoint& j);
+  void removeJoint(ConfigurableJoint& j);
+  /// The body's shape or mass changed: rebuild before the next step or query.
+  void markDirty(RigidBody& b);
+  /// A static collider's shape changed.
+  void markDirty(Collider& c);
+  /// Rebuilds a joint whose bodies changed.
+  void rebuildJoint(ConfigurableJoint& j);
+
+ private:
+  struct PairKey {
+    uint64_t a, b;  // collider serials, a < b
+    auto operator<=>(const PairKey&) const = default;
+  };
+  struct PairState {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    std::vector<ContactPoint> contacts;  // normals point from b toward a
+    Vec3 relativeVelocity{0};            // a minus b
+    float impactSpeed = 0.0f;
+  };
+
+  void loadLayerRules();
+  void buildBody(RigidBody& b);
+  void destroyBody(RigidBody& b);
+  void buildStatic(Collider& c);
+  void destroyStatic(Collider& c);
+  void buildJoint(ConfigurableJoint& j);
+  void destroyJoint(ConfigurableJoint& j);
+  void syncTransformsIn();
+  void syncTransformsOut();
+  void collectPairs(std::map<PairKey, PairState>& out);
+  void deliver(const PairState& p, int kind);  // 0 enter, 1 stay, 2 exit
+  void endPairsOf(const Collider* c);
+  RigidBody* findBodyFor(const Component& c) const;
+  Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+  bool query(const Vec3& origin, const Vec3& dir, float radius, RaycastHit& hit,
+             const QueryOptions& o);
+
+  Scene& scene_;
+  Vec3 gravity_{0, -9.81f, 0};
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  uint32_t layerMatrix_[32];
+  std::vector<RigidBody*> bodies_;
+  std::vector<Collider*> colliders_;  // every registered collider (statics, parts, triggers)
+  std::vector<WheelCollider*> wheels_;
+  std::vector<ConfigurableJoint*> joints_;
+  std::map<PairKey, PairState> pairs_;
+  uint64_t nextSerial_ = 1;
+  int64_t steps_ = 0;
+  bool structureDirty_ = true;
+  bool delivering_ = false;
+  bool warnedStep_ = false;
+  bool aabbsStale_ = true;
+
+  friend class FilterCallback;
+  friend struct WheelSolver;
+};
+
+/// Registers the physics component types under their scene-data names: Rigidbody, BoxCollider,
+/// SphereCollider, CapsuleCollider, MeshCollider, WheelCollider, ConfigurableJoint.
+void registerPhysicsTypes(TypeRegistry& types);
+
+}  // namespace bp
