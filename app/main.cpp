@@ -1,12 +1,37 @@
 // The game executable: `baypark` opens the game; see `baypark --help`.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <thread>
 
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+// Real-time frames, at most 60 a second, until the game quits (or `seconds` of real time pass).
+void runWindowed(bp::Engine& engine, std::optional<double> seconds) {
+  using clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::microseconds(16667);
+  auto last = clock::now();
+  engine.step(1.0f / 60.0f);
+  while (!engine.quitRequested() && (!seconds || engine.time().unscaledTime < *seconds)) {
+    const auto now = clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.step(std::min(dt, 0.1f));
+    const auto spent = clock::now() - now;
+    if (spent < frame) std::this_thread::sleep_for(frame - spent);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace baypark;
@@ -50,18 +75,37 @@ int main(int argc, char** argv) {
 
   RuntimeConfig rc;
   rc.dataDir = o.dataDir;
-  rc.headless = true;
+  rc.headless = o.headless;
+  rc.windowWidth = o.windowWidth;
+  rc.windowHeight = o.windowHeight;
   rc.seed = o.seed;
   rc.scriptFile = o.scriptFile;
-  if (!o.headless) bp::log::info("no window in this build yet: running headless");
   GameRuntime game(rc);
+  if (!o.headless) {
+    std::string error;
+    if (!game.openWindow(error)) {
+      std::fprintf(stderr, "baypark: no window: %s (use --headless to run without one)\n",
+                   error.c_str());
+      return 1;
+    }
+  }
   if (!game.start(o.scene)) return 1;
   bp::Engine& engine = game.engine();
-  if (o.seconds) {
-    engine.advance(*o.seconds);
+  if (o.headless) {
+    if (o.seconds)
+      engine.advance(*o.seconds);
+    else
+      while (!engine.quitRequested())
+        engine.step();
   } else {
-    while (!engine.quitRequested())
-      engine.step();
+    runWindowed(engine, o.seconds);
+  }
+  if (!o.screenshot.empty()) {
+    if (!game.renderer()) {
+      std::fprintf(stderr, "baypark: --screenshot needs a window\n");
+      return 1;
+    }
+    if (!game.renderer()->saveScreenshot(o.screenshot)) return 1;
   }
   return 0;
 }

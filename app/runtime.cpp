@@ -3,8 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/audio_types.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+#include "engine/tween/tween_types.h"
 #include "game/core/static_variables.h"
 
 namespace baypark {
@@ -16,6 +21,9 @@ std::string defaultAssetDir() {
 
 void registerAllTypes(bp::TypeRegistry& types) {
   bp::registerCoreTypes(types);
+  bp::registerRenderTypes(types);
+  bp::registerTweenTypes(types);
+  bp::registerAudioTypes(types);
 }
 
 GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
@@ -37,6 +45,10 @@ GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
     engine_->addSceneFolder(folder);
   engine_->provide<bp::Prefs>(prefs_.get());
   input_ = &engine_->addSystem(std::make_unique<bp::Input>(*engine_));
+  input_->setScreenSize(
+      {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)});
+  if (config_.headless) input_->setScreenSize({1280.0f, 720.0f});
+  engine_->addSystem(std::make_unique<bp::AudioSystem>(*engine_));
   if (!config_.scriptFile.empty()) {
     bp::InputScript script = bp::InputScript::load(config_.scriptFile);
     if (!script.ok()) {
@@ -53,6 +65,21 @@ GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
 GameRuntime::~GameRuntime() {
   engine_.reset();
   if (prefs_) prefs_->flush();
+}
+
+bool GameRuntime::openWindow(std::string& error) {
+  if (config_.headless) {
+    error = "a headless run has no window";
+    return false;
+  }
+  bp::RendererDef def;
+  def.window.width = config_.windowWidth;
+  def.window.height = config_.windowHeight;
+  auto r = bp::Renderer::create(*engine_, def, error);
+  if (!r) return false;
+  renderer_ = &engine_->addSystem(std::move(r));
+  renderer_->onEvent = [this](const SDL_Event& e) { input_->handleSdlEvent(e); };
+  return true;
 }
 
 bool GameRuntime::start(const std::string& scene) {

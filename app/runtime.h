@@ -15,7 +15,8 @@
 
 namespace bp {
 class InputScriptPlayer;
-}
+class Renderer;
+}  // namespace bp
 
 namespace baypark {
 
@@ -27,6 +28,9 @@ struct RuntimeConfig {
   /// Keep saved progress in memory only (tests that do not look at the disk).
   bool inMemoryPrefs = false;
   bool headless = true;
+  /// Window size of windowed runs (pixels).
+  int windowWidth = 1280;
+  int windowHeight = 720;
   uint64_t seed = 1;
   /// File of timed input actions; empty: none.
   std::string scriptFile;
@@ -47,6 +51,11 @@ class GameRuntime {
   bp::Input& input() { return *input_; }
   const RuntimeConfig& config() const { return config_; }
 
+  /// Opens the window (windowed runs only). False with `error` when no window can be had.
+  bool openWindow(std::string& error);
+  /// The renderer of a windowed run, or nullptr.
+  bp::Renderer* renderer() { return renderer_; }
+
   /// Loads the first scene: `scene` by name, or build index 0 when empty. False if it failed.
   bool start(const std::string& scene = {});
   /// Error of a script that did not parse (empty when fine).
@@ -60,6 +69,7 @@ class GameRuntime {
   std::unique_ptr<bp::Engine> engine_;
   bp::Input* input_ = nullptr;
   bp::InputScriptPlayer* script_ = nullptr;
+  bp::Renderer* renderer_ = nullptr;
   std::string scriptError_;
 };
 
