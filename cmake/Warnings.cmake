@@ -1,6 +1,9 @@
 # bp_options: the warning and sanitiser flags every target of the project links.
 add_library(bp_options INTERFACE)
 target_compile_options(bp_options INTERFACE -Wall -Wextra)
+# Definition structs are filled with designated initialisers that name only what differs from
+# the defaults ({.duration = 1, .ease = ...}); GCC 12 would warn about every omitted member.
+target_compile_options(bp_options INTERFACE -Wno-missing-field-initializers)
 target_compile_definitions(bp_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 if(BAYPARK_SANITIZE)
   target_compile_options(bp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

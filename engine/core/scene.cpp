@@ -36,12 +36,14 @@ Scene::~Scene() {
   // Routines may hold pointers into components: end them before the objects go.
   routines_.clear();
   objects_.clear();
+  live_.clear();
   systems_.clear();
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* o = objects_.back().get();
+  live_.insert(o);
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -129,9 +131,7 @@ std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
 
 bool Scene::alive(const GameObject* obj) const {
   if (!obj) return false;
-  return std::any_of(objects_.begin(), objects_.end(),
-                     [&](const auto& p) { return p.get() == obj; }) &&
-         !obj->destroyPending_;
+  return live_.count(obj) > 0 && !obj->destroyPending_;
 }
 
 void Scene::activate() {
@@ -220,6 +220,8 @@ void Scene::destroyNow(GameObject& obj) {
     std::erase(obj.parent_->children_, &obj);
   else
     std::erase(roots_, &obj);
+  for (GameObject* o : sub)
+    live_.erase(o);
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
     return std::find(sub.begin(), sub.end(), p.get()) != sub.end();
   });
@@ -230,16 +232,12 @@ void Scene::flushDestroyed() {
     auto objs = std::move(pendingDestroyObjects_);
     pendingDestroyObjects_.clear();
     for (GameObject* o : objs)
-      if (std::any_of(objects_.begin(), objects_.end(),
-                      [&](const auto& p) { return p.get() == o; }))
-        destroyNow(*o);
+      if (live_.count(o)) destroyNow(*o);
     auto comps = std::move(pendingDestroyComponents_);
     pendingDestroyComponents_.clear();
     for (Component* c : comps) {
       GameObject* o = c->owner_;
-      if (!std::any_of(objects_.begin(), objects_.end(),
-                       [&](const auto& p) { return p.get() == o; }))
-        continue;
+      if (!live_.count(o)) continue;
       if (c->awoken_) c->onDestroy();
       for (auto& s : systems_)
         s->componentDestroyed(*c);
@@ -266,6 +264,8 @@ void Scene::moveRootTo(GameObject& root, Scene& other) {
         std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == o; });
     other.objects_.push_back(std::move(*it));
     objects_.erase(it);
+    live_.erase(o);
+    other.live_.insert(o);
     o->scene_ = &other;
     for (auto& c : o->components_) {
       routines_.transfer(*c, other.routines_);

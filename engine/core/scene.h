@@ -13,6 +13,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -162,6 +163,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::unordered_set<const GameObject*> live_;  // every object of objects_, for alive()
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // update order (creation order)
   std::vector<Component*> pendingStart_;
