@@ -7,8 +7,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/spinner.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/text_mesh.h"
 
 namespace bp {
 
@@ -17,8 +15,6 @@ void registerRenderTypes(TypeRegistry& types) {
   types.add<Light>("Light");
   types.add<RenderSettings>("RenderSettings");
   types.add<MeshRenderer>("MeshRenderer");
-  types.add<SpriteRenderer>("SpriteRenderer");
-  types.add<TextMesh>("TextMesh");
   types.add<CarModel>("CarModel");
   types.add<Spinner>("Spinner");
 }

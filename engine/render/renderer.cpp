@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <fmt/format.h>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,9 +24,7 @@
 #include "engine/render/painter2d.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shaders.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_layout.h"
-#include "engine/render/text_mesh.h"
 #include "engine/render/texture_cache.h"
 
 namespace bp {
@@ -94,9 +94,10 @@ struct Renderer::Impl {
     uint32_t generation = 0;
     int64_t lastUsed = 0;
   };
-  std::unordered_map<const TextMesh*, TextEntry> texts;
+  std::unordered_map<const void*, TextEntry> texts;
   std::vector<Item> items;
   std::vector<Instance> instances;
+  class Batch;
 };
 
 Renderer::Impl::~Impl() {
@@ -252,6 +253,86 @@ void Renderer::Impl::bindInstances(size_t first) {
                           reinterpret_cast<void*>(base + offsetof(Instance, uvst)));
 }
 
+// Collects world sources' sprites and texts into the frame's items.
+class Renderer::Impl::Batch : public WorldBatch {
+ public:
+  Batch(Renderer::Impl& m, int64_t frame) : m_(m), frame_(frame) {}
+  void addSprite(const Mat4& model, const Color& color, const std::string& texture,
+                 const Vec4& uvst, int layer, int sortingOrder) override {
+    Item it;
+    it.mesh = m_.upload(m_.quad, frame_);
+    it.texture = m_.textures.get(texture).id;
+    it.texMode = 1;
+    it.unlit = true;
+    it.transparent = true;
+    it.castShadows = false;
+    it.layer = layer;
+    it.sortingOrder = sortingOrder;
+    it.inst = {model, color, Vec4(0), Vec4(0, 0, 0, 1), uvst};
+    it.triangles = 2;
+    m_.items.push_back(it);
+  }
+  void addText(const void* owner, const TextLayout& lay, const Font& font, const Vec2& origin,
+               float k, const Mat4& model, const Color& color, int layer,
+               int sortingOrder) override {
+    auto& entry = m_.texts[owner];
+    std::string key = fmt::format("{} {} {} {} {}", static_cast<const void*>(&font), k, origin.x,
+                                  origin.y, m_.atlas.generation());
+    for (const PlacedGlyph& g : lay.glyphs)
+      key += fmt::format(" {}:{}:{}", static_cast<uint32_t>(g.codepoint), g.x, g.top);
+    if (entry.key != key || !entry.mesh) {
+      MeshData md;
+      for (const PlacedGlyph& g : lay.glyphs) {
+        if (g.codepoint == ' ') continue;
+        const GlyphSlot& sl = m_.atlas.glyph(font, g.codepoint);
+        if (sl.width <= 0) continue;
+        const float x0 = (g.x + static_cast<float>(sl.left) - origin.x) * k;
+        const float x1 = x0 + static_cast<float>(sl.width) * k;
+        const float y1 = (origin.y - g.top) * k;
+        const float y0 = y1 - static_cast<float>(sl.height) * k;
+        const uint32_t b = static_cast<uint32_t>(md.vertices.size());
+        const Vec3 n(0, 0, -1);
+        md.vertices.push_back({{x0, y0, 0}, n, {sl.uv.x, sl.uv.w}});
+        md.vertices.push_back({{x1, y0, 0}, n, {sl.uv.z, sl.uv.w}});
+        md.vertices.push_back({{x1, y1, 0}, n, {sl.uv.z, sl.uv.y}});
+        md.vertices.push_back({{x0, y1, 0}, n, {sl.uv.x, sl.uv.y}});
+        md.indices.insert(md.indices.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
+      }
+      // The atlas may have started over while rasterising: key on the final generation.
+      entry.key = key;
+      entry.mesh = std::make_shared<const MeshData>(std::move(md));
+    }
+    entry.lastUsed = frame_;
+    Item it;
+    it.mesh = m_.upload(entry.mesh, frame_);
+    if (!it.mesh) return;
+    it.texture = m_.atlas.texture();
+    it.texMode = 2;
+    it.unlit = true;
+    it.transparent = true;
+    it.castShadows = false;
+    it.layer = layer;
+    it.sortingOrder = sortingOrder;
+    it.inst = {model, color, Vec4(0), Vec4(0, 0, 0, 1), Vec4(0, 0, 1, 1)};
+    it.triangles = it.mesh->indexCount / 3;
+    m_.items.push_back(it);
+  }
+
+ private:
+  Renderer::Impl& m_;
+  int64_t frame_;
+};
+
+int Renderer::addWorldSource(WorldSource source) {
+  const int id = nextPass_++;
+  sources_.emplace_back(id, std::move(source));
+  return id;
+}
+
+void Renderer::removeWorldSource(int id) {
+  std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
+}
+
 std::unique_ptr<Renderer> Renderer::create(Engine& engine, const RendererDef& def,
                                            std::string& error) {
   auto window = Window::open(def.window, error);
@@ -370,76 +451,11 @@ void Renderer::drawFrame() {
       it.triangles = it.mesh->indexCount / 3;
       m.items.push_back(it);
     }
-    for (SpriteRenderer* sp : s->findComponents<SpriteRenderer>()) {
-      Item it;
-      it.mesh = m.upload(m.quad, frame);
-      it.texture = m.textures.get(sp->sprite).id;
-      it.texMode = 1;
-      it.unlit = true;
-      it.transparent = true;
-      it.castShadows = false;
-      it.layer = sp->gameObject().layer;
-      it.sortingOrder = sp->sortingOrder;
-      const Vec2 flip(sp->flipX ? -1.0f : 1.0f, sp->flipY ? -1.0f : 1.0f);
-      it.inst = {glm::scale(sp->transform().localToWorldMatrix(), Vec3(sp->size, 1.0f)), sp->color,
-                 Vec4(0), Vec4(0, 0, 0, 1),
-                 Vec4(flip.x < 0 ? 1.0f : 0.0f, flip.y < 0 ? 1.0f : 0.0f, flip.x, flip.y)};
-      it.triangles = 2;
-      m.items.push_back(it);
-    }
-    for (TextMesh* t : s->findComponents<TextMesh>()) {
-      if (t->text.empty()) continue;
-      Font* font = fonts_.get(t->font, t->fontSize);
-      if (!font) continue;
-      auto& entry = m.texts[t];
-      const std::string key = t->text + '\x1f' + t->font + '\x1f' + std::to_string(t->fontSize) +
-                              '\x1f' + std::to_string(static_cast<int>(t->anchor)) +
-                              std::to_string(static_cast<int>(t->alignment)) + '\x1f' +
-                              std::to_string(t->characterSize);
-      if (entry.key != key || entry.generation != m.atlas.generation() || !entry.mesh) {
-        TextLayoutDef ld;
-        ld.alignment = t->alignment;
-        ld.wrap = false;
-        const TextLayout lay = layoutText(font, t->fontSize, t->text, ld);
-        const float k = t->characterSize / std::max(lay.lineHeight, 1.0f);
-        const int a = static_cast<int>(t->anchor);
-        const float ax = (a % 3) * 0.5f * lay.size.x, ay = (a / 3) * 0.5f * lay.size.y;
-        MeshData md;
-        for (const PlacedGlyph& g : lay.glyphs) {
-          if (g.codepoint == ' ') continue;
-          const GlyphSlot& sl = m.atlas.glyph(*font, g.codepoint);
-          if (sl.width <= 0) continue;
-          const float x0 = (g.x + static_cast<float>(sl.left) - ax) * k;
-          const float x1 = x0 + static_cast<float>(sl.width) * k;
-          const float y1 = (ay - g.top) * k;
-          const float y0 = y1 - static_cast<float>(sl.height) * k;
-          const uint32_t b = static_cast<uint32_t>(md.vertices.size());
-          const Vec3 n(0, 0, -1);
-          md.vertices.push_back({{x0, y0, 0}, n, {sl.uv.x, sl.uv.w}});
-          md.vertices.push_back({{x1, y0, 0}, n, {sl.uv.z, sl.uv.w}});
-          md.vertices.push_back({{x1, y1, 0}, n, {sl.uv.z, sl.uv.y}});
-          md.vertices.push_back({{x0, y1, 0}, n, {sl.uv.x, sl.uv.y}});
-          md.indices.insert(md.indices.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
-        }
-        entry.key = key;
-        entry.generation = m.atlas.generation();
-        entry.mesh = std::make_shared<const MeshData>(std::move(md));
-      }
-      entry.lastUsed = frame;
-      Item it;
-      it.mesh = m.upload(entry.mesh, frame);
-      if (!it.mesh) continue;
-      it.texture = m.atlas.texture();
-      it.texMode = 2;
-      it.unlit = true;
-      it.transparent = true;
-      it.castShadows = false;
-      it.layer = t->gameObject().layer;
-      it.inst = {t->transform().localToWorldMatrix(), t->color, Vec4(0), Vec4(0, 0, 0, 1),
-                 Vec4(0, 0, 1, 1)};
-      it.triangles = it.mesh->indexCount / 3;
-      m.items.push_back(it);
-    }
+  }
+  {
+    Impl::Batch batch(m, frame);
+    for (auto& [id, source] : sources_)
+      source(batch);
   }
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -34,8 +34,26 @@ namespace bp {
 class Painter2D;
 class TextureCache;
 class GlyphAtlas;
+class Font;
 class FontLibrary;
 struct MeshData;
+struct TextLayout;
+
+/// Blended, unlit things of the world that other modules hand in every frame (sprites and
+/// 3D texts of the UI module). They are sorted with the transparent objects of each camera.
+class WorldBatch {
+ public:
+  virtual ~WorldBatch() = default;
+  /// A picture on the unit quad (XY plane, facing -Z) placed by `model`; `uvst` = UV offset
+  /// (xy) and scale (zw); texture "" = plain colour.
+  virtual void addSprite(const Mat4& model, const Color& color, const std::string& texture,
+                         const Vec4& uvst, int layer, int sortingOrder) = 0;
+  /// Laid-out text: layout pixel `originPx` (x right, y down from the box top) sits at the
+  /// origin of `model`, each pixel is `metresPerPixel` wide. `owner` keys the cached mesh.
+  virtual void addText(const void* owner, const TextLayout& layout, const Font& font,
+                       const Vec2& originPx, float metresPerPixel, const Mat4& model,
+                       const Color& color, int layer, int sortingOrder) = 0;
+};
 
 struct RendererDef {
   WindowDef window;
@@ -75,6 +93,14 @@ class Renderer : public EngineSystem {
   void removeOverlayPass(int id);
   ///@}
 
+  /// \name World sources
+  /// Called while a frame is gathered, once per frame, to add sprites and texts.
+  ///@{
+  using WorldSource = std::function<void(WorldBatch& batch)>;
+  int addWorldSource(WorldSource source);
+  void removeWorldSource(int id);
+  ///@}
+
   /// \name Frames and pictures
   ///@{
   /// Draws the live scenes into the back buffer without showing it.
@@ -107,6 +133,7 @@ class Renderer : public EngineSystem {
     OverlayPass fn;
   };
   std::vector<Pass> passes_;
+  std::vector<std::pair<int, WorldSource>> sources_;
   int nextPass_ = 1;
 };
 

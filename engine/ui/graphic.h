@@ -1,5 +1,8 @@
 // Graphic: the base of every drawn UI widget (Image, Text, ...): a colour with alpha and
 // whether pointer presses stop at it. Tweens fade graphics through `color`.
+//
+// Drawing multiplies `color` by `tint`, which selectables (buttons, toggles, sliders) set for
+// their pressed and disabled looks, so game code and tweens own `color` alone.
 #pragma once
 
 #include "engine/core/component.h"
@@ -14,9 +17,16 @@ class Graphic : public Component {
   Color color;
   /// When false, presses pass through to what lies beneath.
   bool raycastTarget = true;
+  /// Transition tint of a selectable (not scene data); white = none.
+  Color tint;
 
   static void describe(TypeBuilder<Graphic>& t) {
     t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+  }
+
+  /// The colour it is drawn with: color × tint.
+  Color drawColor() const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
   }
 };
 

@@ -1,0 +1,62 @@
+#include "engine/ui/selectable.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/ui/graphic.h"
+
+namespace bp {
+
+void Selectable::describe(TypeBuilder<Selectable>& t) {
+  t.field("interactable", &Selectable::interactable)
+      .field("transition", &Selectable::transition)
+      .field("targetGraphic", &Selectable::targetGraphic)
+      .field("normalColor", &Selectable::normalColor)
+      .field("highlightedColor", &Selectable::highlightedColor)
+      .field("pressedColor", &Selectable::pressedColor)
+      .field("disabledColor", &Selectable::disabledColor)
+      .field("colorMultiplier", &Selectable::colorMultiplier)
+      .field("fadeDuration", &Selectable::fadeDuration)
+      .op("SetInteractable", &Selectable::setInteractable);
+}
+
+void Selectable::awake() {
+  if (!targetGraphic) targetGraphic = gameObject().getComponent<Graphic>();
+  if (targetGraphic && transition == Transition::ColorTint) targetGraphic->tint = stateTint();
+}
+
+void Selectable::onDisable() {
+  pressed_ = 0;
+  if (targetGraphic && transition == Transition::ColorTint) targetGraphic->tint = stateTint();
+}
+
+Color Selectable::stateTint() const {
+  const Color c = !interactable ? disabledColor : pressed_ > 0 ? pressedColor : normalColor;
+  return {std::min(c.r * colorMultiplier, 1.0f), std::min(c.g * colorMultiplier, 1.0f),
+          std::min(c.b * colorMultiplier, 1.0f), std::min(c.a * colorMultiplier, 1.0f)};
+}
+
+void Selectable::onPointerDown(const PointerEvent&) {
+  if (interactable) ++pressed_;
+}
+
+void Selectable::onPointerUp(const PointerEvent&) {
+  pressed_ = std::max(pressed_ - 1, 0);
+}
+
+void Selectable::update() {
+  if (!targetGraphic || transition != Transition::ColorTint) return;
+  const Color want = stateTint();
+  Color& t = targetGraphic->tint;
+  if (t == want) return;
+  const float dt = time().unscaledDeltaTime;
+  const float k = fadeDuration <= 0 ? 1.0f : std::clamp(dt / fadeDuration, 0.0f, 1.0f);
+  auto step = [k](float a, float b) {
+    const float d = b - a;
+    return std::abs(d) <= 0.004f ? b : a + d * std::max(k, 0.25f);
+  };
+  t = {step(t.r, want.r), step(t.g, want.g), step(t.b, want.b), step(t.a, want.a)};
+}
+
+}  // namespace bp

@@ -1,0 +1,92 @@
+#include "engine/ui/slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+
+namespace bp {
+
+void Slider::describe(TypeBuilder<Slider>& t) {
+  t.inherit<Selectable>()
+      .field("minValue", &Slider::minValue)
+      .field("maxValue", &Slider::maxValue)
+      .field("value", &Slider::value)
+      .field("wholeNumbers", &Slider::wholeNumbers)
+      .field("direction", &Slider::direction)
+      .field("fillRect", &Slider::fillRect)
+      .field("handleRect", &Slider::handleRect)
+      .field("onValueChanged", &Slider::onValueChanged)
+      .op("SetValue", &Slider::set);
+}
+
+void Slider::awake() {
+  Selectable::awake();
+  value = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  placeParts();
+}
+
+float Slider::normalizedValue() const {
+  if (maxValue == minValue) return 0.0f;
+  return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::setNormalizedValue(float t) {
+  setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
+
+void Slider::setValue(float v, bool notify) {
+  v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  if (wholeNumbers) v = std::round(v);
+  if (v == value) {
+    placeParts();
+    return;
+  }
+  value = v;
+  placeParts();
+  if (notify) onValueChanged.invoke(gameObject(), Value(value), value);
+}
+
+void Slider::placeParts() {
+  const float t = normalizedValue();
+  const bool vertical =
+      direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+  const bool reverse =
+      direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  const int axis = vertical ? 1 : 0;
+  if (fillRect) {
+    fillRect->anchorMin[axis] = reverse ? 1.0f - t : 0.0f;
+    fillRect->anchorMax[axis] = reverse ? 1.0f : t;
+  }
+  if (handleRect) {
+    const float at = reverse ? 1.0f - t : t;
+    handleRect->anchorMin[axis] = at;
+    handleRect->anchorMax[axis] = at;
+  }
+}
+
+void Slider::setFromScreen(const Vec2& p) {
+  const RectTransform* rt = gameObject().getComponent<RectTransform>();
+  if (!rt) return;
+  const Rect r = rt->screenRect();
+  const bool vertical =
+      direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+  const int axis = vertical ? 1 : 0;
+  if (r.size[axis] <= 0) return;
+  float t = (p[axis] - r.min[axis]) / r.size[axis];
+  if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom)
+    t = 1.0f - t;
+  setNormalizedValue(t);
+}
+
+void Slider::onPointerDown(const PointerEvent& e) {
+  Selectable::onPointerDown(e);
+  if (isInteractable()) setFromScreen(e.position);
+}
+
+void Slider::onDrag(const PointerEvent& e) {
+  if (isInteractable()) setFromScreen(e.position);
+}
+
+}  // namespace bp

@@ -1,0 +1,12 @@
+// Registers the UI module's component types under their scene-data names: Canvas,
+// RectTransform, Image, Text, Button, Toggle, ToggleGroup, Slider, SwipePager, SpriteRenderer
+// and TextMesh.
+#pragma once
+
+namespace bp {
+
+class TypeRegistry;
+
+void registerUiTypes(TypeRegistry& types);
+
+}  // namespace bp
