@@ -872,6 +872,38 @@ struct QueryFilter {
   }
 };
 
+// Bullet's ray test against convex shapes is iterative and loses precision on large boxes (a
+// floor of 2 km is off by tens of centimetres); boxes are answered exactly instead.
+// Returns false when the exact test misses; else sets fraction, normal and point.
+bool exactRayBox(const btVector3& h, const btTransform& t, const btVector3& from,
+                 const btVector3& to, float& fraction, btVector3& normal, btVector3& point) {
+  const btTransform inv = t.inverse();
+  const btVector3 o = inv(from);
+  const btVector3 d = inv.getBasis() * (to - from);
+  float tmin = -1e30f, tmax = 1e30f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > h[i]) return false;
+      continue;
+    }
+    float t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+    }
+    tmax = std::min(tmax, t2);
+  }
+  if (axis < 0 || tmin > tmax || tmin > 1.0f || tmin <= 0.0f) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  fraction = tmin;
+  normal = t.getBasis() * n;
+  point = from.lerp(to, tmin);
+  return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
@@ -900,77 +932,82 @@ bool PhysicsWorld::query(const Vec3& origin, const Vec3& direction, float radius
   const btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
   const QueryFilter filter{this, &o, o.ignoreBody ? static_cast<int>(o.ignoreBody->serial_) : 0};
 
+  // Candidates from the broadphase tree, in a stable order.
+  struct Collect : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+      objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  } collect;
+  const btVector3 rd = toBt(dir);
+  for (int i = 0; i < 3; ++i) {
+    collect.m_rayDirectionInverse[i] = rd[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / rd[i];
+    collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0.0f;
+  }
+  collect.m_lambda_max = rd.dot(to - from);
+  const btVector3 ext(radius, radius, radius);
+  broadphase_->rayTest(from, to, collect, -ext, ext);
+
   const btCollisionObject* bestObj = nullptr;
   Collider* bestCollider = nullptr;
   btVector3 bestNormal(0, 1, 0), bestPoint(0, 0, 0);
   float bestFraction = 2.0f;
+  btSphereShape sphere(std::max(radius, 1e-4f));
 
-  auto consider = [&](const btCollisionObject* co, int child, float fraction,
-                      const btVector3& normal, const btVector3& point) -> bool {
+  auto consider = [&](const btCollisionObject* co, int child, const btCollisionShape* shape,
+                      const btTransform& t) {
     Collider* c = colliderOf(co, child);
-    if (!c) return false;
-    const int layer = c->gameObject().layer;
-    if (!((o.layerMask >> layer) & 1u)) return false;
-    if (o.triggers == QueryTriggers::Ignore && c->isTrigger) return false;
-    if (fraction <= 0.0f && radius == 0.0f) return false;  // ray starts inside this collider
-    if (fraction >= bestFraction) return false;
-    bestFraction = fraction;
+    if (!c) return;
+    if (!((o.layerMask >> c->gameObject().layer) & 1u)) return;
+    if (o.triggers == QueryTriggers::Ignore && c->isTrigger) return;
+    float fr = 2.0f;
+    btVector3 n(0, 1, 0), p(0, 0, 0);
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      // Exact: Bullet's iterative test is off by decimetres on a 2 km floor. A sphere cast
+      // against a box is a ray against the box grown by the radius (edges count as faces).
+      const auto* box = static_cast<const btBoxShape*>(shape);
+      if (!exactRayBox(box->getHalfExtentsWithMargin() + ext, t, from, to, fr, n, p)) return;
+      p -= n * radius;
+    } else if (radius == 0.0f) {
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to),
+                                      const_cast<btCollisionObject*>(co), shape, t, cb);
+      if (!cb.hasHit()) return;
+      fr = cb.m_closestHitFraction;
+      n = cb.m_hitNormalWorld;
+      p = cb.m_hitPointWorld;
+    } else {
+      btCollisionWorld::ClosestConvexResultCallback cb(from, to);
+      btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to),
+                                          const_cast<btCollisionObject*>(co), shape, t, cb, 0.0f);
+      if (!cb.hasHit()) return;
+      fr = cb.m_closestHitFraction;
+      n = cb.m_hitNormalWorld;
+      p = cb.m_hitPointWorld;
+    }
+    if (fr <= 0.0f) return;  // starts inside this collider
+    if (fr >= bestFraction) return;
+    bestFraction = fr;
     bestObj = co;
     bestCollider = c;
-    bestNormal = normal;
-    bestPoint = point;
-    return true;
+    bestNormal = n;
+    bestPoint = p;
   };
 
-  if (radius == 0.0f) {
-    struct Cb : btCollisionWorld::RayResultCallback {
-      const QueryFilter* f;
-      decltype(consider)* fn;
-      btVector3 from, to;
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return f->accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      }
-      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
-        const btVector3 p = from.lerp(to, r.m_hitFraction);
-        if ((*fn)(r.m_collisionObject, child, r.m_hitFraction, n, p)) {
-          m_closestHitFraction = r.m_hitFraction;
-          m_collisionObject = r.m_collisionObject;
-        }
-        return m_closestHitFraction;
-      }
-    } cb;
-    cb.f = &filter;
-    cb.fn = &consider;
-    cb.from = from;
-    cb.to = to;
-    world_->rayTest(from, to, cb);
-  } else {
-    struct Cb : btCollisionWorld::ConvexResultCallback {
-      const QueryFilter* f;
-      decltype(consider)* fn;
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return f->accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      }
-      btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                               bool normalInWorld) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
-        if ((*fn)(r.m_hitCollisionObject, child, r.m_hitFraction, n, r.m_hitPointLocal))
-          m_closestHitFraction = r.m_hitFraction;
-        return m_closestHitFraction;
-      }
-    } cb;
-    cb.f = &filter;
-    cb.fn = &consider;
-    btSphereShape sphere(radius);
-    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+  for (const btCollisionObject* co : collect.objects) {
+    if (!filter.accept(co)) continue;
+    const btCollisionShape* shape = co->getCollisionShape();
+    const btTransform& t = co->getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* comp = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < comp->getNumChildShapes(); ++i)
+        consider(co, i, comp->getChildShape(i), t * comp->getChildTransform(i));
+    } else {
+      consider(co, -1, shape, t);
+    }
   }
   if (!bestObj) return false;
   hit.point = toVec(bestPoint);

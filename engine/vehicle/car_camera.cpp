@@ -1,0 +1,62 @@
+#include "engine/vehicle/car_camera.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace bp {
+
+namespace {
+float yawOf(const Vec3& dir) {
+  return glm::degrees(std::atan2(dir.x, dir.z));
+}
+float ease(float rate, float dt) {
+  return 1.0f - std::exp(-std::max(rate, 0.0f) * dt);
+}
+}  // namespace
+
+void CarCamera::setPlayerCar(GameObject* car) {
+  playerCar = car ? &car->transform() : nullptr;
+  snap_ = true;
+}
+
+void CarCamera::lateUpdate() {
+  if (!playerCar || !scene().alive(&playerCar->gameObject())) return;
+  const float dt = time().deltaTime;
+  const Vec3 fwd = playerCar->forward();
+  const float carYaw = std::abs(fwd.x) + std::abs(fwd.z) > 1e-4f ? yawOf(fwd) : heading_;
+  if (snap_)
+    heading_ = carYaw;
+  else
+    heading_ += deltaAngle(heading_, carYaw) * ease(headingSmoothing, dt);
+  const float r = glm::radians(heading_);
+  const Vec3 behind{std::sin(r), 0.0f, std::cos(r)};
+  const Vec3 wanted = playerCar->position() - behind * distance + Vec3(0, height, 0);
+  Transform& t = transform();
+  const Vec3 pos = snap_ ? wanted : glm::mix(t.position(), wanted, ease(positionSmoothing, dt));
+  t.setPosition(pos);
+  t.lookAt(playerCar->position() + Vec3(0, lookHeight, 0));
+  snap_ = false;
+}
+
+void CarCameraRig::lateUpdate() {
+  if (!autoFollow) return;
+  if (!target && autoTargetPlayer) {
+    const auto players = scene().findWithTag("Player");
+    if (!players.empty()) target = &players.front()->transform();
+  }
+  if (!target || !scene().alive(&target->gameObject())) return;
+  const float dt = time().deltaTime;
+  Transform& t = transform();
+  t.setPosition(glm::mix(t.position(), target->position(), ease(moveSpeed, dt)));
+  const Vec3 fwd = target->forward();
+  if (std::abs(fwd.x) + std::abs(fwd.z) < 1e-4f) return;
+  const float yaw = yawOf(t.forward());
+  const float want = yawOf(fwd);
+  t.setRotation(angleAxis(yaw + deltaAngle(yaw, want) * ease(turnSpeed, dt), Vec3(0, 1, 0)));
+}
+
+}  // namespace bp

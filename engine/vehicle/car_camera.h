@@ -1,0 +1,84 @@
+// Cameras that follow a car: CarCamera, the chase camera whose player car can be set at run
+// time, and CarCameraRig, the standard auto-follow rig ("Car Camera Rig") that frames the car
+// while a scene opens and whose automatic follow can be switched off.
+//
+// Both only move their own object's Transform in lateUpdate (after the car has moved); the
+// renderer's Camera component on the same object draws from there. Smoothing is exponential in
+// scaled frame time, so a paused game freezes them.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/type_registry.h"
+
+namespace bp {
+
+class GameObject;
+class Transform;
+
+class CarCamera : public Component {
+ public:
+  /// The car followed; nullptr: stay put.
+  Transform* playerCar = nullptr;
+  /// Distance behind the car (metres).
+  float distance = 6.5f;
+  /// Height above the car's origin (metres).
+  float height = 2.6f;
+  /// Height above the car's origin looked at (metres).
+  float lookHeight = 0.8f;
+  /// Rate of the position chase (1/s): higher follows tighter.
+  float positionSmoothing = 5.0f;
+  /// Rate at which the camera swings behind the car's heading (1/s).
+  float headingSmoothing = 3.0f;
+
+  static void describe(TypeBuilder<CarCamera>& t) {
+    t.field("playerCar", &CarCamera::playerCar)
+        .field("distance", &CarCamera::distance)
+        .field("height", &CarCamera::height)
+        .field("lookHeight", &CarCamera::lookHeight)
+        .field("positionSmoothing", &CarCamera::positionSmoothing)
+        .field("headingSmoothing", &CarCamera::headingSmoothing);
+  }
+
+  /// Follows `car` from now on; the camera jumps behind it at the next late update.
+  void setPlayerCar(GameObject* car);
+  /// Jumps to the chase position at the next late update instead of easing there.
+  void snap() { snap_ = true; }
+
+ protected:
+  void lateUpdate() override;
+
+ private:
+  float heading_ = 0.0f;  // degrees about Y
+  bool snap_ = true;
+};
+
+class CarCameraRig : public Component {
+ public:
+  /// The object followed; when empty and autoTargetPlayer, the first object tagged "Player".
+  Transform* target = nullptr;
+  bool autoTargetPlayer = true;
+  /// Switch: false stops the rig where it is (the level controller turns it off).
+  bool autoFollow = true;
+  /// Position chase rate (1/s).
+  float moveSpeed = 3.0f;
+  /// Heading chase rate (1/s).
+  float turnSpeed = 1.0f;
+
+  static void describe(TypeBuilder<CarCameraRig>& t) {
+    t.field("target", &CarCameraRig::target)
+        .field("autoTargetPlayer", &CarCameraRig::autoTargetPlayer)
+        .field("autoFollow", &CarCameraRig::autoFollow)
+        .field("moveSpeed", &CarCameraRig::moveSpeed)
+        .field("turnSpeed", &CarCameraRig::turnSpeed)
+        .op("SetAutoFollow", &CarCameraRig::setAutoFollow);
+  }
+
+  void setAutoFollow(bool on) { autoFollow = on; }
+
+ protected:
+  void lateUpdate() override;
+};
+
+}  // namespace bp

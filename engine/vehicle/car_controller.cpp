@@ -1,0 +1,194 @@
+#include "engine/vehicle/car_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace bp {
+
+namespace {
+constexpr float kMsToKmh = 3.6f;
+constexpr float kTwoPi = 6.28318530718f;
+}  // namespace
+
+void CarController::awake() {
+  body_ = gameObject().getComponent<RigidBody>();
+  if (!body_)
+    log::error("{}: CarController needs a Rigidbody on the same object", gameObject().path());
+  if (!wheelFL || !wheelFR || !wheelRL || !wheelRR)
+    log::warn("{}: CarController has fewer than four wheels set (wheelFL/FR/RL/RR)",
+              gameObject().path());
+  if (gearRatios.empty()) {
+    log::warn("{}: CarController.gearRatios is empty; using one gear of 1.0", gameObject().path());
+    gearRatios = {1.0f};
+  }
+}
+
+std::vector<WheelCollider*> CarController::wheels() const {
+  std::vector<WheelCollider*> out;
+  for (WheelCollider* w : {wheelFL, wheelFR, wheelRL, wheelRR})
+    if (w) out.push_back(w);
+  return out;
+}
+
+float CarController::speed() const {
+  return body_ ? glm::length(body_->velocity()) : 0.0f;
+}
+
+void CarController::shiftToFirstGear() {
+  currentGear = 0;
+  reverseGear = false;
+  neutralGear = false;
+}
+
+void CarController::shiftToReverse() {
+  reverseGear = true;
+  neutralGear = false;
+}
+
+void CarController::shiftToNeutral() {
+  neutralGear = true;
+}
+
+float CarController::engineTorqueAt(float rpm) const {
+  if (torqueCurve.empty()) return 0.0f;
+  if (rpm <= torqueCurve.front().x) return torqueCurve.front().y;
+  for (size_t i = 1; i < torqueCurve.size(); ++i) {
+    const Vec2 a = torqueCurve[i - 1], b = torqueCurve[i];
+    if (rpm <= b.x) return b.x > a.x ? a.y + (b.y - a.y) * (rpm - a.x) / (b.x - a.x) : b.y;
+  }
+  return torqueCurve.back().y;
+}
+
+float CarController::steerLockAt(float kmh) const {
+  const float t =
+      highSpeedSteerAtKmh > 0 ? std::clamp(std::abs(kmh) / highSpeedSteerAtKmh, 0.0f, 1.0f) : 0.0f;
+  return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
+}
+
+void CarController::onCollisionEnter(const Collision& c) {
+  if (c.impactSpeed <= damageSpeed) return;
+  lastImpact_ = c.impactSpeed;
+  damage = std::min(maxDamage, damage + (c.impactSpeed - damageSpeed) * damagePerSpeed);
+}
+
+void CarController::fixedUpdate() {
+  if (!body_) return;
+  const float dt = time().fixedDeltaTime;
+  if (repairNow) damage = 0.0f;
+
+  // Inputs.
+  if (readInput) {
+    if (Input* in = engine().service<Input>()) {
+      const float v = in->getAxis("Vertical");
+      throttleInput = std::max(0.0f, v);
+      brakeInput = std::max(0.0f, -v);
+      steerInput = in->getAxis("Horizontal");
+      handbrakeInput = in->getButton("Jump") ? 1.0f : 0.0f;
+    }
+  }
+  float throttle = std::clamp(throttleInput, 0.0f, 1.0f);
+  float brake = std::clamp(brakeInput, 0.0f, 1.0f);
+  float steer = std::clamp(steerInput, -1.0f, 1.0f);
+  const float handbrake = std::clamp(handbrakeInput, 0.0f, 1.0e6f);
+  if (!canControl) {
+    throttle = 0.0f;
+    steer = 0.0f;
+    brake = 1.0f;
+  }
+
+  const Vec3 vel = body_->velocity();
+  const float vf = glm::dot(vel, transform().forward());
+  speedKmh = vf * kMsToKmh;
+
+  // Gearbox: the engine turns with the driven wheels.
+  std::vector<WheelCollider*> driven;
+  if (drive != DriveWheels::Rear)
+    for (WheelCollider* w : {wheelFL, wheelFR})
+      if (w) driven.push_back(w);
+  if (drive != DriveWheels::Front)
+    for (WheelCollider* w : {wheelRL, wheelRR})
+      if (w) driven.push_back(w);
+  float wheelRpm = 0.0f;
+  for (WheelCollider* w : driven)
+    wheelRpm += std::abs(w->rpm());
+  if (!driven.empty()) wheelRpm /= static_cast<float>(driven.size());
+  currentGear = std::clamp(currentGear, 0, static_cast<int>(gearRatios.size()) - 1);
+  const float ratio = reverseGear ? reverseRatio : gearRatios[static_cast<size_t>(currentGear)];
+  engineRpm = std::max(idleRpm, wheelRpm * ratio * finalDrive);
+  if (!reverseGear && !neutralGear) {
+    if (engineRpm > shiftUpRpm && currentGear + 1 < static_cast<int>(gearRatios.size()))
+      ++currentGear;
+    else if (engineRpm < shiftDownRpm && currentGear > 0)
+      --currentGear;
+  }
+
+  // Drive torque, cut at the speed caps and the rev limit.
+  float wheelTorque = 0.0f;
+  if (!neutralGear && throttle > 0.0f && !driven.empty()) {
+    const bool capped = reverseGear ? -speedKmh >= reverseTopSpeedKmh : speedKmh >= topSpeedKmh;
+    if (!capped && engineRpm < maxRpm) {
+      wheelTorque = engineTorqueAt(engineRpm) * ratio * finalDrive * throttle /
+                    static_cast<float>(driven.size());
+      if (reverseGear) wheelTorque = -wheelTorque;
+    }
+  }
+
+  // Brakes: pedal on all wheels, handbrake on the rear, hold when stopped without throttle.
+  const bool hold = throttle < 0.02f && std::abs(vf) < holdSpeed;
+  const float pedal = brake * brakeTorque;
+  const float holdTorque = hold ? holdBrakeTorque : 0.0f;
+  const float handTorque = std::min(handbrake * handbrakeTorque, 1.0e9f);
+
+  // Steering: wanted angle limited by speed, reached at steerSpeed.
+  const float wanted = steer * steerLockAt(speedKmh);
+  steerAngle_ = moveTowards(steerAngle_, wanted, steerSpeed * dt);
+
+  // Ackermann: each front wheel points at the same turning centre, on the rear axle's line,
+  // at the distance the centre angle gives, so the car turns exactly the circle it should.
+  if (wheelbase_ == 0.0f && wheelFL && wheelFR && wheelRL) {
+    const Vec3 fl = transform().inverseTransformPoint(wheelFL->transform().position());
+    const Vec3 fr = transform().inverseTransformPoint(wheelFR->transform().position());
+    const Vec3 rl = transform().inverseTransformPoint(wheelRL->transform().position());
+    wheelbase_ = std::max(0.1f, std::abs(fl.z - rl.z));
+    flX_ = fl.x;
+    frX_ = fr.x;
+  }
+  auto wheelAngle = [&](float x) {
+    if (std::abs(steerAngle_) < 0.01f || wheelbase_ == 0.0f) return steerAngle_;
+    const float radius = wheelbase_ / std::tan(glm::radians(steerAngle_));
+    return glm::degrees(std::atan(wheelbase_ / (radius - x)));
+  };
+
+  for (WheelCollider* w : {wheelFL, wheelFR, wheelRL, wheelRR}) {
+    if (!w) continue;
+    const bool front = w == wheelFL || w == wheelFR;
+    const bool isDriven = std::find(driven.begin(), driven.end(), w) != driven.end();
+    w->motorTorque = isDriven ? wheelTorque : 0.0f;
+    w->brakeTorque = pedal + holdTorque + (front ? 0.0f : handTorque);
+    if (front) w->steerAngle = wheelAngle(w == wheelFL ? flX_ : frX_);
+  }
+  float trailerBrake = pedal + holdTorque + handTorque;
+  for (WheelCollider* w : trailerWheels)
+    if (w) w->brakeTorque = trailerBrake;
+
+  // Visible tyres.
+  const WheelCollider* order[4] = {wheelFL, wheelFR, wheelRL, wheelRR};
+  for (size_t i = 0; i < wheelModels.size() && i < 4; ++i) {
+    if (!wheelModels[i] || !order[i]) continue;
+    Vec3 p;
+    Quat q;
+    order[i]->worldPose(p, q);
+    wheelModels[i]->setPositionAndRotation(p, q);
+  }
+  (void)kTwoPi;
+}
+
+}  // namespace bp

@@ -1,0 +1,186 @@
+// CarController: the vehicle package's car, driven through four WheelColliders.
+//
+// Put it on the car's root object, beside its RigidBody; the wheels are WheelColliders on child
+// objects and the visible tyre models are placed from them every physics step. Each fixed
+// update the controller reads its inputs (from bp::Input when readInput is set, else from the
+// input fields game code writes), runs the automatic gearbox and the engine's torque curve and
+// sets the wheels' torques and steering.
+//
+// Made for parking: below holdSpeed with no throttle the wheels hold the car (in any gear,
+// neutral included), so it neither creeps on the flat nor slides on a slope; at low speed the
+// full steering lock is available and it shrinks with speed. Speeds in data are km/h, torques
+// N·m, angles degrees.
+//
+// canControl false: no input reaches the car; it brakes to a stop and holds there.
+// repairNow true: damage is cleared every step while it is set.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/physics_events.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace bp {
+
+class RigidBody;
+class Transform;
+class WheelCollider;
+
+enum class DriveWheels { Front, Rear, All };
+
+class CarController : public Component, public CollisionListener {
+ public:
+  // Wheels, front left, front right, rear left, rear right; models in the same order.
+  WheelCollider* wheelFL = nullptr;
+  WheelCollider* wheelFR = nullptr;
+  WheelCollider* wheelRL = nullptr;
+  WheelCollider* wheelRR = nullptr;
+  std::vector<Transform*> wheelModels;
+  DriveWheels drive = DriveWheels::Rear;
+  /// Wheels of a towed trailer: they brake with the car.
+  std::vector<WheelCollider*> trailerWheels;
+
+  // Engine and gearbox.
+  /// Engine torque (N·m) by rpm, points (rpm, torque) in rising rpm.
+  std::vector<Vec2> torqueCurve{{1000, 180}, {3000, 240}, {5000, 220}, {6500, 160}};
+  float idleRpm = 900.0f;
+  float maxRpm = 6500.0f;
+  std::vector<float> gearRatios{3.6f, 2.2f, 1.5f, 1.1f, 0.9f};
+  float reverseRatio = 3.4f;
+  float finalDrive = 3.9f;
+  float shiftUpRpm = 5600.0f;
+  float shiftDownRpm = 2400.0f;
+  float topSpeedKmh = 180.0f;
+  float reverseTopSpeedKmh = 25.0f;
+
+  // Steering.
+  /// Steering lock at low speed (degrees).
+  float maxSteerAngle = 35.0f;
+  /// Lock left at highSpeedSteerAtKmh and above.
+  float highSpeedSteerAngle = 8.0f;
+  float highSpeedSteerAtKmh = 120.0f;
+  /// How fast the wheels turn toward the wanted angle (degrees per second).
+  float steerSpeed = 150.0f;
+
+  // Brakes.
+  /// Brake torque per wheel at full brake (N·m).
+  float brakeTorque = 2500.0f;
+  /// Rear-wheel torque per unit of handbrake input (N·m).
+  float handbrakeTorque = 3000.0f;
+  /// Holding torque per wheel when stopped without throttle (N·m).
+  float holdBrakeTorque = 2500.0f;
+  /// Below this speed (m/s) and without throttle the car is held.
+  float holdSpeed = 0.4f;
+
+  // Damage.
+  /// Impacts faster than this along the contact normal add damage (m/s).
+  float damageSpeed = 3.0f;
+  /// Damage per m/s above damageSpeed.
+  float damagePerSpeed = 5.0f;
+  float maxDamage = 100.0f;
+
+  // Inputs. Throttle and brake 0..1, steering -1..1 (positive right), handbrake >= 0 (the car
+  // reset holds it at 1000000).
+  bool readInput = true;
+  float throttleInput = 0.0f;
+  float brakeInput = 0.0f;
+  float steerInput = 0.0f;
+  float handbrakeInput = 0.0f;
+  bool canControl = true;
+  bool repairNow = false;
+
+  // State (read-only for game code).
+  /// Forward gear index 0.. (0 is first); meaningless in reverse or neutral.
+  int currentGear = 0;
+  bool reverseGear = false;
+  bool neutralGear = false;
+  float engineRpm = 0.0f;
+  /// Signed speed along the car's forward (km/h).
+  float speedKmh = 0.0f;
+  float damage = 0.0f;
+
+  static void describe(TypeBuilder<CarController>& t) {
+    t.field("wheelFL", &CarController::wheelFL)
+        .field("wheelFR", &CarController::wheelFR)
+        .field("wheelRL", &CarController::wheelRL)
+        .field("wheelRR", &CarController::wheelRR)
+        .field("wheelModels", &CarController::wheelModels)
+        .field("drive", &CarController::drive)
+        .field("trailerWheels", &CarController::trailerWheels)
+        .field("torqueCurve", &CarController::torqueCurve)
+        .field("idleRpm", &CarController::idleRpm)
+        .field("maxRpm", &CarController::maxRpm)
+        .field("gearRatios", &CarController::gearRatios)
+        .field("reverseRatio", &CarController::reverseRatio)
+        .field("finalDrive", &CarController::finalDrive)
+        .field("shiftUpRpm", &CarController::shiftUpRpm)
+        .field("shiftDownRpm", &CarController::shiftDownRpm)
+        .field("topSpeedKmh", &CarController::topSpeedKmh)
+        .field("reverseTopSpeedKmh", &CarController::reverseTopSpeedKmh)
+        .field("maxSteerAngle", &CarController::maxSteerAngle)
+        .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
+        .field("highSpeedSteerAtKmh", &CarController::highSpeedSteerAtKmh)
+        .field("steerSpeed", &CarController::steerSpeed)
+        .field("brakeTorque", &CarController::brakeTorque)
+        .field("handbrakeTorque", &CarController::handbrakeTorque)
+        .field("holdBrakeTorque", &CarController::holdBrakeTorque)
+        .field("holdSpeed", &CarController::holdSpeed)
+        .field("damageSpeed", &CarController::damageSpeed)
+        .field("damagePerSpeed", &CarController::damagePerSpeed)
+        .field("maxDamage", &CarController::maxDamage)
+        .field("readInput", &CarController::readInput)
+        .field("canControl", &CarController::canControl)
+        .op("ShiftToFirstGear", &CarController::shiftToFirstGear)
+        .op("ShiftToReverse", &CarController::shiftToReverse)
+        .op("ShiftToNeutral", &CarController::shiftToNeutral)
+        .op("Repair", &CarController::repair)
+        .op("SetCanControl", &CarController::setCanControl);
+  }
+
+  // Gears. Shifting while moving is allowed; the brakes do the rest.
+  /// First forward gear, out of neutral and reverse.
+  void shiftToFirstGear();
+  /// Reverse, out of neutral.
+  void shiftToReverse();
+  /// Neutral: the engine no longer drives the wheels.
+  void shiftToNeutral();
+  /// Clears the damage at once.
+  void repair() { damage = 0.0f; }
+  void setCanControl(bool on) { canControl = on; }
+
+  /// The car's body (found at awake).
+  RigidBody* body() const { return body_; }
+  /// Wheels in FL, FR, RL, RR order (null entries skipped).
+  std::vector<WheelCollider*> wheels() const;
+  /// Speed of the body (m/s, always >= 0).
+  float speed() const;
+  /// Engine torque (N·m) at `rpm` from the curve.
+  float engineTorqueAt(float rpm) const;
+  /// Steering lock (degrees) at `speedKmh`.
+  float steerLockAt(float speedKmh) const;
+  /// Steering angle of the car's centre line (degrees); the front wheels follow it with
+  /// Ackermann geometry.
+  float steerAngle() const { return steerAngle_; }
+  /// Last impact that added damage (m/s along the normal), 0 if none.
+  float lastImpactSpeed() const { return lastImpact_; }
+
+  void onCollisionEnter(const Collision& c) override;
+
+ protected:
+  void awake() override;
+  void fixedUpdate() override;
+
+ private:
+  RigidBody* body_ = nullptr;
+  float steerAngle_ = 0.0f;
+  float lastImpact_ = 0.0f;
+  float wheelbase_ = 0.0f;  // metres, measured at the first step
+  float flX_ = 0.0f, frX_ = 0.0f;
+};
+
+}  // namespace bp
+
+BP_ENUM_NAMES(bp::DriveWheels, {"Front", 0}, {"Rear", 1}, {"All", 2});

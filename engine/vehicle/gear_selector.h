@@ -1,0 +1,66 @@
+// GearSelector: what the vehicle package needs from the game's gear selector, and GearButton,
+// the package's gear control that the selector drives.
+//
+// The game's selector (a UI component of the game) implements GearSelector and makes itself the
+// live one with GearSelector::setLive(this) when it is created or enabled, and
+// setLive(nullptr) when it is disabled; the engine never includes game code. A GearButton,
+// at its start, registers a callback with the live selector; whenever the selector calls it,
+// the button reads the selector's value and shifts its cars:
+//   0 first forward gear (leaving neutral), 2 reverse (leaving neutral), 1 neutral; other values
+//   change nothing.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/vehicle/car_controller.h"
+
+namespace bp {
+
+class CarController;
+
+class GearSelector {
+ public:
+  virtual ~GearSelector();
+  /// Registers the callback called after every change of the selected gear (one listener; a
+  /// new registration replaces the previous one).
+  virtual void ReferenceToGear(std::function<void()> callback) = 0;
+  /// The selected gear: 0 drive, 1 park/neutral, 2 reverse.
+  virtual int gearValue() const = 0;
+
+  /// The live selector, or nullptr.
+  static GearSelector* live();
+  static void setLive(GearSelector* selector);
+};
+
+/// Gear numbers of the selector.
+enum class SelectorGear { Drive = 0, Neutral = 1, Reverse = 2 };
+
+class GearButton : public Component {
+ public:
+  /// Cars shifted by the selector; empty: the CarController on this object or its parents.
+  std::vector<CarController*> cars;
+
+  static void describe(TypeBuilder<GearButton>& t) {
+    t.field("cars", &GearButton::cars).op("ApplySelectedGear", &GearButton::applySelectedGear);
+  }
+
+  /// Reads the live selector's value and shifts the cars (what the registered callback does).
+  void applySelectedGear();
+  /// Shifts the cars for selector value `gear` (0, 1, 2; others ignored).
+  void applyGear(int gear);
+
+ protected:
+  void start() override;
+  void onDestroy() override;
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace bp
