@@ -10,6 +10,9 @@
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_types.h"
+#include "engine/ui/pointer_driver.h"
+#include "engine/ui/ui_types.h"
+#include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
 
 namespace baypark {
@@ -24,6 +27,8 @@ void registerAllTypes(bp::TypeRegistry& types) {
   bp::registerRenderTypes(types);
   bp::registerTweenTypes(types);
   bp::registerAudioTypes(types);
+  bp::registerUiTypes(types);
+  registerGameCoreTypes(types);
 }
 
 GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
@@ -55,9 +60,8 @@ GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
       scriptError_ = script.error;
     } else {
       script_ = &engine_->addSystem(std::make_unique<bp::InputScriptPlayer>(
-          *engine_, std::move(script), [](const std::string& name) {
-            bp::log::warn("script: no interface to press \"{}\" with", name);
-          }));
+          *engine_, std::move(script),
+          [this](const std::string& name) { bp::ui::pressByName(engine_->activeScene(), name); }));
     }
   }
 }

@@ -4,6 +4,10 @@ target_compile_options(bp_options INTERFACE -Wall -Wextra)
 # Definition structs are filled with designated initialisers that name only what differs from
 # the defaults ({.duration = 1, .ease = ...}); GCC 12 would warn about every omitted member.
 target_compile_options(bp_options INTERFACE -Wno-missing-field-initializers)
+# GCC 12 gives a false -Wrestrict on "literal" + std::string at -O2 (GCC bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(bp_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(bp_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 if(BAYPARK_SANITIZE)
   target_compile_options(bp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -139,12 +139,24 @@ struct SceneLoader::Builder : public FieldContext {
       obj.components_.push_back(std::move(made));
       scene_.registerComponent(*comp);
     }
+    // Fields are the entry's other keys; a field whose name is itself "type" or "enabled" goes
+    // in a nested "fields" object.
+    std::vector<std::pair<std::string, const json*>> entries;
     for (auto& [key, value] : c.items()) {
-      if (key == "type") continue;
+      if (key == "fields" && value.is_object()) {
+        for (auto& [k, v] : value.items())
+          entries.emplace_back(k, &v);
+      } else if (key != "type") {
+        entries.emplace_back(key, &value);
+      }
+    }
+    for (auto& [key, valuePtr] : entries) {
+      const json& value = *valuePtr;
+      const bool nested = !c.contains(key) || &c[key] != valuePtr;
       const std::string where =
           "scene \"" + file_ + "\": " + (file == file_ ? std::string() : "in " + file + ": ") +
           "object \"" + path + "\" component \"" + typeName + "\" field \"" + key + "\"";
-      if (key == "enabled") {
+      if (key == "enabled" && !nested) {
         bool en = true;
         if (!readJson(value, en).empty()) throw SceneError(where + ": expected true or false");
         comp->enabled_ = en;

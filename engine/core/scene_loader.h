@@ -14,10 +14,12 @@
 //   }
 //
 // Rotation is Euler degrees. Every key of a component entry other than "type" and "enabled"
-// names one of its editor fields. References are paths "A/B/C": inside a prefab relative to the
-// prefab's root, elsewhere from the scene root; a leading "/" always starts at the scene root.
-// A prefab entry's "components" merge into the prefab root's components of the same type (or
-// are added), "overrides" do the same for objects below it, and "children" are appended.
+// names one of its editor fields; a field that is itself called "type" or "enabled" is given
+// inside a nested object: { "type": "Image", "fields": { "type": "Filled" } }. References are paths
+// "A/B/C": inside a prefab relative to the prefab's root, elsewhere from the scene root; a leading
+// "/" always starts at the scene root. A prefab entry's "components" merge into the prefab root's
+// components of the same type (or are added), "overrides" do the same for objects below it, and
+// "children" are appended.
 //
 // Loading is all or nothing: the whole document is read, every object and component built and
 // every reference resolved before anything is awakened; the first problem aborts the load with

@@ -1,5 +1,10 @@
 #include "tests/common/game_harness.h"
 
+#include <gtest/gtest.h>
+
+#include "engine/ui/pointer_driver.h"
+#include "engine/ui/text.h"
+
 namespace bp::testing {
 
 GameHarness::GameHarness(HarnessOptions options) {
@@ -30,6 +35,24 @@ bool GameHarness::open(const std::string& scene) {
 void GameHarness::frames(int n) {
   for (int i = 0; i < n; ++i)
     engine().step();
+}
+
+bool GameHarness::press(std::string_view objectName) {
+  return ui::pressByName(scene(), objectName);
+}
+
+bool GameHarness::tap(float x, float y) {
+  return ui::tapAt(scene(), {x, y});
+}
+
+std::string GameHarness::text(std::string_view path) {
+  GameObject* o = find(path);
+  Text* t = o ? o->getComponent<Text>() : nullptr;
+  if (!t) {
+    ADD_FAILURE() << "no Text at \"" << path << "\"";
+    return {};
+  }
+  return t->text;
 }
 
 GameObject* GameHarness::find(std::string_view path) {

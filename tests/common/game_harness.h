@@ -61,6 +61,14 @@ class GameHarness {
     return true;
   }
 
+  /// Presses the active button (or any raycast target) named `objectName`, as a finger would.
+  /// False, with a log line, when there is none or something covers it.
+  bool press(std::string_view objectName);
+  /// Taps the screen at a position (pixels of 1280×720, bottom-left origin).
+  bool tap(float x, float y);
+  /// Text of the Text component at `path` ("" and a test failure note when there is none).
+  std::string text(std::string_view path);
+
   /// Object at a path of the active scene (or the keep-alive scene), or nullptr.
   GameObject* find(std::string_view path);
 

@@ -31,6 +31,7 @@ class Everything : public Component {
   Transform* mt_point = nullptr;
   Recorder* script_rec = nullptr;
   std::vector<GameObject*> mg_many;
+  std::string type;  // a field whose name is also the entry's "type" key
 
   static void describe(TypeBuilder<Everything>& t) {
     t.field("mi_count", &Everything::mi_count)
@@ -45,7 +46,8 @@ class Everything : public Component {
         .field("mg_target", &Everything::mg_target)
         .field("mt_point", &Everything::mt_point)
         .field("script_rec", &Everything::script_rec)
-        .field("mg_many", &Everything::mg_many);
+        .field("mg_many", &Everything::mg_many)
+        .field("type", &Everything::type);
   }
 };
 
@@ -76,7 +78,7 @@ TEST_F(SceneFiles, EveryFieldKindAndReferenceIsFilled) {
      "components": [{"type": "Everything", "mi_count": 7, "mf_time": 1.5, "mb_flag": true,
         "ms_text": "a, b", "mv_pos": [1, 2, 3], "mc_color": "#FF000080", "mode": "Crash",
         "list": [1, 2, 3], "timers": [60, 45.5], "mg_target": "Root/Child", "mt_point": "Root/Child",
-        "script_rec": "Other", "mg_many": ["Other", "Root"]}],
+        "script_rec": "Other", "mg_many": ["Other", "Root"], "fields": {"type": "Filled"}}],
      "children": [{"name": "Child", "active": false}]},
     {"name": "Other", "components": [{"type": "Recorder", "label": "other"}]},
     {"prefab": "prefabs/Car.json", "name": "Car2", "position": [0, 0, 5],
@@ -101,6 +103,7 @@ TEST_F(SceneFiles, EveryFieldKindAndReferenceIsFilled) {
   EXPECT_EQ(e->mt_point, &s.find("Root/Child")->transform());
   EXPECT_EQ(e->script_rec, s.find("Other")->getComponent<Recorder>());
   EXPECT_EQ(e->mg_many, (std::vector<GameObject*>{s.find("Other"), s.find("Root")}));
+  EXPECT_EQ(e->type, "Filled");
   EXPECT_EQ(s.find("Root")->layer, 10);
   EXPECT_EQ(s.find("Root")->tag, "Bay");
   EXPECT_FALSE(s.find("Root/Child")->activeSelf());

@@ -1,0 +1,52 @@
+#include "game/core/loading_page.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/static_variables.h"
+
+namespace {
+const char* kFallbackScene = "MenuScene";
+const char* kLoadingScene = "LoadScene";
+}  // namespace
+
+void LoadingPage::describe(bp::TypeBuilder<LoadingPage>& t) {
+  t.field("_progressBar", &LoadingPage::_progressBar)
+      .field("_LoadingText", &LoadingPage::_LoadingText)
+      .field("_FootArray", &LoadingPage::_FootArray)
+      .field("_enabledSpr", &LoadingPage::_enabledSpr);
+}
+
+void LoadingPage::start() {
+  if (_progressBar) _progressBar->fillAmount = 0.0f;
+  startRoutine(ChangeSceneWithDelay(2.0f));
+}
+
+bp::Routine LoadingPage::ChangeSceneWithDelay(float delay) {
+  co_await bp::WaitForSeconds{delay};
+  std::string target = StaticVariables::sv_sLoadScene;
+  if (!engine().hasScene(target)) {
+    bp::log::error("---------- LoadScene: no scene \"{}\" in the build; opening {} instead", target,
+                   kFallbackScene);
+    target = kFallbackScene;
+  }
+  _AsyncProcess = engine().loadSceneAsync(target);
+  _AsyncProcess->allowSceneActivation = true;
+}
+
+void LoadingPage::update() {
+  if (!_AsyncProcess) return;
+  if (_progressBar) _progressBar->fillAmount = std::min(_AsyncProcess->progress() / 0.9f, 1.0f);
+  if (_LoadingText) _LoadingText->text = "loading... ";
+}
+
+bool OpenThroughLoadingScreen(bp::Engine& engine, const std::string& scene) {
+  StaticVariables::sv_sLoadScene = scene;
+  return engine.loadScene(kLoadingScene);
+}
+
+void registerGameCoreTypes(bp::TypeRegistry& types) {
+  types.add<LoadingPage>("LoadingPage");
+}
