@@ -16,6 +16,7 @@ constexpr float kDeg = 3.14159265358979f / 180.0f;
 constexpr float kMaxY = 85.0f;
 }  // namespace
 
+ConfigurableJoint::ConfigurableJoint() = default;
 ConfigurableJoint::~ConfigurableJoint() = default;
 
 void ConfigurableJoint::onEnable() {

@@ -60,6 +60,7 @@ class ConfigurableJoint : public Component {
         .field("angularZLimit", &ConfigurableJoint::angularZLimit);
   }
 
+  ConfigurableJoint();
   ~ConfigurableJoint() override;
 
   /// Applies the motion and limit fields now (call after changing them at run time).
