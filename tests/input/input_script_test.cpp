@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_script.h"
+
+namespace bp {
+namespace {
+
+TEST(InputScriptParse, GoodLinesBecomeActionsInTimeOrder) {
+  const InputScript s = InputScript::parse(R"(# drive to the bay
+0.5 key Up down
+0.25 axis Horizontal -0.5   # stick left
+1   touch 2 began 640 360
+1   touch 2 moved 650.5 360
+2   tap 100 80
+3   press PauseButton
+4   log   parked   now
+)",
+                                           "drive.txt");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.actions.size(), 7u);
+  EXPECT_EQ(s.actions[0].verb, ScriptAction::Verb::Axis);
+  EXPECT_EQ(s.actions[0].value, -0.5f);
+  EXPECT_EQ(s.actions[1].key, Key::Up);
+  EXPECT_TRUE(s.actions[1].down);
+  EXPECT_EQ(s.actions[2].finger, 2);
+  EXPECT_EQ(s.actions[3].phase, TouchPhase::Moved) << "same time keeps file order";
+  EXPECT_EQ(s.actions[3].position, Vec2(650.5f, 360));
+  EXPECT_EQ(s.actions[4].verb, ScriptAction::Verb::Tap);
+  EXPECT_EQ(s.actions[5].text, "PauseButton");
+  EXPECT_EQ(s.actions[6].text, "parked   now");
+  EXPECT_EQ(s.actions[6].line, 8);
+}
+
+TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"soon key Up down", "drive.txt:2: 'soon' is not a time in seconds (expected a number >= 0)"},
+      {"-1 key Up down", "drive.txt:2: '-1' is not a time in seconds (expected a number >= 0)"},
+      {"1.5", "drive.txt:2: expected '<seconds> <verb> <args>'"},
+      {"1 honk loud",
+       "drive.txt:2: unknown verb 'honk' (expected key, axis, touch, tap, press or log)"},
+      {"1 key Turbo down", "drive.txt:2: unknown key 'Turbo'"},
+      {"1 key Up pressed", "drive.txt:2: key state must be 'down' or 'up', not 'pressed'"},
+      {"1 key Up", "drive.txt:2: expected 'key <Name> down|up'"},
+      {"1 axis Throttle 1",
+       "drive.txt:2: unknown axis 'Throttle' (expected Vertical or Horizontal)"},
+      {"1 axis Vertical 2", "drive.txt:2: axis value '2' must be a number from -1 to 1"},
+      {"1 touch x began 1 2", "drive.txt:2: finger 'x' must be a whole number >= 0"},
+      {"1 touch 0 held 1 2",
+       "drive.txt:2: touch phase must be began, moved, ended or canceled, not 'held'"},
+      {"1 tap 5", "drive.txt:2: expected 'tap <x> <y>'"},
+      {"1 press", "drive.txt:2: expected 'press <ObjectName>'"},
+      {"1 log   ", "drive.txt:2: expected 'log <text>'"},
+  };
+  for (const Case& c : cases) {
+    const InputScript s = InputScript::parse(std::string("0 log ok\n") + c.line, "drive.txt");
+    EXPECT_EQ(s.error, c.error) << c.line;
+    EXPECT_TRUE(s.actions.empty()) << c.line;
+  }
+  EXPECT_EQ(InputScript::load("no/such/script.txt").error,
+            "no/such/script.txt: cannot open the input script (is the path right?)");
+}
+
+TEST(InputScriptPlayer, ActionsReachInputInTheFrameTheyAreDue) {
+  log::setEcho(false);
+  Engine engine(EngineConfig{});
+  Input& input = engine.addSystem(std::make_unique<Input>(engine));
+  std::vector<std::string> pressed;
+  InputScript script = InputScript::parse(
+      "0.1 key Space down\n0.2 tap 10 20\n0.3 press Start\n0.3 log from the script\n", "t.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  auto& player = engine.addSystem(std::make_unique<InputScriptPlayer>(
+      engine, std::move(script), [&](const std::string& n) { pressed.push_back(n); }));
+  LogCapture log;
+  // Frames of 0.05 s: frame k starts at k * 0.05 s.
+  bool spaceSeenAt2 = false, tapBeganAt4 = false, tapEndedAt5 = false;
+  for (int k = 0; k < 8; ++k) {
+    engine.step(0.05f);
+    if (k == 2) spaceSeenAt2 = input.getKeyDown(Key::Space);
+    if (k == 4) tapBeganAt4 = input.touchCount() == 1 && input.touch(0).phase == TouchPhase::Began;
+    if (k == 5) tapEndedAt5 = input.touchCount() == 1 && input.touch(0).phase == TouchPhase::Ended;
+  }
+  EXPECT_TRUE(spaceSeenAt2);
+  EXPECT_TRUE(tapBeganAt4);
+  EXPECT_TRUE(tapEndedAt5);
+  EXPECT_EQ(pressed, std::vector<std::string>{"Start"});
+  EXPECT_TRUE(log.contains("from the script"));
+  EXPECT_TRUE(player.finished());
+  log::setEcho(true);
+}
+
+}  // namespace
+}  // namespace bp
