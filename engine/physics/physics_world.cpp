@@ -14,6 +14,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/configurable_joint.h"
+#include "engine/physics/contact_logger.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
@@ -1044,6 +1045,7 @@ void registerPhysicsTypes(TypeRegistry& types) {
   types.add<MeshCollider>("MeshCollider");
   types.add<WheelCollider>("WheelCollider");
   types.add<ConfigurableJoint>("ConfigurableJoint");
+  types.add<ContactLogger>("ContactLogger");
 }
 
 }  // namespace bp

@@ -185,7 +185,8 @@ class PhysicsWorld : public SceneSystem {
 };
 
 /// Registers the physics component types under their scene-data names: Rigidbody, BoxCollider,
-/// SphereCollider, CapsuleCollider, MeshCollider, WheelCollider, ConfigurableJoint.
+/// SphereCollider, CapsuleCollider, MeshCollider, WheelCollider, ConfigurableJoint,
+/// ContactLogger.
 void registerPhysicsTypes(TypeRegistry& types);
 
 }  // namespace bp
