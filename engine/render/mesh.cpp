@@ -62,14 +62,20 @@ void MeshData::append(const MeshData& o, const Mat4& t, const Color& tint) {
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(t)));
   const bool mirrored = glm::determinant(glm::mat3(t)) < 0;
-  for (Vertex v : o.vertices) {
-    v.position = Vec3(t * Vec4(v.position, 1.0f));
-    v.normal = glm::normalize(nm * v.normal);
-    Color c = unpackColor(v.color);
+  vertices.reserve(vertices.size() + o.vertices.size());
+  for (size_t i = 0; i < o.vertices.size(); ++i) {
+    const Vertex& src = o.vertices[i];
+    Vertex v;
+    const Vec4 p = t * Vec4(src.position, 1.0f);
+    v.position = Vec3(p.x, p.y, p.z);
+    v.normal = glm::normalize(nm * src.normal);
+    v.uv = src.uv;
+    const Color c = unpackColor(src.color);
     v.color = packColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
     vertices.push_back(v);
   }
-  for (size_t i = 0; i < o.indices.size(); i += 3) {
+  indices.reserve(indices.size() + o.indices.size());
+  for (size_t i = 0; i + 2 < o.indices.size(); i += 3) {
     indices.push_back(base + o.indices[i]);
     indices.push_back(base + o.indices[mirrored ? i + 2 : i + 1]);
     indices.push_back(base + o.indices[mirrored ? i + 1 : i + 2]);
@@ -78,7 +84,8 @@ void MeshData::append(const MeshData& o, const Mat4& t, const Color& tint) {
 
 namespace shapes {
 
-MeshData box(const Vec3& size) {
+// Kept out of line: GCC 12 at -O3 mis-vectorises it when inlined into wheel().
+[[gnu::noinline]] MeshData box(const Vec3& size) {
   MeshData m;
   const Vec3 h = size * 0.5f;
   // +X, -X, +Y, -Y, +Z, -Z
@@ -240,9 +247,9 @@ MeshData wheel(float radius, float width, int spokes, const Color& tyre, const C
     // Spokes: bars from the hub to the rim edge.
     for (int i = 0; i < std::max(spokes, 1); ++i) {
       const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(std::max(spokes, 1));
-      Mat4 t = glm::translate(Mat4(1.0f), Vec3(x + side * 0.006f, 0, 0));
-      t = glm::rotate(t, a, Vec3(1, 0, 0));
-      t = glm::translate(t, Vec3(0, rimR * 0.5f, 0));
+      const Mat4 t = glm::translate(Mat4(1.0f), Vec3(x + static_cast<float>(side) * 0.006f, 0, 0)) *
+                     glm::mat4_cast(glm::angleAxis(a, Vec3(1, 0, 0))) *
+                     glm::translate(Mat4(1.0f), Vec3(0, rimR * 0.5f, 0));
       m.append(box({0.012f, rimR * 0.95f, rimR * 0.22f}), t, rim);
     }
     m.append(cylinder(rimR * 0.2f, 0.02f, 12),

@@ -1,6 +1,7 @@
 #include "engine/render/painter2d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/font.h"
@@ -52,6 +53,23 @@ void Painter2D::begin(const Vec2& screen) {
 
 void Painter2D::end() {
   flush();
+  setClip(nullptr);
+}
+
+void Painter2D::setClip(const Vec4* rect) {
+  if (!rect && !clipping_) return;
+  if (rect && clipping_ && *rect == clip_) return;
+  flush();
+  clipping_ = rect != nullptr;
+  if (rect) {
+    clip_ = *rect;
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(static_cast<GLint>(std::floor(rect->x)), static_cast<GLint>(std::floor(rect->y)),
+                static_cast<GLsizei>(std::ceil(std::max(rect->z, 0.0f))),
+                static_cast<GLsizei>(std::ceil(std::max(rect->w, 0.0f))));
+  } else {
+    gl::Disable(GL_SCISSOR_TEST);
+  }
 }
 
 void Painter2D::flush() {

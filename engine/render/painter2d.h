@@ -52,6 +52,8 @@ class Painter2D {
   /// Queues laid-out text whose box's top-left corner is at `topLeft` (screen pixels).
   void drawText(const TextLayout& layout, const Font& font, const Vec2& topLeft,
                 const Color& color);
+  /// Clips the quads that follow to `rect` (x, y, width, height pixels); nullptr = no clip.
+  void setClip(const Vec4* rect);
   /// Pixel size of a texture (loads it).
   Vec2 textureSize(const std::string& name);
   /// Draw calls issued since begin().
@@ -83,6 +85,8 @@ class Painter2D {
   GLuint currentTex_ = 0;
   std::vector<V> verts_;
   Vec2 screen_{1.0f};
+  bool clipping_ = false;
+  Vec4 clip_{0.0f};
   int drawCalls_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/spinner.h"
+#include "engine/render/texture_scroller.h"
 
 namespace bp {
 
@@ -17,6 +18,7 @@ void registerRenderTypes(TypeRegistry& types) {
   types.add<MeshRenderer>("MeshRenderer");
   types.add<CarModel>("CarModel");
   types.add<Spinner>("Spinner");
+  types.add<TextureScroller>("TextureScroller");
 }
 
 }  // namespace bp

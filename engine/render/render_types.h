@@ -1,5 +1,5 @@
 // Registers the render module's component types under their scene-data names: Camera,
-// Light, RenderSettings, MeshRenderer, CarModel and Spinner.
+// Light, RenderSettings, MeshRenderer, CarModel, Spinner and TextureScroller.
 #pragma once
 
 namespace bp {

@@ -582,6 +582,7 @@ void Renderer::drawFrame() {
         gl::Clear(GL_DEPTH_BUFFER_BIT);
         gl::Disable(GL_DEPTH_TEST);
         gl::Disable(GL_BLEND);
+        gl::Disable(GL_CULL_FACE);
         gl::UseProgram(m.sky);
         const Mat4 inv = glm::inverse(viewProj);
         gl::UniformMatrix4fv(m.uSkyInv, 1, GL_FALSE, glm::value_ptr(inv));

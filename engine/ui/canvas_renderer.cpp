@@ -61,6 +61,13 @@ void paint(Engine& engine, const UiLayout& layout, Painter2D& painter) {
   for (const UiNode& n : layout.nodes()) {
     if (!n.graphic || !n.graphic->isActiveAndEnabled()) continue;
     if (n.scale.x <= 0 || n.scale.y <= 0) continue;
+    if (n.clipped) {
+      const Vec4 clip(n.clip.min.x, n.clip.min.y, n.clip.size.x, n.clip.size.y);
+      if (clip.z <= 0 || clip.w <= 0) continue;
+      painter.setClip(&clip);
+    } else {
+      painter.setClip(nullptr);
+    }
     if (auto* img = dynamic_cast<Image*>(n.graphic))
       paintImage(*img, n, painter);
     else if (auto* txt = dynamic_cast<Text*>(n.graphic))

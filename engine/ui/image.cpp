@@ -7,7 +7,7 @@ namespace bp {
 void Image::describe(TypeBuilder<Image>& t) {
   t.inherit<Graphic>()
       .field("sprite", &Image::sprite)
-      .field("type", &Image::type)
+      .field("imageType", &Image::type)
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillAmount", &Image::fillAmount)

@@ -18,6 +18,7 @@ class Image : public Graphic {
  public:
   /// Picture relative to the asset folder ("ui/star.png"); "" = plain colour.
   std::string sprite;
+  /// Scene data: "imageType" ("type" names the component).
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right,

@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace bp {
 
@@ -38,11 +39,19 @@ void UiLayout::build(const std::vector<Scene*>& scenes, const Vec2& screen) {
     n.scale = root.scale;
     nodes_.push_back(n);
     for (GameObject* ch : obj.children())
-      if (ch->activeSelf()) visit(*ch, root, c);
+      if (ch->activeSelf()) visit(*ch, root, c, false, Rect{});
   }
 }
 
-void UiLayout::visit(GameObject& obj, const UiFrame& parent, const Canvas* canvas) {
+namespace {
+Rect intersect(const Rect& a, const Rect& b) {
+  const Vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+  return {lo, glm::max(hi - lo, Vec2(0.0f))};
+}
+}  // namespace
+
+void UiLayout::visit(GameObject& obj, const UiFrame& parent, const Canvas* canvas, bool clipped,
+                     const Rect& clip) {
   const UiFrame f = childFrame(obj, parent);
   UiNode n;
   n.object = &obj;
@@ -50,9 +59,17 @@ void UiLayout::visit(GameObject& obj, const UiFrame& parent, const Canvas* canva
   n.canvas = canvas;
   n.screen = f.screen();
   n.scale = f.scale;
+  n.clipped = clipped;
+  n.clip = clip;
   nodes_.push_back(n);
+  Rect childClip = clip;
+  bool childClipped = clipped;
+  if (const RectMask2D* m = obj.getComponent<RectMask2D>(); m && m->isActiveAndEnabled()) {
+    childClip = clipped ? intersect(clip, n.screen) : n.screen;
+    childClipped = true;
+  }
   for (GameObject* ch : obj.children())
-    if (ch->activeSelf()) visit(*ch, f, canvas);
+    if (ch->activeSelf()) visit(*ch, f, canvas, childClipped, childClip);
 }
 
 const UiNode* UiLayout::find(const GameObject* obj) const {
@@ -66,6 +83,7 @@ const UiNode* UiLayout::raycast(const Vec2& p) const {
     const Graphic* g = it->graphic;
     if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
     if (it->scale.x <= 0 || it->scale.y <= 0) continue;
+    if (it->clipped && !it->clip.contains(p)) continue;
     if (it->screen.contains(p)) return &*it;
   }
   return nullptr;

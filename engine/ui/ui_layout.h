@@ -28,6 +28,9 @@ struct UiNode {
   Rect screen;
   /// Pixels per canvas unit of this node (canvas scale × local scales), x and y.
   Vec2 scale{1.0f};
+  /// Set below a RectMask2D: only `clip` (screen pixels) of the node is drawn and hit.
+  bool clipped = false;
+  Rect clip;
 };
 
 class UiLayout {
@@ -44,7 +47,8 @@ class UiLayout {
   const UiNode* raycast(const Vec2& p) const;
 
  private:
-  void visit(GameObject& obj, const UiFrame& frame, const Canvas* canvas);
+  void visit(GameObject& obj, const UiFrame& frame, const Canvas* canvas, bool clipped,
+             const Rect& clip);
   std::vector<UiNode> nodes_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_renderer.h"
@@ -18,6 +19,7 @@ namespace bp {
 void registerUiTypes(TypeRegistry& types) {
   types.add<Canvas>("Canvas");
   types.add<RectTransform>("RectTransform");
+  types.add<RectMask2D>("RectMask2D");
   types.add<Image>("Image");
   types.add<Text>("Text");
   types.add<Button>("Button");
