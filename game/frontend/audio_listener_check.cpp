@@ -1,0 +1,8 @@
+#include "game/frontend/audio_listener_check.h"
+
+#include "game/core/static_variables.h"
+#include "game/frontend/audio_manager.h"
+
+void AudioListenerCheck::onEnable() {
+  applyMute(engine(), StaticVariables::sv_bsound);
+}

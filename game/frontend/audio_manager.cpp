@@ -1,0 +1,46 @@
+#include "game/frontend/audio_manager.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/static_variables.h"
+
+void AudioManager::describe(bp::TypeBuilder<AudioManager>& t) {
+  t.field("mImg_source", &AudioManager::mImg_source)
+      .field("msprite_soundOff", &AudioManager::msprite_soundOff)
+      .field("msprite_soundOn", &AudioManager::msprite_soundOn)
+      .field("mtext_sound", &AudioManager::mtext_sound)
+      .op("SoundClick", &AudioManager::SoundClick)
+      .op("checkButtonshow", &AudioManager::checkButtonshow);
+}
+
+void AudioManager::checkButtonshow() {
+  const bool muted = StaticVariables::sv_bsound;
+  const std::string& sprite = muted ? msprite_soundOff : msprite_soundOn;
+  if (!sprite.empty()) {
+    if (mImg_source) mImg_source->sprite = sprite;
+  } else if (mtext_sound) {
+    mtext_sound->text = muted ? "/" : "";
+  }
+}
+
+void AudioManager::SoundClick() {
+  StaticVariables::sv_bsound = !StaticVariables::sv_bsound;
+  checkButtonshow();
+  applyMute(engine(), StaticVariables::sv_bsound);
+}
+
+void AudioManager::onEnable() {
+  checkButtonshow();
+}
+
+void AudioManager::start() {
+  checkButtonshow();
+  applyMute(engine(), StaticVariables::sv_bsound);
+}
+
+void applyMute(bp::Engine& engine, bool muted) {
+  if (bp::AudioSystem* audio = engine.service<bp::AudioSystem>())
+    audio->setMasterVolume(muted ? 0.0f : 1.0f);
+}

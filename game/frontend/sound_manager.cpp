@@ -1,0 +1,96 @@
+#include "game/frontend/sound_manager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/slider.h"
+#include "game/frontend/audio_listener_check.h"
+#include "game/frontend/audio_manager.h"
+
+namespace {
+
+void playFromStart(bp::AudioSource* source) {
+  if (source) source->Play();
+}
+
+}  // namespace
+
+void SoundManager::describe(bp::TypeBuilder<SoundManager>& t) {
+  t.field("audio_menu", &SoundManager::audio_menu)
+      .field("audio_btn", &SoundManager::audio_btn)
+      .field("audio_levelSelection", &SoundManager::audio_levelSelection)
+      .field("audio_carSelection", &SoundManager::audio_carSelection)
+      .field("audio_levelFail", &SoundManager::audio_levelFail)
+      .field("audio_levelWin", &SoundManager::audio_levelWin)
+      .field("audio_inGame", &SoundManager::audio_inGame)
+      .field("audio_nextCarClick", &SoundManager::audio_nextCarClick)
+      .field("audio_pregameFail", &SoundManager::audio_pregameFail)
+      .field("SoundSlider", &SoundManager::SoundSlider)
+      .op("MenuMusic", &SoundManager::MenuMusic)
+      .op("InGameMusic", &SoundManager::InGameMusic)
+      .op("StopIngameSound", &SoundManager::StopIngameSound)
+      .op("ButtonSound", &SoundManager::ButtonSound)
+      .op("LevelSelectionPage", &SoundManager::LevelSelectionPage)
+      .op("CarSelectionPage", &SoundManager::CarSelectionPage)
+      .op("LevelWin", &SoundManager::LevelWin)
+      .op("LevelFail", &SoundManager::LevelFail)
+      .op("NextCarClick", &SoundManager::NextCarClick)
+      .op("PreGameFailSound", &SoundManager::PreGameFailSound)
+      .op("Ambience", &SoundManager::Ambience)
+      .op("SetSoundVolume", &SoundManager::SetSoundVolume);
+}
+
+void SoundManager::MenuMusic() {
+  playFromStart(audio_menu);
+}
+void SoundManager::InGameMusic() {
+  playFromStart(audio_inGame);
+}
+void SoundManager::StopIngameSound() {
+  if (audio_inGame) audio_inGame->Stop();
+}
+void SoundManager::ButtonSound() {
+  playFromStart(audio_btn);
+}
+void SoundManager::LevelSelectionPage() {
+  playFromStart(audio_levelSelection);
+}
+void SoundManager::CarSelectionPage() {
+  playFromStart(audio_carSelection);
+}
+void SoundManager::LevelWin() {
+  playFromStart(audio_levelWin);
+}
+void SoundManager::LevelFail() {
+  playFromStart(audio_levelFail);
+}
+void SoundManager::NextCarClick() {
+  playFromStart(audio_nextCarClick);
+}
+void SoundManager::PreGameFailSound() {
+  playFromStart(audio_pregameFail);
+}
+
+void SoundManager::start() {
+  if (bp::Prefs* prefs = engine().service<bp::Prefs>(); prefs && !prefs->hasKey("Sound"))
+    prefs->setFloat("Sound", 1.0f);
+  // The menu controller and the level controller are found by their scene-data names so that
+  // sound does not depend on the menu or the level rules.
+  if (sceneHasLiveComponent(scene(), "MenuManager_New"))
+    MenuMusic();
+  else if (sceneHasLiveComponent(scene(), "GameManager"))
+    InGameMusic();
+}
+
+bool sceneHasLiveComponent(bp::Scene& scene, std::string_view typeName) {
+  for (bp::Component* c : scene.findComponents<bp::Component>())
+    if (c->typeName() == typeName) return true;
+  return false;
+}
+
+void registerSoundTypes(bp::TypeRegistry& types) {
+  types.add<SoundManager>("SoundManager");
+  types.add<AudioManager>("AudioManager");
+  types.add<AudioListenerCheck>("AudioListenerCheck");
+}

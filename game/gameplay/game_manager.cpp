@@ -1,0 +1,548 @@
+#include "game/gameplay/game_manager.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/store/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/car_camera.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/core/static_variables.h"
+#include "game/frontend/sound_manager.h"
+#include "game/gameplay/level_data.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/player_manager.h"
+#include "game/gameplay/save_point_handler.h"
+#include "game/gameplay/scene_change.h"
+#include "game/hud/ui_handler.h"
+#include "game/monetisation/ad_manager.h"
+
+namespace {
+
+using GS = e_GameState;
+
+void show(bp::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+bp::Prefs* prefsOf(bp::Engine& e) {
+  return e.service<bp::Prefs>();
+}
+
+}  // namespace
+
+std::string countdownText(float seconds) {
+  const float t = std::max(seconds, 0.0f);
+  const int minutes = static_cast<int>(std::floor(t / 60.0f));
+  const int secs = static_cast<int>(std::fmod(t, 60.0f));
+  return fmt::format("{}:{:02}", minutes, secs);
+}
+
+int timerStars(float remaining, float initial) {
+  const int p = initial > 0.0f ? static_cast<int>(remaining / initial * 100.0f) : 0;
+  if (p <= 10) return 1;
+  if (p <= 60) return 2;
+  return 3;
+}
+
+int hudStarValue(int stars) {
+  return stars == 1 ? 4 : stars;
+}
+
+GameManager::GameManager() {
+  staticscript.bind(this);
+}
+
+GameManager::~GameManager() = default;
+
+void GameManager::describe(bp::TypeBuilder<GameManager>& t) {
+  t.field("mtext_timer", &GameManager::mtext_timer)
+      .field("mg_playerCarArray", &GameManager::mg_playerCarArray)
+      .field("mg_playerCarArrayTrailer", &GameManager::mg_playerCarArrayTrailer)
+      .field("isTimeStart", &GameManager::isTimeStart)
+      .field("fadeImage", &GameManager::fadeImage)
+      .field("helpImage", &GameManager::helpImage)
+      .field("handHelp", &GameManager::handHelp)
+      .field("fadeImageRetry", &GameManager::fadeImageRetry)
+      .field("checkPointText", &GameManager::checkPointText)
+      .field("Gotext", &GameManager::Gotext)
+      .field("GirlChar", &GameManager::GirlChar)
+      .field("Effs", &GameManager::Effs)
+      .field("LevelNo", &GameManager::LevelNo)
+      .field("Savepoint", &GameManager::Savepoint)
+      .field("resetButton", &GameManager::resetButton)
+      .field("videoResetbutton", &GameManager::videoResetbutton)
+      .field("mg_preLevelFailUI", &GameManager::mg_preLevelFailUI)
+      .field("PreLfPage", &GameManager::PreLfPage)
+      .op("DelayInGameStart", &GameManager::DelayInGameStart)
+      .op("LevelComplete", &GameManager::LevelComplete)
+      .op("StarCheck", &GameManager::StarCheck)
+      .op("LevelFail", &GameManager::LevelFail)
+      .op("Effectss", &GameManager::Effectss)
+      .op("CheckIfParkingComplete", &GameManager::CheckIfParkingComplete)
+      .op("StartNextPath", &GameManager::StartNextPath)
+      .op("ResetCarPOsition", &GameManager::ResetCarPOsition)
+      .op("KinematicsTrue", &GameManager::KinematicsTrue)
+      .op("ResetCarOnVideo", &GameManager::ResetCarOnVideo)
+      .op("WatchVideoToResumePreFail", &GameManager::WatchVideoToResumePreFail)
+      .op("ResettingTrailers", &GameManager::ResettingTrailers)
+      .op("UndoingResets", &GameManager::UndoingResets)
+      .op("PreLevelFail", &GameManager::PreLevelFail)
+      .op("PreLevelFailUI", &GameManager::PreLevelFailUI)
+      .op("PreLevelFailUIOFF", &GameManager::PreLevelFailUIOFF)
+      .op("ClosePrefailPopUpAutomatic", &GameManager::ClosePrefailPopUpAutomatic)
+      .op("StopCountRoutine", &GameManager::StopCountRoutine)
+      .op("FadeRetryImageOn", &GameManager::FadeRetryImageOn)
+      .op("FadeRetryImageOff", &GameManager::FadeRetryImageOff)
+      .op("DeactivateRetryFadeImage", &GameManager::DeactivateRetryFadeImage);
+}
+
+// ---- Creation and start-up ----------------------------------------------------------------
+
+void GameManager::awake() {
+  // The car placed by SetLevelData must be the one sv_iselectedCar names afterwards: copy the
+  // garage's choice now, before any start step (LevelManager's may run first).
+  StaticVariables::sv_iselectedCar = StaticVariables::currentVehicleNum;
+
+  if (fadeImage) fadeImage->setEnabled(true);
+  show(Gotext, false);
+  // The help overlay runs when its saved flag reads 1; nothing in the game writes another
+  // value than 1, so it shows only where the flag was set on purpose.
+  bp::Prefs* prefs = prefsOf(engine());
+  showHelp_ = prefs && prefs->getInt(StaticVariables::sv_helpShow) == 1;
+  if (showHelp_)
+    prefs->setInt(StaticVariables::sv_helpShow, 1);
+  else if (helpImage)
+    helpImage->setEnabled(false);
+  StaticVariables::enum_GameState = GS::None;
+}
+
+void GameManager::onEnable() {
+  if (created_) return;
+  created_ = true;
+  startRoutine(openingFade());
+  startRoutine(cameraHandOver());
+  if (showHelp_) startRoutine(helpSequence());
+}
+
+bp::Routine GameManager::openingFade() {
+  if (!fadeImage) co_return;
+  co_await bp::nextFrame;
+  bp::tween::fadeTo(*fadeImage, 1.0f, {.duration = 0.5f});
+  co_await bp::WaitForSeconds{0.6f};
+  bp::tween::fadeTo(*fadeImage, 0.0f, {.duration = 1.0f});
+}
+
+bp::Routine GameManager::cameraHandOver() {
+  co_await bp::WaitForSeconds{5.0f};
+  if (bp::GameObject* rig = scene().findByName("Car Camera Rig"))
+    if (auto* follow = rig->getComponent<bp::CarCameraRig>()) follow->setAutoFollow(false);
+}
+
+bp::Routine GameManager::helpSequence() {
+  co_await bp::WaitForSeconds{2.0f};
+  bp::log::info("show help here");
+  if (helpImage) {
+    helpImage->setEnabled(true);
+    bp::tween::fadeTo(*helpImage, 1.0f, {.duration = 0.5f});
+  }
+  co_await bp::WaitForSeconds{3.0f};
+  if (helpImage) bp::tween::fadeTo(*helpImage, 0.0f, {.duration = 0.5f});
+  show(handHelp, true);
+  co_await bp::WaitForSeconds{5.0f};
+  show(handHelp, false);
+}
+
+void GameManager::start() {
+  StaticVariables::sv_iselectedCar = StaticVariables::currentVehicleNum;
+  show(resetButton, true);
+  show(videoResetbutton, false);
+  for (bp::GameObject* e : Effs)
+    show(e, false);
+  startRoutine(goBanner());
+  // A selected level outside the scene's list sends the game back to the menu; that is not a
+  // level start.
+  if (LevelManager::staticscript && !LevelManager::staticscript->selectedLevel()) return;
+  report(static_cast<int>(PageType::InGame));
+}
+
+bp::Routine GameManager::goBanner() {
+  co_await bp::WaitForSeconds{3.0f};
+  show(Gotext, true);
+  co_await bp::WaitForSeconds{2.0f};
+  show(Gotext, false);
+}
+
+void GameManager::report(int page) {
+  if (AdManager::instance)
+    AdManager::instance->RunActions(static_cast<PageType>(page), StaticVariables::sv_ilevelSelected,
+                                    0);
+}
+
+// ---- Level set-up ---------------------------------------------------------------------------
+
+bp::GameObject* GameManager::currentCar() const {
+  const int i = StaticVariables::sv_iselectedCar;
+  if (i < 0 || i >= static_cast<int>(mg_playerCarArray.size())) return nullptr;
+  return mg_playerCarArray[static_cast<size_t>(i)];
+}
+
+void GameManager::SetLevelData(bp::GameObject& level) {
+  const int carIndex = StaticVariables::sv_iselectedCar;
+  bp::log::info("Selected car::{}", carIndex);
+  bp::GameObject* car = currentCar();
+  if (!car) {
+    bp::log::error(
+        "GameManager: car {} is not in mg_playerCarArray of scene \"{}\" (it has {} cars); "
+        "going back to \"MenuScene\"",
+        carIndex, scene().name(), mg_playerCarArray.size());
+    startRoutine(openSceneThroughLoadingNextFrame(&engine(), "MenuScene"));
+    return;
+  }
+  if (auto* camera = scene().findComponent<bp::CarCamera>()) camera->setPlayerCar(car);
+
+  mf_remainingTime = 0.0f;
+  script_levelData = level.getComponent<LevelData>();
+  if (!script_levelData) {
+    bp::log::error("GameManager: level object \"{}\" has no LevelData", level.path());
+    return;
+  }
+  const LevelData& data = *script_levelData;
+
+  car->setActive(true);
+  if (data.mt_startPosition) {
+    placeTrailer(*car, *data.mt_startPosition);
+    car->transform().setPositionAndRotation(data.mt_startPosition->position(),
+                                            data.mt_startPosition->rotation());
+  }
+  if (GirlChar && data.charpos) GirlChar->transform().setPosition(data.charpos->position());
+
+  mi_numberOfParkings = data.mi_numberOfParkings;
+  mg_parkingSpots = data.mg_parkingPathArray;
+
+  switch (data.enum_missionType) {
+    case e_MissionType::TimerBased:
+      mf_timeSetInitial = mf_remainingTime = data.mf_timer.empty() ? 0.0f : data.mf_timer[0];
+      break;
+    case e_MissionType::Crash:
+      if (mtext_timer && mtext_timer->gameObject().parent())
+        mtext_timer->gameObject().parent()->setActive(false);
+      break;
+    default:
+      bp::log::error("Mission Type Not Set");
+      break;
+  }
+
+  currentCarController = car->getComponent<bp::CarController>();
+  currentTrailerJoint = nullptr;
+  currentTrailerBody = nullptr;
+  const size_t i = static_cast<size_t>(carIndex);
+  if (i < mg_playerCarArrayTrailer.size() && mg_playerCarArrayTrailer[i]) {
+    bp::GameObject* trailer = mg_playerCarArrayTrailer[i];
+    currentTrailerJoint = trailer->getComponent<bp::ConfigurableJoint>();
+    currentTrailerBody = trailer->getComponent<bp::RigidBody>();
+  }
+}
+
+void GameManager::placeTrailer(bp::GameObject& car, const bp::Transform& start) {
+  const size_t i = static_cast<size_t>(StaticVariables::sv_iselectedCar);
+  if (i >= mg_playerCarArrayTrailer.size() || !mg_playerCarArrayTrailer[i]) return;
+  bp::GameObject* trailer = mg_playerCarArrayTrailer[i];
+  if (trailer->activeSelf()) return;
+  // Keep the trailer where it stands behind its car in the scene, relative to the car.
+  const bp::Transform& c = car.transform();
+  const bp::Quat inv = glm::inverse(c.rotation());
+  const bp::Vec3 localPos = inv * (trailer->transform().position() - c.position());
+  const bp::Quat localRot = inv * trailer->transform().rotation();
+  trailer->transform().setPositionAndRotation(start.position() + start.rotation() * localPos,
+                                              start.rotation() * localRot);
+  trailer->setActive(true);
+}
+
+void GameManager::DelayInGameStart(float delay) {
+  startRoutine(DelayInGameStartRoutine(delay));
+}
+
+bp::Routine GameManager::DelayInGameStartRoutine(float delay) {
+  co_await bp::WaitForSeconds{delay};
+  StaticVariables::enum_GameState = GS::Gameplay;
+  if (SoundManager::staticscript) SoundManager::staticscript->InGameMusic();
+}
+
+// ---- Every frame ------------------------------------------------------------------------------
+
+void GameManager::update() {
+  if (StaticVariables::enum_GameState != GS::Gameplay) return;
+  const float dt = time().deltaTime;
+  mf_playTime += dt;
+  if (!script_levelData || script_levelData->enum_missionType != e_MissionType::TimerBased ||
+      !isTimeStart)
+    return;
+  mf_remainingTime -= dt;
+  if (mf_remainingTime <= 0.0f) {
+    // A timer running out fails at once, with no pre-fail offer.
+    if (StaticVariables::enum_GameState == GS::Gameplay) LevelFail();
+    return;
+  }
+  if (mtext_timer) mtext_timer->text = countdownText(mf_remainingTime);
+}
+
+// ---- Outcome ----------------------------------------------------------------------------------
+
+void GameManager::LevelComplete() {
+  bp::Prefs* prefs = prefsOf(engine());
+  if (prefs) prefs->setString("firstTImeOpen", "canShowAd");
+  if (StaticVariables::enum_GameState != GS::Gameplay) return;
+  StaticVariables::enum_GameState = GS::LevelComplete;
+
+  const e_MissionType mission =
+      script_levelData ? script_levelData->enum_missionType : e_MissionType::None;
+  int stars = 0;
+  if (mission == e_MissionType::Crash)
+    stars = 3;
+  else if (mission == e_MissionType::TimerBased)
+    stars = timerStars(mf_remainingTime, mf_timeSetInitial);
+  if (stars > 0) {
+    if (UIHandler::staticscript) UIHandler::staticscript->LevelCompleteUI(hudStarValue(stars));
+    StarCheck(stars);
+  }
+
+  const int n = StaticVariables::sv_ilevelSelected;
+  const int stored = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 0;
+  bp::log::error("playerprefs::{}level selected prev::{}", stored, n);
+  if (prefs && n + 1 >= stored) prefs->setInt(StaticVariables::sv_iprefLevels, n + 1);
+  if (LevelNo) LevelNo->text = std::to_string(n);
+  report(static_cast<int>(PageType::LC));
+}
+
+void GameManager::StarCheck(int star) {
+  bp::Prefs* prefs = prefsOf(engine());
+  if (!prefs) return;
+  const std::string key = StaticVariables::LevelStarsKey(StaticVariables::sv_ilevelSelected);
+  if (prefs->getInt(key) < star) prefs->setInt(key, star);
+}
+
+void GameManager::LevelFail() {
+  if (StaticVariables::enum_GameState == GS::LevelComplete) {
+    // The player has already earned the level; a late crash or timer must not undo it.
+    bp::log::info("LevelFail after the level was completed: ignored");
+    return;
+  }
+  if (bp::Prefs* prefs = prefsOf(engine())) prefs->setString("firstTImeOpen", "canShowAd");
+  if (SoundManager::staticscript) SoundManager::staticscript->StopIngameSound();
+  StaticVariables::enum_GameState = GS::LevelFail;
+  if (UIHandler::staticscript) UIHandler::staticscript->LevelFailUI();
+  report(static_cast<int>(PageType::LF));
+}
+
+void GameManager::Effectss(float wait) {
+  if (!Effs.empty()) startRoutine(effects(wait));
+}
+
+bp::Routine GameManager::effects(float wait) {
+  co_await bp::WaitForSeconds{wait};
+  for (bp::GameObject* e : Effs) {
+    co_await bp::WaitForSeconds{0.5f};
+    show(e, true);
+  }
+}
+
+// ---- Parking sequence ---------------------------------------------------------------------------
+
+bool GameManager::CheckIfParkingComplete() {
+  if (mi_numberOfParkings <= 0) return true;
+  bp::log::info("Park number: {}", mi_numberOfParkings);
+  if (StaticVariables::enum_GameState != GS::None) {
+    StaticVariables::enum_GameState = GS::None;
+    StartNextPath();
+    bp::log::info("Next Target");
+  }
+  return false;
+}
+
+void GameManager::StartNextPath() {
+  bp::log::info("StartNextPath");
+  if (PlayerManager::staticscript) PlayerManager::staticscript->ResetParkingFlags();
+  const int total = script_levelData ? script_levelData->mi_numberOfParkings : 0;
+  const int done = total - mi_numberOfParkings;  // index of the next bay
+  auto bay = [this](int k) -> bp::GameObject* {
+    return k >= 0 && k < static_cast<int>(mg_parkingSpots.size())
+               ? mg_parkingSpots[static_cast<size_t>(k)]
+               : nullptr;
+  };
+  show(bay(done - 1), false);
+  if (script_levelData && script_levelData->enum_missionType == e_MissionType::TimerBased &&
+      done >= 0 && done < static_cast<int>(script_levelData->mf_timer.size()))
+    mf_timeSetInitial = mf_remainingTime = script_levelData->mf_timer[static_cast<size_t>(done)];
+  show(bay(done), true);
+  StaticVariables::enum_GameState = GS::Gameplay;
+}
+
+// ---- Resets and the continue restore -----------------------------------------------------------
+
+void GameManager::ResetCarPOsition() {
+  if (!Savepoint) return;
+  isTimeStart = true;
+  resetCounter += 1;
+  bp::log::info("RESETCOUNTER======{}", resetCounter);
+  if (bp::GameObject* car = currentCar()) {
+    car->transform().setPositionAndRotation(Savepoint->position(), Savepoint->rotation());
+    if (auto* body = car->getComponent<bp::RigidBody>()) {
+      body->setKinematic(true);
+      invoke("KinematicsTrue", 0.2f);
+    }
+  }
+  if (resetCounter > 2) {
+    resetCounter = 0;
+    show(resetButton, false);
+    show(videoResetbutton, true);
+  } else {
+    show(resetButton, true);
+    show(videoResetbutton, false);
+  }
+}
+
+void GameManager::KinematicsTrue() {
+  if (bp::GameObject* car = currentCar())
+    if (auto* body = car->getComponent<bp::RigidBody>()) body->setKinematic(false);
+}
+
+void GameManager::ResetCarOnVideo() {
+  bp::log::info("---- MenuWatchVideo Click");
+  if (!AdManager::instance) return;
+  std::weak_ptr<int> alive = alive_;
+  AdManager::instance->ShowRewardVideoWithCallback([this, alive](bool rewarded) {
+    if (alive.expired() || !rewarded) return;
+    engine().time().timeScale = 1.0f;
+    ResetCarPOsition();
+  });
+}
+
+void GameManager::WatchVideoToResumePreFail() {
+  FadeRetryImageOn();
+  SavePointHandler* points = SavePointHandler::instance.get();
+  bp::Transform* savePoint = points ? points->LastSavePointTransform : nullptr;
+  if (!savePoint) {
+    // No save point passed: the level starts again from the beginning.
+    startRoutine(reloadSceneNextFrame(&engine(), scene().name()));
+    return;
+  }
+  if (!points->LastSavePointTransformTrailer) {
+    bp::GameObject* car = currentCar();
+    bp::RigidBody* body = car ? car->getComponent<bp::RigidBody>() : nullptr;
+    if (currentCarController) {
+      currentCarController->repairNow = true;
+      currentCarController->handbrakeInput = 1000000.0f;
+    }
+    if (body) {
+      body->setVelocity(bp::Vec3(0.0f));
+      body->setAngularVelocity(bp::Vec3(0.0f));
+    }
+    invoke("UndoingResets", 1.0f);
+    if (car) car->transform().setPositionAndRotation(savePoint->position(), savePoint->rotation());
+    if (body) body->setUseGravity(false);
+  }
+  if (currentTrailerJoint && scene().alive(&currentTrailerJoint->gameObject())) {
+    currentTrailerJoint->angularXMotion = bp::JointMotion::Locked;
+    currentTrailerJoint->angularYMotion = bp::JointMotion::Locked;
+    currentTrailerJoint->applyLimits();
+    if (currentTrailerBody) {
+      currentTrailerBody->setVelocity(bp::Vec3(0.0f));
+      currentTrailerBody->setAngularVelocity(bp::Vec3(0.0f));
+      currentTrailerBody->setUseGravity(false);
+    }
+    invoke("ResettingTrailers", 0.2f);
+  }
+}
+
+void GameManager::ResettingTrailers() {
+  if (currentTrailerJoint) {
+    currentTrailerJoint->angularXMotion = bp::JointMotion::Limited;
+    currentTrailerJoint->angularYMotion = bp::JointMotion::Limited;
+    currentTrailerJoint->applyLimits();
+  }
+  if (currentTrailerBody) currentTrailerBody->setUseGravity(true);
+}
+
+void GameManager::UndoingResets() {
+  if (currentCarController) {
+    currentCarController->repairNow = false;
+    currentCarController->handbrakeInput = 0.0f;
+  }
+  if (bp::GameObject* car = currentCar())
+    if (auto* body = car->getComponent<bp::RigidBody>()) body->setUseGravity(true);
+}
+
+// ---- Pre-fail
+// -------------------------------------------------------------------------------------
+
+void GameManager::PreLevelFail() {
+  if (StaticVariables::enum_GameState != GS::Gameplay) return;
+  bp::log::info("pre game fail");
+  PreLevelFailUI();
+  if (SoundManager::staticscript) SoundManager::staticscript->LevelFail();
+}
+
+void GameManager::PreLevelFailUI() {
+  show(mg_preLevelFailUI, true);
+}
+
+void GameManager::PreLevelFailUIOFF() {
+  bp::log::info("prelevefailui off");
+  show(mg_preLevelFailUI, false);
+}
+
+void GameManager::ClosePrefailPopUpAutomatic() {
+  if (bp::RoutineId id = startRoutine(prefailTicks())) prefailTicks_.push_back(id);
+}
+
+bp::Routine GameManager::prefailTicks() {
+  for (;;) {
+    co_await bp::WaitForSeconds{1.0f};
+    cnt += 1;
+    if (cnt > 4) {
+      cnt = 0;
+      StopCountRoutine();
+      LevelFail();
+      co_return;
+    }
+  }
+}
+
+void GameManager::StopCountRoutine() {
+  for (bp::RoutineId id : prefailTicks_)
+    stopRoutine(id);
+  prefailTicks_.clear();
+  cnt = 0;
+}
+
+void GameManager::FadeRetryImageOn() {
+  bp::log::info("change cam values");
+  if (!fadeImageRetry) return;
+  fadeImageRetry->setEnabled(true);
+  startRoutine(fadeRetry());
+}
+
+bp::Routine GameManager::fadeRetry() {
+  co_await bp::WaitForSeconds{1.2f};
+  FadeRetryImageOff();
+  co_await bp::WaitForSeconds{2.0f};
+  DeactivateRetryFadeImage();
+}
+
+void GameManager::FadeRetryImageOff() {
+  if (fadeImageRetry) bp::tween::fadeTo(*fadeImageRetry, 0.0f, {.duration = 1.0f});
+}
+
+void GameManager::DeactivateRetryFadeImage() {
+  if (fadeImageRetry) fadeImageRetry->setEnabled(false);
+}

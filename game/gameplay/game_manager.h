@@ -1,0 +1,193 @@
+// GameManager: the level controller — one level attempt in a gameplay scene.
+//
+// It places the chosen car at the level's start, runs the countdown of timer levels, counts the
+// parkings still to do and activates the next bay, decides completion (stars, next level
+// unlocked) and failure, plays the opening fades and the "Go" banner, resets the car to reset
+// and save points, runs the pre-fail offer and reports the InGame, LC and LF pages to the advert
+// scheduler. It is the only writer of StaticVariables::enum_GameState apart from the tutorial.
+// The parking detection, the route, the resets, the crash hazards and the tutorial reach it
+// through GameManager::staticscript; the HUD (UIHandler) shows its results.
+//
+// Lifecycle: awake (creation) copies the garage's car into sv_iselectedCar, so the level set-up,
+// whatever order the start steps run in, places the car the shared state names; LevelManager
+// then calls SetLevelData at its start step. The attempt begins with DelayInGameStart, which the
+// tutorial calls. One per gameplay scene. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/live_ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_registry.h"
+
+namespace bp {
+class CarController;
+class ConfigurableJoint;
+class Image;
+class RigidBody;
+class Text;
+}  // namespace bp
+class LevelData;
+
+/// Text of the countdown, "{minutes}:{seconds:00}", for `seconds` >= 0 left. The seconds are
+/// truncated to whole seconds (125.9 shows "2:05"), so the display never reads ":60".
+std::string countdownText(float seconds);
+
+/// Stars earned by a timer level with `remaining` of `initial` seconds left: the remaining
+/// percentage truncated to an integer p gives 1 star for p <= 10, 2 for p <= 60, else 3.
+int timerStars(float remaining, float initial);
+
+/// The star value the HUD receives for `stars` stars: 4 for one star, 2 for two, 3 for three.
+int hudStarValue(int stars);
+
+class GameManager : public bp::Component {
+ public:
+  /// The live controller, or empty.
+  static inline bp::LiveRef<GameManager> staticscript;
+  /// Resets used since the last video reset; lives for the whole run, across attempts.
+  static inline int resetCounter = 0;
+
+  /// Countdown display; its parent object is the timer panel.
+  bp::Text* mtext_timer = nullptr;
+  /// One player car per car index; all inactive but the one placed at the start.
+  std::vector<bp::GameObject*> mg_playerCarArray;
+  /// The trailer of each car index, or empty. A trailer that is inactive in the scene is
+  /// placed with its car (keeping its pose relative to the car) and activated with it.
+  std::vector<bp::GameObject*> mg_playerCarArrayTrailer;
+  /// The level being played; set by SetLevelData.
+  LevelData* script_levelData = nullptr;
+  /// Countdown length of the current parking (seconds).
+  float mf_timeSetInitial = 0.0f;
+  /// Time left in the current parking (seconds).
+  float mf_remainingTime = 0.0f;
+  /// Parkings still to do in this attempt.
+  int mi_numberOfParkings = 0;
+  /// The level's bays in order (a copy of its list).
+  std::vector<bp::GameObject*> mg_parkingSpots;
+  /// The countdown runs only while true; pause and a crash clear it, resume and a reset set it.
+  bool isTimeStart = true;
+  /// The car being driven, its trailer joint and trailer body (set by SetLevelData).
+  bp::CarController* currentCarController = nullptr;
+  bp::ConfigurableJoint* currentTrailerJoint = nullptr;
+  bp::RigidBody* currentTrailerBody = nullptr;
+  /// Full-screen fade of the scene's opening.
+  bp::Image* fadeImage = nullptr;
+  /// Help overlay picture and the pointing hand shown after it.
+  bp::Image* helpImage = nullptr;
+  bp::GameObject* handHelp = nullptr;
+  /// Fade of the video continue.
+  bp::Image* fadeImageRetry = nullptr;
+  /// Checkpoint banner shown by save points on levels 1 and 2.
+  bp::GameObject* checkPointText = nullptr;
+  /// "Go" banner, shown from 3 to 5 seconds after the start step.
+  bp::GameObject* Gotext = nullptr;
+  /// The level's character figure, placed at the level's charpos.
+  bp::GameObject* GirlChar = nullptr;
+  /// Completion effects, shown one after another by Effectss.
+  std::vector<bp::GameObject*> Effs;
+  /// Level number on the level-complete panel.
+  bp::Text* LevelNo = nullptr;
+  /// Where the reset button puts the car back; written by reset points.
+  bp::Transform* Savepoint = nullptr;
+  /// The free reset button and the reset-by-video button.
+  bp::GameObject* resetButton = nullptr;
+  bp::GameObject* videoResetbutton = nullptr;
+  /// The pre-fail panel and page.
+  bp::GameObject* mg_preLevelFailUI = nullptr;
+  bp::GameObject* PreLfPage = nullptr;
+  /// Ticks of the pre-fail automatic close.
+  int cnt = 0;
+  /// Seconds spent in Gameplay (every level; crash levels' clock). Not used for stars.
+  float mf_playTime = 0.0f;
+
+  GameManager();
+  ~GameManager() override;
+  static void describe(bp::TypeBuilder<GameManager>& t);
+
+  // ---- Level set-up and the attempt -------------------------------------------------------
+  // SetLevelData is called once, by LevelManager at its start step; a car index outside
+  // mg_playerCarArray is logged and sends the game back to the menu.
+  /// Takes the level from `level` (an object with LevelData) and places the selected car.
+  void SetLevelData(bp::GameObject& level);
+  /// After `delay` seconds: the state becomes Gameplay and the in-game music starts.
+  void DelayInGameStart(float delay);
+  /// The same wait as a routine, for a caller that runs it on itself (the tutorial).
+  bp::Routine DelayInGameStartRoutine(float delay);
+
+  // ---- Outcome ------------------------------------------------------------------------------
+  // LevelComplete counts only while the state is Gameplay (two completion routes may fire).
+  // LevelFail after a completion changes nothing: the level's stars, cash and unlock stand.
+  /// Records stars and the next level, shows the result and reports LC.
+  void LevelComplete();
+  /// Raises the stored best stars of the selected level to `star` (never lowers them).
+  void StarCheck(int star);
+  /// Fails the attempt: stops the music, shows the fail panel, reports LF.
+  void LevelFail();
+  /// Shows the completion effects one after another, the first `wait` + 0.5 s from now.
+  void Effectss(float wait);
+
+  // ---- Parking sequence -----------------------------------------------------------------------
+  /// After an accepted parking: true when no parking is left (the caller then completes),
+  /// else moves on to the next bay (StartNextPath) and returns false.
+  bool CheckIfParkingComplete();
+  /// Deactivates the bay just used, restarts the countdown from the next bay's own timer,
+  /// activates the next bay and returns to Gameplay.
+  void StartNextPath();
+
+  // ---- Resets and the continue restore ---------------------------------------------------------
+  /// Back to the last reset point (nothing before the first one); every third reset hands
+  /// the next one to the video button.
+  void ResetCarPOsition();
+  /// Ends the 0.2 s kinematic hold of a reset.
+  void KinematicsTrue();
+  /// Asks for a rewarded video; a watched one resets the car.
+  void ResetCarOnVideo();
+  /// After a watched pre-fail video: the car back at the last save point, or the level
+  /// restarted when none was passed.
+  void WatchVideoToResumePreFail();
+  /// Ends the 0.2 s lock of the trailer joint.
+  void ResettingTrailers();
+  /// Ends the 1 s hold of the continue restore (repair off, handbrake off, gravity on).
+  void UndoingResets();
+
+  // ---- Pre-fail ---------------------------------------------------------------------------------
+  /// The crash hazard's offer (while Gameplay only): shows the panel with the fail sound.
+  void PreLevelFail();
+  void PreLevelFailUI();
+  void PreLevelFailUIOFF();
+  /// Closes the pre-fail panel by itself after five ticks of one second (not used by the flow).
+  void ClosePrefailPopUpAutomatic();
+  void StopCountRoutine();
+  /// The fade of the video continue: on, then off after 1.2 s over 1 s, then disabled.
+  void FadeRetryImageOn();
+  void FadeRetryImageOff();
+  void DeactivateRetryFadeImage();
+
+  /// The car being driven (mg_playerCarArray[sv_iselectedCar]), or nullptr.
+  bp::GameObject* currentCar() const;
+
+ protected:
+  void awake() override;
+  void onEnable() override;
+  void start() override;
+  void update() override;
+
+ private:
+  bp::Routine openingFade();
+  bp::Routine cameraHandOver();
+  bp::Routine helpSequence();
+  bp::Routine goBanner();
+  bp::Routine effects(float wait);
+  bp::Routine fadeRetry();
+  bp::Routine prefailTicks();
+  void placeTrailer(bp::GameObject& car, const bp::Transform& start);
+  void report(int page);
+
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  bool created_ = false;
+  bool showHelp_ = false;
+  std::vector<bp::RoutineId> prefailTicks_;
+};

@@ -1,0 +1,38 @@
+#include "game/gameplay/gameplay_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/gameplay/ai_destroyer.h"
+#include "game/gameplay/collision_trigger_handler.h"
+#include "game/gameplay/game_manager.h"
+#include "game/gameplay/gear_toggles_ui.h"
+#include "game/gameplay/level_complete.h"
+#include "game/gameplay/level_data.h"
+#include "game/gameplay/level_fail.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/path_indicator.h"
+#include "game/gameplay/path_indicator_trigger.h"
+#include "game/gameplay/player_manager.h"
+#include "game/gameplay/pre_lf.h"
+#include "game/gameplay/reset_car_pos.h"
+#include "game/gameplay/save_point.h"
+#include "game/gameplay/save_point_handler.h"
+#include "game/gameplay/tutorial_handler.h"
+
+void registerGameplayTypes(bp::TypeRegistry& types) {
+  types.add<GameManager>("GameManager");
+  types.add<LevelManager>("LevelManager");
+  types.add<LevelData>("LevelData");
+  types.add<LevelComplete>("LevelComplete");
+  types.add<LevelFail>("LevelFail");
+  types.add<PlayerManager>("PlayerManager");
+  types.add<CollisionTriggerHandler>("CollisionTriggerHandler");
+  types.add<PathIndicator>("PathIndicator");
+  types.add<PathIndicatorTrigger>("PathIndicatorTrigger");
+  types.add<ResetCarPos>("ResetCarPos");
+  types.add<SavePoint>("SavePoint");
+  types.add<SavePointHandler>("SavePointHandler");
+  types.add<AiDestroyer>("AiDestroyer");
+  types.add<PreLf>("PreLf");
+  types.add<GearTogglesUI>("GearTogglesUI");
+  types.add<TutorialHandler>("TutorialHandler");
+}

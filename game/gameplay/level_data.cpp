@@ -1,0 +1,44 @@
+#include "game/gameplay/level_data.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/game_object.h"
+#include "game/gameplay/name_number.h"
+#include "game/gameplay/path_indicator_trigger.h"
+
+void LevelData::describe(bp::TypeBuilder<LevelData>& t) {
+  t.field("enum_missionType", &LevelData::enum_missionType)
+      .field("mt_startPosition", &LevelData::mt_startPosition)
+      .field("charpos", &LevelData::charpos)
+      .field("mf_timer", &LevelData::mf_timer)
+      .field("mi_numberOfParkings", &LevelData::mi_numberOfParkings)
+      .field("mg_parkingPathArray", &LevelData::mg_parkingPathArray);
+}
+
+std::string LevelData::problem() const {
+  const int parkings = mi_numberOfParkings;
+  if (parkings < 1)
+    return fmt::format(
+        "field \"mi_numberOfParkings\": {} parkings (a level needs at least 1 parking bay)",
+        parkings);
+  const size_t bays = mg_parkingPathArray.size();
+  if (bays < static_cast<size_t>(parkings))
+    return fmt::format(
+        "field \"mg_parkingPathArray\": {} {} for {} parkings (list one bay per parking)", bays,
+        bays == 1 ? "bay" : "bays", parkings);
+  if (enum_missionType == e_MissionType::TimerBased &&
+      mf_timer.size() < static_cast<size_t>(parkings))
+    return fmt::format(
+        "field \"mf_timer\": {} {} for {} parkings (a timer level needs one countdown per "
+        "parking)",
+        mf_timer.size(), mf_timer.size() == 1 ? "entry" : "entries", parkings);
+  for (const PathIndicatorTrigger* p :
+       gameObject().getComponentsInChildren<PathIndicatorTrigger>(true)) {
+    if (!numberInName(p->gameObject().name()))
+      return fmt::format(
+          "path indicator \"{}\": its name \"{}\" is not a number (name each indicator after "
+          "the index of the one that lights up after it)",
+          p->gameObject().path(), p->gameObject().name());
+  }
+  return {};
+}

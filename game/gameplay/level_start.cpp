@@ -1,0 +1,91 @@
+#include "game/gameplay/level_start.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "game/core/static_variables.h"
+#include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_manager.h"
+#include "game/gameplay/name_number.h"
+#include "game/gameplay/scene_change.h"
+
+namespace {
+
+std::string sceneFile(bp::Engine& engine, const LevelStart& start) {
+  namespace fs = std::filesystem;
+  const auto& build = engine.buildList();
+  if (std::find(build.begin(), build.end(), start.scene) != build.end())
+    return engine.assetPath("scenes/" + start.scene + ".json");
+  for (const std::string& folder : start.sceneFolders) {
+    const fs::path p = fs::path(folder) / (start.scene + ".json");
+    if (fs::exists(p)) return p.string();
+  }
+  return {};
+}
+
+}  // namespace
+
+bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error) {
+  const std::optional<int> level = numberInName(start.level);
+  if (!level) {
+    error =
+        fmt::format("--level: \"{}\" is not a number (give the level number, from 1)", start.level);
+    return false;
+  }
+  const std::optional<int> car = numberInName(start.car);
+  if (!car) {
+    error = fmt::format("--car: \"{}\" is not a number (give the car index, from 0)", start.car);
+    return false;
+  }
+  const std::string file = sceneFile(engine, start);
+  if (file.empty() || !engine.hasScene(start.scene)) {
+    error = fmt::format("--scene: no scene \"{}\" in the game", start.scene);
+    return false;
+  }
+
+  // Build the scene's data once, without starting anything, to read its lists.
+  bp::Scene probe(engine, start.scene, -1);
+  try {
+    nlohmann::json doc = bp::SceneLoader::readFile(file, start.scene + ".json");
+    bp::SceneLoader(engine).build(probe, doc, start.scene + ".json");
+  } catch (const bp::SceneError& e) {
+    error = fmt::format("--scene: {}", e.what());
+    return false;
+  }
+  const auto managers = probe.findComponents<LevelManager>(true);
+  const auto controllers = probe.findComponents<GameManager>(true);
+  if (managers.empty() || controllers.empty()) {
+    error = fmt::format(
+        "--scene: \"{}\" is not a gameplay scene (it needs a LevelManager and a "
+        "GameManager)",
+        start.scene);
+    return false;
+  }
+  const int levels = managers.front()->levelCount();
+  if (*level < 1 || *level > levels) {
+    error = fmt::format("--level: level {} is not in scene \"{}\" (its levels are 1 to {})", *level,
+                        start.scene, levels);
+    return false;
+  }
+  const auto& cars = controllers.front()->mg_playerCarArray;
+  const int carCount = static_cast<int>(cars.size());
+  if (*car < 0 || *car >= carCount || !cars[static_cast<size_t>(*car)]) {
+    error = fmt::format("--car: car {} is not in scene \"{}\" (its cars are 0 to {})", *car,
+                        start.scene, carCount - 1);
+    return false;
+  }
+
+  StaticVariables::sv_ilevelSelected = *level;
+  StaticVariables::currentVehicleNum = *car;
+  StaticVariables::sv_iselectedCar = *car;
+  StaticVariables::mCurrentScene = e_SCENE_STATE::GamePlay;
+  openSceneThroughLoading(engine, start.scene);
+  return true;
+}

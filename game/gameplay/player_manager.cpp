@@ -1,0 +1,110 @@
+#include "game/gameplay/player_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/gameplay/collision_trigger_handler.h"
+#include "game/gameplay/game_manager.h"
+#include "game/gameplay/path_indicator.h"
+#include "game/hud/ui_handler.h"
+
+namespace {
+
+bool onParkingLayer(const bp::LayerTable& layers, int layer) {
+  const int parking = layers.index("Parking");
+  const int parkingZone = layers.index("ParkingZone");
+  return layer >= 0 && (layer == parking || layer == parkingZone);
+}
+
+void warn(const char* message) {
+  if (UIHandler::staticscript) UIHandler::staticscript->ParkBetterMessageIn(message);
+}
+
+}  // namespace
+
+void PlayerManager::describe(bp::TypeBuilder<PlayerManager>& t) {
+  t.field("layer_ignore_m_Mask", &PlayerManager::layer_ignore_m_Mask)
+      .field("mt_raycastOrigin_Front", &PlayerManager::mt_raycastOrigin_Front)
+      .field("mt_raycastOrigin_Back", &PlayerManager::mt_raycastOrigin_Back)
+      .field("mt_raycastOrigin_Right", &PlayerManager::mt_raycastOrigin_Right)
+      .field("mt_raycastOrigin_Left", &PlayerManager::mt_raycastOrigin_Left)
+      .op("ParkCheck", &PlayerManager::ParkCheck)
+      .op("ResetParkingFlags", &PlayerManager::ResetParkingFlags)
+      .op("StopCar", &PlayerManager::StopCar)
+      .op("StartCar", &PlayerManager::StartCar);
+}
+
+void PlayerManager::start() {
+  script_coltrig = gameObject().getComponent<CollisionTriggerHandler>();
+  script_carController = gameObject().getComponent<bp::CarController>();
+}
+
+void PlayerManager::update() {
+  if (auto* input = engine().service<bp::Input>(); input && input->getKeyDown(bp::Key::P))
+    ParkCheck();
+}
+
+void PlayerManager::castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag,
+                             bool& flag, bool logOtherLayers) {
+  if (!origin) return;
+  bp::QueryOptions q;
+  q.maxDistance = kRayLength;
+  q.layerMask = layer_ignore_m_Mask.resolve(engine().layers());
+  q.ignoreBody = gameObject().getComponent<bp::RigidBody>();
+  bp::RaycastHit hit;
+  if (!bp::PhysicsWorld::of(scene()).raycast(origin->position(), direction, hit, q)) return;
+  if (!hit.gameObject) return;
+  if (onParkingLayer(engine().layers(), hit.gameObject->layer)) {
+    if (hit.gameObject->tag == tag) flag = true;
+  } else if (logOtherLayers) {
+    bp::log::info("Left RayCast Hit but not ParkZone: {}", hit.gameObject->name());
+  }
+}
+
+void PlayerManager::ParkCheck() {
+  const bp::Vec3 forward = transform().forward();
+  const bp::Vec3 right = transform().right();
+  castSide(mt_raycastOrigin_Front, forward, "FrontZone", mb_frontPark, false);
+  castSide(mt_raycastOrigin_Back, -forward, "BackZone", mb_backPark, false);
+  castSide(mt_raycastOrigin_Left, -right, "LeftZone", mb_leftPark, true);
+  castSide(mt_raycastOrigin_Right, right, "RightZone", mb_rightPark, false);
+  startRoutine(verdict());
+}
+
+bp::Routine PlayerManager::verdict() {
+  co_await bp::WaitForSeconds{kVerdictDelay};
+  if (!mb_frontPark || !mb_backPark || !mb_leftPark || !mb_rightPark) {
+    warn(kParkBetterMessage);
+    co_return;
+  }
+  if (!script_coltrig || !script_coltrig->ParkCheck()) {
+    ResetParkingFlags();
+    co_return;
+  }
+  // A level without a route has no indicator to pass.
+  if (PathIndicator::staticscript && !PathIndicator::staticscript->CheckIfAllPathSCrossed()) {
+    warn(kIndicatorsMessage);
+    co_return;
+  }
+  GameManager* gm = GameManager::staticscript.get();
+  if (!gm) co_return;
+  gm->mi_numberOfParkings -= 1;
+  if (gm->CheckIfParkingComplete()) gm->LevelComplete();
+}
+
+void PlayerManager::ResetParkingFlags() {
+  mb_frontPark = mb_backPark = mb_leftPark = mb_rightPark = false;
+}
+
+void PlayerManager::StopCar() {
+  if (script_carController) script_carController->setCanControl(false);
+}
+
+void PlayerManager::StartCar() {
+  if (script_carController) script_carController->setCanControl(true);
+}

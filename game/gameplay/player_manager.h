@@ -1,0 +1,80 @@
+// PlayerManager: the parking check of the player's car, and the switch that stops and releases
+// its controls.
+//
+// A parking is declared by selecting the park gear (GearTogglesUI) or pressing P: ParkCheck casts
+// the car's four side rays (15 m, against layer_ignore_m_Mask) and keeps a flag per side whose
+// first hit is that side's marker of a bay (a collider on the "Parking" layer — "ParkingZone" is
+// taken too — tagged "FrontZone", "BackZone", "LeftZone" or "RightZone"). One second later the
+// verdict: a flag missing shows the park-better warning; the body outside the bay volume clears
+// the flags silently; a path indicator still lit shows the indicators warning; otherwise the
+// parking is accepted and reported to the level controller. Every selection gives its own verdict.
+//
+// On each player car; only the active car's component is live, and PlayerManager::staticscript
+// points at it. The car's CarController and CollisionTriggerHandler are taken at start-up.
+// Main thread only.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/live_ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/layer_mask.h"
+
+namespace bp {
+class CarController;
+class Transform;
+}  // namespace bp
+class CollisionTriggerHandler;
+
+/// The two warnings of a refused parking, as the HUD shows them.
+inline constexpr const char* kParkBetterMessage =
+    "Park better, you have to park inside the yellow box and follow the direction shown.";
+inline constexpr const char* kIndicatorsMessage =
+    "Pass through all Indicators and then park your car.";
+
+class PlayerManager : public bp::Component {
+ public:
+  static inline bp::LiveRef<PlayerManager> staticscript;
+
+  /// Layers the four rays may hit.
+  bp::LayerMask layer_ignore_m_Mask;
+  /// Ray start points at the car's front, back, right and left.
+  bp::Transform* mt_raycastOrigin_Front = nullptr;
+  bp::Transform* mt_raycastOrigin_Back = nullptr;
+  bp::Transform* mt_raycastOrigin_Right = nullptr;
+  bp::Transform* mt_raycastOrigin_Left = nullptr;
+  /// Parking flags: the side's ray has hit its marker.
+  bool mb_frontPark = false;
+  bool mb_backPark = false;
+  bool mb_leftPark = false;
+  bool mb_rightPark = false;
+  /// Taken from the car object at start-up.
+  CollisionTriggerHandler* script_coltrig = nullptr;
+  bp::CarController* script_carController = nullptr;
+
+  /// Length of the four rays (metres).
+  static constexpr float kRayLength = 15.0f;
+  /// Seconds from a park check to its verdict.
+  static constexpr float kVerdictDelay = 1.0f;
+
+  PlayerManager() { staticscript.bind(this); }
+  static void describe(bp::TypeBuilder<PlayerManager>& t);
+
+  /// Casts the four rays (a ray only ever sets its flag) and starts the verdict 1 s later.
+  void ParkCheck();
+  /// Clears the four parking flags.
+  void ResetParkingFlags();
+  /// Inputs no longer drive the car (it brakes to a stop).
+  void StopCar();
+  /// Inputs drive the car again.
+  void StartCar();
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  bp::Routine verdict();
+  void castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag, bool& flag,
+                bool logOtherLayers);
+};

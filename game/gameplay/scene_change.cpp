@@ -1,0 +1,22 @@
+#include "game/gameplay/scene_change.h"
+
+#include "engine/core/engine.h"
+#include "game/core/static_variables.h"
+
+void openSceneThroughLoading(bp::Engine& engine, const std::string& scene) {
+  StaticVariables::sv_sLoadScene = scene;
+  if (engine.hasScene("LoadScene"))
+    engine.loadScene("LoadScene");
+  else
+    engine.loadScene(scene);
+}
+
+bp::Routine openSceneThroughLoadingNextFrame(bp::Engine* engine, std::string scene) {
+  co_await bp::nextFrame;
+  openSceneThroughLoading(*engine, scene);
+}
+
+bp::Routine reloadSceneNextFrame(bp::Engine* engine, std::string scene) {
+  co_await bp::nextFrame;
+  engine->loadScene(scene);
+}
