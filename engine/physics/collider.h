@@ -77,6 +77,11 @@ class Collider : public Component {
   Quat placedRotation_{1, 0, 0, 0};
   Vec3 placedScale_{1};
   bool registered_ = false;
+  // Listening components of the object and the body object, valid while the epoch and the
+  // two objects' component counts are unchanged.
+  std::vector<Component*> listeners_;
+  uint64_t listenerEpoch_ = 0;
+  size_t listenerCounts_[2] = {0, 0};
 };
 
 /// Box of `size` metres (full extents).

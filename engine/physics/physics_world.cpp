@@ -281,6 +281,7 @@ void PhysicsWorld::rebuildJoint(ConfigurableJoint& j) {
 }
 
 void PhysicsWorld::componentDestroyed(Component& c) {
+  ++listenerEpoch_;
   if (auto* col = dynamic_cast<Collider*>(&c)) removeCollider(*col);
   if (auto* b = dynamic_cast<RigidBody*>(&c)) removeBody(*b);
   if (auto* w = dynamic_cast<WheelCollider*>(&c)) removeWheel(*w);
@@ -677,41 +678,67 @@ void PhysicsWorld::fixedStep(float dt) {
   for (WheelCollider* w : wheels_)
     if (w->body_) WheelSolver::afterStep(*w);
 
-  std::map<PairKey, PairState> current;
-  collectPairs(current);
+  collectPairs();  // fills scratch_ with this step's pairs
+  // Walk the previous and the new pairs in key order: new only = enter, both = stay,
+  // previous only = exit.
   struct Event {
     PairState pair;
     int kind;
   };
   std::vector<Event> events;
-  auto cur = current.begin();
-  auto prev = pairs_.begin();
-  while (cur != current.end() || prev != pairs_.end()) {
-    if (prev == pairs_.end() || (cur != current.end() && cur->first < prev->first)) {
-      events.push_back({cur->second, 0});
-      ++cur;
-    } else if (cur == current.end() || prev->first < cur->first) {
-      events.push_back({prev->second, 2});
-      ++prev;
+  size_t i = 0, k = 0;
+  while (i < scratch_.size() || k < pairs_.size()) {
+    if (k == pairs_.size() || (i < scratch_.size() && scratch_[i].key < pairs_[k].key)) {
+      events.push_back({scratch_[i++], 0});
+    } else if (i == scratch_.size() || pairs_[k].key < scratch_[i].key) {
+      events.push_back({pairs_[k++], 2});
     } else {
-      events.push_back({cur->second, 1});
-      ++cur;
-      ++prev;
+      events.push_back({scratch_[i++], 1});
+      ++k;
     }
   }
-  pairs_ = std::move(current);
+  std::swap(pairs_, scratch_);
+  std::swap(contacts_, scratchContacts_);  // scratchContacts_ now holds the previous step's
   delivering_ = true;
   for (const Event& e : events) {
-    // A listener earlier in this pass may have removed one of the colliders.
-    if (!e.pair.a->registered_ || !e.pair.b->registered_) {
-      if (e.kind != 2) continue;
-    }
-    deliver(e.pair, e.kind);
+    // A listener earlier in this pass may have removed one of the colliders; its exit has
+    // been delivered then.
+    if (e.kind != 2 && (!e.pair.a->registered_ || !e.pair.b->registered_)) continue;
+    deliver(e.pair, e.kind, e.kind == 2 ? scratchContacts_ : contacts_);
   }
   delivering_ = false;
 }
 
-void PhysicsWorld::collectPairs(std::map<PairKey, PairState>& out) {
+bool PhysicsWorld::previouslyTouching(const PairKey& key) const {
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const PairState& p, const PairKey& k) { return p.key < k; });
+  return it != pairs_.end() && it->key == key;
+}
+
+const std::vector<Component*>& PhysicsWorld::listenersOf(Collider& c) {
+  GameObject* objs[2] = {&c.gameObject(), nullptr};
+  if (c.body_ && &c.body_->gameObject() != objs[0]) objs[1] = &c.body_->gameObject();
+  const size_t n0 = objs[0]->components().size();
+  const size_t n1 = objs[1] ? objs[1]->components().size() : 0;
+  if (c.listenerEpoch_ == listenerEpoch_ && c.listenerCounts_[0] == n0 &&
+      c.listenerCounts_[1] == n1)
+    return c.listeners_;
+  c.listeners_.clear();
+  for (GameObject* o : objs) {
+    if (!o) continue;
+    for (const auto& comp : o->components())
+      if (dynamic_cast<CollisionListener*>(comp.get()) ||
+          dynamic_cast<TriggerListener*>(comp.get()))
+        c.listeners_.push_back(comp.get());
+  }
+  c.listenerEpoch_ = listenerEpoch_;
+  c.listenerCounts_[0] = n0;
+  c.listenerCounts_[1] = n1;
+  return c.listeners_;
+}
+
+void PhysicsWorld::collectPairs() {
+  rawPoints_.clear();
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -725,136 +752,126 @@ void PhysicsWorld::collectPairs(std::map<PairKey, PairState>& out) {
       Collider* c0 = colliderOf(o0, pt.m_index0);
       Collider* c1 = colliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1 || !c0->registered_ || !c1->registered_) continue;
+      // Pairs nobody listens to are not tracked at all.
+      if (listenersOf(*c0).empty() && listenersOf(*c1).empty()) continue;
       const bool swap = c1->serial_ < c0->serial_;
       const PairKey key{std::min(c0->serial_, c1->serial_), std::max(c0->serial_, c1->serial_)};
-      const bool known = pairs_.count(key) != 0;
+      const bool known = previouslyTouching(key);
       const float limit =
           trigger ? (known ? kTouchKeep : 0.0f) : (known ? kTouchKeep : kTouchEnter);
       if (pt.getDistance() > limit) continue;
-      PairState& ps = out[key];
-      if (!ps.a) {
-        ps.a = swap ? c1 : c0;
-        ps.b = swap ? c0 : c1;
-        ps.trigger = trigger;
-      }
-      if (trigger) continue;
-      ContactPoint cp;
-      cp.point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      RawPoint r{key, swap ? c1 : c0, swap ? c0 : c1, trigger, {}};
+      r.cp.point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       // m_normalWorldOnB points from body1 toward body0.
-      cp.normal = toVec(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
-      cp.separation = pt.getDistance();
-      if (ps.contacts.empty()) {
+      r.cp.normal = toVec(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+      r.cp.separation = pt.getDistance();
+      rawPoints_.push_back(r);
+    }
+  }
+  std::stable_sort(rawPoints_.begin(), rawPoints_.end(),
+                   [](const RawPoint& x, const RawPoint& y) { return x.key < y.key; });
+  scratch_.clear();
+  scratchContacts_.clear();
+  for (const RawPoint& r : rawPoints_) {
+    if (scratch_.empty() || !(scratch_.back().key == r.key)) {
+      PairState ps;
+      ps.key = r.key;
+      ps.a = r.a;
+      ps.b = r.b;
+      ps.trigger = r.trigger;
+      ps.firstContact = static_cast<uint32_t>(scratchContacts_.size());
+      if (!r.trigger) {
         auto vel = [&](const Collider* c) -> Vec3 {
           const RigidBody* b = c->body_;
           if (!b || !b->body_) return Vec3(0);
-          return b->preVelocity_ + glm::cross(b->preAngular_, cp.point - b->preCom_);
+          return b->preVelocity_ + glm::cross(b->preAngular_, r.cp.point - b->preCom_);
         };
         ps.relativeVelocity = vel(ps.a) - vel(ps.b);
-        ps.impactSpeed = std::max(0.0f, -glm::dot(ps.relativeVelocity, cp.normal));
+        ps.impactSpeed = std::max(0.0f, -glm::dot(ps.relativeVelocity, r.cp.normal));
       }
-      ps.contacts.push_back(cp);
+      scratch_.push_back(ps);
+    }
+    if (!r.trigger) {
+      scratchContacts_.push_back(r.cp);
+      ++scratch_.back().numContacts;
     }
   }
 }
 
-void PhysicsWorld::deliver(const PairState& p, int kind) {
+void PhysicsWorld::deliverSide(Collider& self, Collider& other, bool trigger, int kind,
+                               const Collision* col) {
+  // A copy: a listener may add components, which refreshes the cache.
+  const std::vector<Component*> listeners = listenersOf(self);
+  for (Component* c : listeners) {
+    GameObject* obj = &c->gameObject();
+    if (!scene_.alive(obj) || obj->destroyPending() || !c->isActiveAndEnabled()) continue;
+    if (trigger) {
+      auto* l = dynamic_cast<TriggerListener*>(c);
+      if (!l) continue;
+      if (kind == 0) l->onTriggerEnter(other);
+      if (kind == 1) l->onTriggerStay(other);
+      if (kind == 2) l->onTriggerExit(other);
+    } else {
+      auto* l = dynamic_cast<CollisionListener*>(c);
+      if (!l) continue;
+      if (kind == 0) l->onCollisionEnter(*col);
+      if (kind == 1) l->onCollisionStay(*col);
+      if (kind == 2) l->onCollisionExit(*col);
+    }
+    if (kind != 2 && !self.registered_) return;  // the receiver was just removed
+  }
+}
+
+void PhysicsWorld::deliver(const PairState& p, int kind, const std::vector<ContactPoint>& pool) {
   for (int side = 0; side < 2; ++side) {
     Collider* self = side == 0 ? p.a : p.b;
     Collider* other = side == 0 ? p.b : p.a;
-    if (kind != 2 && !self->registered_) return;
+    if (kind != 2 && (!self->registered_ || !other->registered_)) return;
+    if (listenersOf(*self).empty()) continue;
     Collision col;
     if (!p.trigger) {
       col.collider = other;
       col.rigidbody = other->body_;
       col.gameObject = &other->gameObject();
       col.thisCollider = self;
-      col.contacts = p.contacts;
+      col.contacts.assign(pool.begin() + p.firstContact,
+                          pool.begin() + p.firstContact + p.numContacts);
       col.relativeVelocity = side == 0 ? p.relativeVelocity : -p.relativeVelocity;
       col.impactSpeed = p.impactSpeed;
       if (side == 1)
         for (ContactPoint& c : col.contacts)
           c.normal = -c.normal;
     }
-    GameObject* receivers[2] = {&self->gameObject(), nullptr};
-    if (self->body_ && &self->body_->gameObject() != receivers[0])
-      receivers[1] = &self->body_->gameObject();
-    for (GameObject* obj : receivers) {
-      if (!obj || !scene_.alive(obj) || obj->destroyPending() || !obj->activeInHierarchy())
-        continue;
-      std::vector<Component*> comps;
-      for (const auto& c : obj->components())
-        comps.push_back(c.get());
-      for (Component* c : comps) {
-        if (!scene_.alive(obj) || obj->destroyPending()) break;
-        if (!c->isActiveAndEnabled()) continue;
-        if (p.trigger) {
-          auto* l = dynamic_cast<TriggerListener*>(c);
-          if (!l) continue;
-          if (kind == 0) l->onTriggerEnter(*other);
-          if (kind == 1) l->onTriggerStay(*other);
-          if (kind == 2) l->onTriggerExit(*other);
-        } else {
-          auto* l = dynamic_cast<CollisionListener*>(c);
-          if (!l) continue;
-          if (kind == 0) l->onCollisionEnter(col);
-          if (kind == 1) l->onCollisionStay(col);
-          if (kind == 2) l->onCollisionExit(col);
-        }
-      }
-    }
+    deliverSide(*self, *other, p.trigger, kind, &col);
   }
 }
 
 void PhysicsWorld::endPairsOf(const Collider* c) {
   std::vector<PairState> ended;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->second.a == c || it->second.b == c) {
-      ended.push_back(it->second);
+    if (it->a == c || it->b == c) {
+      ended.push_back(*it);
       it = pairs_.erase(it);
     } else {
       ++it;
     }
   }
   // Only the side that stays gets the exit: the leaving collider is going away.
-  for (PairState& p : ended) {
-    PairState one = p;
-    if (p.a == c) {
-      std::swap(one.a, one.b);
-      one.relativeVelocity = -one.relativeVelocity;
-      for (ContactPoint& cp : one.contacts)
-        cp.normal = -cp.normal;
-    }
-    // `one.a` is the staying collider; deliver to its side only.
-    if (!one.a->registered_) continue;
-    PairState half = one;
-    Collider* leaving = half.b;
+  for (const PairState& p : ended) {
+    const bool leavingIsA = p.a == c;
+    Collider* staying = leavingIsA ? p.b : p.a;
+    Collider* leaving = leavingIsA ? p.a : p.b;
+    if (!staying->registered_) continue;
     Collision col;
-    GameObject* receivers[2] = {&half.a->gameObject(), nullptr};
-    if (half.a->body_ && &half.a->body_->gameObject() != receivers[0])
-      receivers[1] = &half.a->body_->gameObject();
-    if (!half.trigger) {
+    if (!p.trigger) {
       col.collider = leaving;
       col.rigidbody = leaving->body_;
       col.gameObject = &leaving->gameObject();
-      col.thisCollider = half.a;
-      col.relativeVelocity = half.relativeVelocity;
-      col.impactSpeed = half.impactSpeed;
+      col.thisCollider = staying;
+      col.relativeVelocity = leavingIsA ? -p.relativeVelocity : p.relativeVelocity;
+      col.impactSpeed = p.impactSpeed;
     }
-    for (GameObject* obj : receivers) {
-      if (!obj || !scene_.alive(obj) || obj->destroyPending() || !obj->activeInHierarchy())
-        continue;
-      std::vector<Component*> comps;
-      for (const auto& comp : obj->components())
-        comps.push_back(comp.get());
-      for (Component* comp : comps) {
-        if (!comp->isActiveAndEnabled()) continue;
-        if (half.trigger) {
-          if (auto* l = dynamic_cast<TriggerListener*>(comp)) l->onTriggerExit(*leaving);
-        } else if (auto* l = dynamic_cast<CollisionListener*>(comp)) {
-          l->onCollisionExit(col);
-        }
-      }
-    }
+    deliverSide(*staying, *leaving, p.trigger, 2, &col);
   }
 }
 

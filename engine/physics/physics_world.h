@@ -134,12 +134,20 @@ class PhysicsWorld : public SceneSystem {
     auto operator<=>(const PairKey&) const = default;
   };
   struct PairState {
+    PairKey key{0, 0};
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  // normals point from b toward a
-    Vec3 relativeVelocity{0};            // a minus b
+    uint32_t firstContact = 0, numContacts = 0;  // in the contact pool of its step
+    Vec3 relativeVelocity{0};                    // a minus b
     float impactSpeed = 0.0f;
+  };
+  struct RawPoint {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    ContactPoint cp;
   };
 
   void loadLayerRules();
@@ -151,8 +159,13 @@ class PhysicsWorld : public SceneSystem {
   void destroyJoint(ConfigurableJoint& j);
   void syncTransformsIn();
   void syncTransformsOut();
-  void collectPairs(std::map<PairKey, PairState>& out);
-  void deliver(const PairState& p, int kind);  // 0 enter, 1 stay, 2 exit
+  void collectPairs();
+  // kind 0 enter, 1 stay, 2 exit; `pool` holds the pair's contacts.
+  void deliver(const PairState& p, int kind, const std::vector<ContactPoint>& pool);
+  void deliverSide(Collider& self, Collider& other, bool trigger, int kind, const Collision* col);
+  /// Components of the collider's object and body object that listen, cached.
+  const std::vector<Component*>& listenersOf(Collider& c);
+  bool previouslyTouching(const PairKey& k) const;
   void endPairsOf(const Collider* c);
   RigidBody* findBodyFor(const Component& c) const;
   Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
@@ -172,7 +185,12 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider*> colliders_;  // every registered collider (statics, parts, triggers)
   std::vector<WheelCollider*> wheels_;
   std::vector<ConfigurableJoint*> joints_;
-  std::map<PairKey, PairState> pairs_;
+  std::vector<PairState> pairs_;  // touching pairs of the last step, sorted by key
+  std::vector<ContactPoint> contacts_;
+  std::vector<PairState> scratch_;
+  std::vector<ContactPoint> scratchContacts_;
+  std::vector<RawPoint> rawPoints_;
+  uint64_t listenerEpoch_ = 1;
   uint64_t nextSerial_ = 1;
   int64_t steps_ = 0;
   bool structureDirty_ = true;
