@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "tests/common/temp_dir.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace bp {
@@ -141,6 +142,30 @@ TEST_F(PhysicsFixture, LayerPairsSetToIgnoreDoNotCollide) {
   steps(60);
   EXPECT_LT(ghost.transform().position().y, -2.0f) << "fell through the floor";
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace bp
+
+namespace bp {
+namespace {
+
+TEST(PhysicsLayerRules, IgnoredPairsComeFromPhysicsJsonInTheAssetFolder) {
+  log::setEcho(false);
+  testing::TempDir dir;
+  dir.write("physics.json", R"({"ignore": [["Player", "Ground"], ["Player", "Nowhere"]]})");
+  EngineConfig cfg;
+  cfg.assetDir = dir.path();
+  Engine engine(cfg);
+  LogCapture log;
+  PhysicsWorld& w = PhysicsWorld::of(engine.activeScene());
+  const LayerTable& l = engine.layers();
+  EXPECT_FALSE(w.layersCollide(l.index("Player"), l.index("Ground")));
+  EXPECT_FALSE(w.layersCollide(l.index("Ground"), l.index("Player")));
+  EXPECT_TRUE(w.layersCollide(l.index("Player"), l.index("Default")));
+  EXPECT_TRUE(log.contains("physics.json: ignore[1] names an unknown layer 'Nowhere'"))
+      << log.text();
+  log::setEcho(true);
 }
 
 }  // namespace
