@@ -10,6 +10,7 @@
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_types.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/ui_types.h"
 #include "game/core/loading_page.h"
@@ -82,6 +83,7 @@ bool GameRuntime::openWindow(std::string& error) {
   auto r = bp::Renderer::create(*engine_, def, error);
   if (!r) return false;
   renderer_ = &engine_->addSystem(std::move(r));
+  bp::ui::installRendering(*engine_, *renderer_);
   renderer_->onEvent = [this](const SDL_Event& e) { input_->handleSdlEvent(e); };
   return true;
 }
