@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 
 namespace bp {
@@ -51,19 +53,19 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
   const auto w = splitWords(line);
   if (w.size() < 2) return "expected '<seconds> <verb> <args>'";
   if (!parseDouble(w[0], a.time) || a.time < 0)
-    return "'" + std::string(w[0]) + "' is not a time in seconds (expected a number >= 0)";
+    return fmt::format("'{}' is not a time in seconds (expected a number >= 0)", w[0]);
   const std::string_view verb = w[1];
   auto argc = [&](size_t n, const char* usage) -> std::string {
-    if (w.size() != n + 2) return std::string("expected '") + usage + "'";
+    if (w.size() != n + 2) return fmt::format("expected '{}'", usage);
     return {};
   };
   if (verb == "key") {
     if (auto e = argc(2, "key <Name> down|up"); !e.empty()) return e;
     a.verb = ScriptAction::Verb::Key;
     a.key = keyFromName(w[2]);
-    if (a.key == Key::Unknown) return "unknown key '" + std::string(w[2]) + "'";
+    if (a.key == Key::Unknown) return fmt::format("unknown key '{}'", w[2]);
     if (w[3] != "down" && w[3] != "up")
-      return "key state must be 'down' or 'up', not '" + std::string(w[3]) + "'";
+      return fmt::format("key state must be 'down' or 'up', not '{}'", w[3]);
     a.down = w[3] == "down";
     return {};
   }
@@ -72,16 +74,16 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
     a.verb = ScriptAction::Verb::Axis;
     a.text = std::string(w[2]);
     if (a.text != "Vertical" && a.text != "Horizontal")
-      return "unknown axis '" + a.text + "' (expected Vertical or Horizontal)";
+      return fmt::format("unknown axis '{}' (expected Vertical or Horizontal)", a.text);
     if (!parseFloat(w[3], a.value) || a.value < -1.0f || a.value > 1.0f)
-      return "axis value '" + std::string(w[3]) + "' must be a number from -1 to 1";
+      return fmt::format("axis value '{}' must be a number from -1 to 1", w[3]);
     return {};
   }
   if (verb == "touch") {
     if (auto e = argc(4, "touch <finger> began|moved|ended|canceled <x> <y>"); !e.empty()) return e;
     a.verb = ScriptAction::Verb::Touch;
     if (!parseInt(w[2], a.finger) || a.finger < 0)
-      return "finger '" + std::string(w[2]) + "' must be a whole number >= 0";
+      return fmt::format("finger '{}' must be a whole number >= 0", w[2]);
     const std::string_view ph = w[3];
     if (ph == "began")
       a.phase = TouchPhase::Began;
@@ -92,7 +94,7 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
     else if (ph == "canceled" || ph == "cancelled")
       a.phase = TouchPhase::Canceled;
     else
-      return "touch phase must be began, moved, ended or canceled, not '" + std::string(ph) + "'";
+      return fmt::format("touch phase must be began, moved, ended or canceled, not '{}'", ph);
     if (!parseFloat(w[4], a.position.x) || !parseFloat(w[5], a.position.y))
       return "touch position must be two numbers (pixels)";
     return {};
@@ -123,7 +125,7 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
     a.text = std::string(rest);
     return {};
   }
-  return "unknown verb '" + std::string(verb) + "' (expected key, axis, touch, tap, press or log)";
+  return fmt::format("unknown verb '{}' (expected key, axis, touch, tap, press or log)", verb);
 }
 
 }  // namespace
@@ -148,7 +150,7 @@ InputScript InputScript::parse(std::string_view text, std::string_view fileName)
     a.line = lineNo;
     if (std::string err = parseLine(line, a); !err.empty()) {
       s.actions.clear();
-      s.error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + err;
+      s.error = fmt::format("{}:{}: {}", fileName, lineNo, err);
       return s;
     }
     s.actions.push_back(std::move(a));
@@ -163,7 +165,7 @@ InputScript InputScript::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     InputScript s;
-    s.error = path + ": cannot open the input script (is the path right?)";
+    s.error = fmt::format("{}: cannot open the input script (is the path right?)", path);
     return s;
   }
   std::stringstream ss;
