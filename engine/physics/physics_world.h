@@ -7,8 +7,10 @@
 // Bullet exactly once by the fixed step (0.02 s; never substeps), writes body poses to their
 // Transforms and finally delivers collision and trigger events (physics_events.h).
 //
-// Layers: an object's collider uses its GameObject's layer. Layer pairs that never collide are
-// read from the asset file "physics.json" when it exists:
+// Layers: queries test each collider's own GameObject layer; collision filtering uses the layer
+// of the body's object for the colliders of a body, and the collider's own object layer for
+// static colliders and triggers. Layer pairs that never collide are read from the asset file
+// "physics.json" when it exists:
 //   { "ignore": [["Player", "Ignore Raycast"], ["Parking", "Parking"]] }
 // and can be changed with ignoreLayerCollision. Queries are valid at any time outside a step.
 //
