@@ -13,7 +13,12 @@
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/ui_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/vehicle/vehicle_types.h"
 #include "game/core/loading_page.h"
+#include "game/frontend/sound_manager.h"
+#include "game/gameplay/car_control_cs.h"
+#include "game/gameplay/gameplay_types.h"
 #include "game/core/static_variables.h"
 
 namespace baypark {
@@ -29,7 +34,12 @@ void registerAllTypes(bp::TypeRegistry& types) {
   bp::registerTweenTypes(types);
   bp::registerAudioTypes(types);
   bp::registerUiTypes(types);
+  bp::registerPhysicsTypes(types);
+  bp::registerVehicleTypes(types);
   registerGameCoreTypes(types);
+  registerSoundTypes(types);
+  registerGameplayTypes(types);
+  registerCarControlTypes(types);
 }
 
 GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
