@@ -150,7 +150,7 @@ bool Engine::loadScene(std::string_view name) {
     return false;
   }
   pending_ = std::move(scene);
-  if (!inFrame_) activatePending();
+  if (!inFrame_ && deferDepth_ == 0) activatePending();
   return true;
 }
 

@@ -137,6 +137,19 @@ class Engine {
   /// or the data is bad; the current scene then stays.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
+  /// While a guard lives, scene loads wait for the next frame even outside a frame. Code that
+  /// delivers events between frames (a test pressing a button) holds one, so that a handler
+  /// that changes scene never destroys the scene it is running in.
+  class DeferSceneChanges {
+   public:
+    explicit DeferSceneChanges(Engine& e) : e_(e) { ++e_.deferDepth_; }
+    ~DeferSceneChanges() { --e_.deferDepth_; }
+    DeferSceneChanges(const DeferSceneChanges&) = delete;
+    DeferSceneChanges& operator=(const DeferSceneChanges&) = delete;
+
+   private:
+    Engine& e_;
+  };
   /// Starts a background load that advances one stage per frame.
   std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
   /// The active scene. Only empty before the first load.
@@ -201,6 +214,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   double fixedAccumulator_ = 0.0;
   bool inFrame_ = false;
+  int deferDepth_ = 0;
   bool quitRequested_ = false;
 };
 

@@ -200,6 +200,31 @@ TEST_F(SceneFiles, UnknownSceneNameIsAClearError) {
   EXPECT_TRUE(logs.contains("scene \"Nowhere\" is not in the build")) << logs.text();
 }
 
+class SceneSwitcher : public Component {
+ public:
+  static void describe(TypeBuilder<SceneSwitcher>& t) { t.op("Go", &SceneSwitcher::Go); }
+  void Go() {
+    engine().loadScene("MenuScene");
+    name = scene().name();  // the caller's scene is still alive here
+  }
+  std::string name;
+};
+
+TEST_F(SceneFiles, ASceneChangeFromAHandlerBetweenFramesWaitsForTheNextFrame) {
+  auto engine = makeEngine();
+  engine->types().add<SceneSwitcher>("SceneSwitcher");
+  ASSERT_TRUE(engine->loadScene("Boot"));
+  auto* sw = engine->activeScene().createObject("S").addComponent<SceneSwitcher>();
+  {
+    Engine::DeferSceneChanges defer(*engine);
+    sw->call("Go");
+    EXPECT_EQ(sw->name, "Boot");
+    EXPECT_EQ(engine->activeScene().name(), "Boot");
+  }
+  engine->step();
+  EXPECT_EQ(engine->activeScene().name(), "MenuScene");
+}
+
 TEST_F(SceneFiles, LoadByBuildIndex) {
   auto engine = makeEngine();
   ASSERT_TRUE(engine->loadScene(1));
