@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/render/renderer.h"
+#include "game/gameplay/level_start.h"
 
 namespace {
 
@@ -59,7 +60,23 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!o.scene.empty()) {
+  LevelStart levelStart;
+  if (!o.level.empty()) {
+    levelStart.level = o.level;
+    levelStart.car = o.car.empty() ? "1" : o.car;
+    if (!o.scene.empty()) levelStart.scene = o.scene;
+    // Checked on a scratch engine first, so that a refused request writes nothing.
+    bp::log::setEcho(false);
+    bp::Engine probe(bp::EngineConfig{defaultAssetDir()});
+    registerAllTypes(probe.types());
+    std::string error;
+    const bool ok = startLevel(probe, levelStart, error);
+    bp::log::setEcho(true);
+    if (!ok) {
+      std::fprintf(stderr, "baypark: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (!o.scene.empty()) {
     bp::log::setEcho(false);
     bp::Engine probe(bp::EngineConfig{defaultAssetDir()});
     bp::log::setEcho(true);
@@ -89,7 +106,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!game.start(o.scene)) return 1;
+  if (!o.level.empty()) {
+    std::string error;
+    if (!startLevel(game.engine(), levelStart, error)) {
+      std::fprintf(stderr, "baypark: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (!game.start(o.scene)) {
+    return 1;
+  }
   bp::Engine& engine = game.engine();
   if (o.headless) {
     if (o.seconds)

@@ -36,6 +36,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
   std::string window;
   auto* windowOpt = app.add_option("--window", window, "Window size WxH (default 1280x720)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame at exit");
+  app.add_option("--level", o.level,
+                 "Play level N (1-based) of the gameplay scene, skipping the menus");
+  app.add_option("--car", o.car, "With --level: drive car K (0-based; default 1)");
   auto* prefs = app.add_subcommand("prefs",
                                    "Inspect or mend saved progress: list | get KEY | "
                                    "set KEY int|float|text VALUE | delete KEY");
@@ -55,6 +58,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
       o.windowHeight = std::stoi(m[2]);
     }
     if (prefs->parsed()) o.prefs = prefsArgs;
+    if (!o.car.empty() && o.level.empty()) throw CLI::ValidationError("--car", "needs --level");
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     r.exitNow = 0;

@@ -19,6 +19,9 @@ struct Options {
   int windowWidth = 1280;
   int windowHeight = 720;
   std::string screenshot;
+  /// `--level N` and `--car K` as typed (checked against the scene's lists later).
+  std::string level;
+  std::string car;
   /// `prefs ...` arguments when that command was given.
   std::optional<std::vector<std::string>> prefs;
 };

@@ -7,19 +7,19 @@
 #include "engine/audio/audio_types.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_types.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/ui_types.h"
-#include "engine/physics/physics_world.h"
 #include "engine/vehicle/vehicle_types.h"
 #include "game/core/loading_page.h"
+#include "game/core/static_variables.h"
 #include "game/frontend/sound_manager.h"
 #include "game/gameplay/car_control_cs.h"
 #include "game/gameplay/gameplay_types.h"
-#include "game/core/static_variables.h"
 
 namespace baypark {
 
