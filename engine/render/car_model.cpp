@@ -42,7 +42,7 @@ Mat4 at(const Vec3& p) {
 
 // Rounded box whose top is narrowed (roofs and cabins lean inward).
 MeshData taperedBox(const Vec3& size, float radius, float taperX, float taperZ, float shiftZ) {
-  MeshData m = shapes::roundedBox(size, radius, 2);
+  MeshData m = shapes::roundedBox(size, radius, 1);
   for (Vertex& v : m.vertices) {
     const float t = std::clamp(v.position.y / size.y + 0.5f, 0.0f, 1.0f);
     v.position.x *= 1.0f - taperX * t;
@@ -83,7 +83,7 @@ CarMeshes buildCarMeshes(const CarModelDef& in) {
 
   // Paint: lower body, roof panel, optional spoiler and bed walls.
   out.body.append(shapes::roundedBox({d.width, d.bodyHeight, d.length},
-                                     std::min(0.16f, d.bodyHeight * 0.3f), 3),
+                                     std::min(0.16f, d.bodyHeight * 0.3f), 2),
                   at({0, bodyY, 0}), white);
   const float roofY = topY + d.cabinHeight;
   const float roofLen = d.cabinLength * (d.style == CarStyle::Van ? 0.95f : 0.7f);
@@ -113,9 +113,9 @@ CarMeshes buildCarMeshes(const CarModelDef& in) {
   out.trim.append(taperedBox({d.width * 0.86f, d.cabinHeight, d.cabinLength}, 0.08f, 0.08f, taperZ,
                              roofShift * d.cabinLength),
                   at({0, topY + d.cabinHeight * 0.5f - 0.01f, d.cabinOffset}), glass);
-  out.trim.append(shapes::roundedBox({d.width * 1.02f, 0.2f, 0.22f}, 0.06f, 2),
+  out.trim.append(shapes::roundedBox({d.width * 1.02f, 0.2f, 0.22f}, 0.06f, 1),
                   at({0, d.groundClearance + 0.12f, hl - 0.06f}), trim);
-  out.trim.append(shapes::roundedBox({d.width * 1.02f, 0.2f, 0.22f}, 0.06f, 2),
+  out.trim.append(shapes::roundedBox({d.width * 1.02f, 0.2f, 0.22f}, 0.06f, 1),
                   at({0, d.groundClearance + 0.12f, -hl + 0.06f}), trim);
   out.trim.append(shapes::box({d.width * 0.45f, d.bodyHeight * 0.35f, 0.04f}),
                   at({0, bodyY + 0.02f, hl + 0.005f}), trim);

@@ -237,12 +237,12 @@ MeshData wheel(float radius, float width, int spokes, const Color& tyre, const C
   // Cylinder along Y, turned so that its axis is X.
   const Mat4 toX = glm::rotate(Mat4(1.0f), glm::half_pi<float>(), Vec3(0, 0, 1));
   MeshData m;
-  m.append(cylinder(radius, width, 28), toX, tyre);
+  m.append(cylinder(radius, width, 20), toX, tyre);
   // Rim disc slightly outside the tyre's side faces, on both sides.
   const float rimR = radius * 0.62f;
   for (int side = -1; side <= 1; side += 2) {
     const float x = side * (width * 0.5f + 0.004f);
-    m.append(cylinder(rimR, 0.006f, 20), glm::translate(Mat4(1.0f), Vec3(x, 0, 0)) * toX,
+    m.append(cylinder(rimR, 0.006f, 14), glm::translate(Mat4(1.0f), Vec3(x, 0, 0)) * toX,
              {rim.r * 0.55f, rim.g * 0.55f, rim.b * 0.55f, 1});
     // Spokes: bars from the hub to the rim edge.
     for (int i = 0; i < std::max(spokes, 1); ++i) {
@@ -252,7 +252,7 @@ MeshData wheel(float radius, float width, int spokes, const Color& tyre, const C
                      glm::translate(Mat4(1.0f), Vec3(0, rimR * 0.5f, 0));
       m.append(box({0.012f, rimR * 0.95f, rimR * 0.22f}), t, rim);
     }
-    m.append(cylinder(rimR * 0.2f, 0.02f, 12),
+    m.append(cylinder(rimR * 0.2f, 0.02f, 8),
              glm::translate(Mat4(1.0f), Vec3(x + side * 0.01f, 0, 0)) * toX, rim);
   }
   return m;

@@ -122,7 +122,9 @@ void Painter2D::drawQuad(const QuadDef& q) {
   if (q.rect.z <= 0 || q.rect.w <= 0 || q.color.a <= 0) return;
   const float amount = std::clamp(q.fillAmount, 0.0f, 1.0f);
   if (q.fill != FillKind::None && amount <= 0) return;
-  useTexture(textures_.get(q.texture).id, false);
+  // Plain quads read no texture, so they never break a batch.
+  const bool plain = q.texture.empty();
+  if (!plain) useTexture(textures_.get(q.texture).id, false);
   Vec4 vis = q.rect, uv = q.uv;
   float mode = 0;
   if (q.fill == FillKind::Horizontal && amount < 1) {
@@ -147,7 +149,7 @@ void Painter2D::drawQuad(const QuadDef& q) {
     mode = static_cast<float>(std::clamp(q.fillOrigin, 0, 3) + 1) * (q.clockwise ? 1.0f : -1.0f);
   }
   const float radius = std::min(q.cornerRadius, 0.5f * std::min(q.rect.z, q.rect.w));
-  push(vis, q.rect, uv, q.color, std::max(radius, 0.0f), amount, mode, 0.0f);
+  push(vis, q.rect, uv, q.color, std::max(radius, 0.0f), amount, mode, plain ? 2.0f : 0.0f);
 }
 
 void Painter2D::drawText(const TextLayout& layout, const Font& font, const Vec2& topLeft,

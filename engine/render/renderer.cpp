@@ -36,6 +36,9 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   int64_t lastUsed = 0;
+  // Bounding sphere in mesh space, for culling.
+  Vec3 centre{0.0f};
+  float radius = 0.0f;
 };
 
 // Per-instance data, matching attributes 4..11 of the world shaders.
@@ -58,7 +61,41 @@ struct Item {
   int sortingOrder = 0;
   Instance inst;
   int triangles = 0;
+  // World bounding sphere.
+  Vec3 centre{0.0f};
+  float radius = -1.0f;  // < 0: never culled
 };
+
+// Planes of a view-projection's frustum (ax + by + cz + d >= 0 inside), Gribb-Hartmann.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& vp) {
+    const glm::mat4 t = glm::transpose(vp);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (Vec4& p : planes)
+      p /= glm::length(Vec3(p));
+  }
+  bool visible(const Item& it) const {
+    if (it.radius < 0) return true;
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), it.centre) + p.w < -it.radius) return false;
+    return true;
+  }
+};
+
+void setBounds(Item& it) {
+  const Mat4& m = it.inst.model;
+  it.centre = Vec3(m * Vec4(it.mesh->centre, 1.0f));
+  const float s =
+      std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                          glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+  it.radius = it.mesh->radius * s;
+}
 
 Vec4 toVec4(const Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -189,6 +226,10 @@ GpuMesh* Renderer::Impl::upload(const std::shared_ptr<const MeshData>& mesh, int
   g.owner = mesh;
   g.lastUsed = frame;
   g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  Vec3 mn, mx;
+  mesh->bounds(mn, mx);
+  g.centre = (mn + mx) * 0.5f;
+  g.radius = glm::length(mx - mn) * 0.5f;
   gl::GenVertexArrays(1, &g.vao);
   gl::GenBuffers(1, &g.vbo);
   gl::GenBuffers(1, &g.ibo);
@@ -441,7 +482,8 @@ void Renderer::drawFrame() {
       it.texMode = tex.empty() ? 0 : 1;
       it.unlit = mat.unlit;
       it.transparent = mat.blend == BlendMode::Transparent;
-      it.castShadows = r->castShadows && !it.transparent;
+      // Flat ground planes shade but cast nothing worth the shadow map's fill rate.
+      it.castShadows = r->castShadows && !it.transparent && r->mesh != MeshShape::Plane;
       it.layer = r->gameObject().layer;
       const Color spec = mat.color("_SpecColor");
       it.inst = {r->drawMatrix(), mat.color("_Color"),
@@ -449,6 +491,7 @@ void Renderer::drawFrame() {
                  toVec4(mat.color("_EmissionColor")),
                  Vec4(mat.textureOffset("_MainTex"), mat.textureScale("_MainTex"))};
       it.triangles = it.mesh->indexCount / 3;
+      setBounds(it);
       m.items.push_back(it);
     }
   }
@@ -526,7 +569,7 @@ void Renderer::drawFrame() {
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
-    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_CULL_FACE);  // closed meshes: their back faces are hidden from the light too
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 3.0f);
     gl::UseProgram(m.shadow);
@@ -603,14 +646,15 @@ void Renderer::drawFrame() {
     gl::Disable(GL_SCISSOR_TEST);
 
     // The camera's visible items: opaque batches first, then transparent back to front.
+    const Frustum frustum(viewProj);
     std::vector<size_t> order;
     for (size_t i : opaque)
-      if (cam->drawsLayer(m.items[i].layer)) order.push_back(i);
+      if (cam->drawsLayer(m.items[i].layer) && frustum.visible(m.items[i])) order.push_back(i);
     const size_t opaqueCount = order.size();
     const Vec3 eye = cam->transform().position();
     std::vector<std::pair<float, size_t>> sorted;
     for (size_t i : transparent)
-      if (cam->drawsLayer(m.items[i].layer)) {
+      if (cam->drawsLayer(m.items[i].layer) && frustum.visible(m.items[i])) {
         const Vec3 p(m.items[i].inst.model[3]);
         sorted.push_back({glm::dot(p - eye, p - eye), i});
       }

@@ -59,8 +59,8 @@ struct RendererDef {
   WindowDef window;
   /// Poll SDL events in beginFrame (turn off when the app polls them itself).
   bool pollEvents = true;
-  /// Shadow map size in texels.
-  int shadowMapSize = 2048;
+  /// Shadow map size in texels (its clear and fill cost count on software rasterisers).
+  int shadowMapSize = 1024;
 };
 
 /// Numbers of the last drawn frame.

@@ -71,15 +71,10 @@ float shadowFactor(vec3 n) {
   float ndl = max(dot(n, -u_lightDir), 0.0);
   float bias = u_shadowTexel * (1.5 + 3.0 * (1.0 - ndl));
   float z = p.z - bias;
-  float lit;
-  if (u_shadowMode == 1) {
-    lit = texture(u_shadowMap, vec3(p.xy, z));
-  } else {
-    float o = u_shadowTexel * 1.25;
-    lit = 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-o, -o), z)) +
-                  texture(u_shadowMap, vec3(p.xy + vec2(o, -o), z)) +
-                  texture(u_shadowMap, vec3(p.xy + vec2(-o, o), z)) +
-                  texture(u_shadowMap, vec3(p.xy + vec2(o, o), z)));
+  // One hardware-filtered comparison (bilinear PCF); soft shadows add a second, offset tap.
+  float lit = texture(u_shadowMap, vec3(p.xy, z));
+  if (u_shadowMode == 2) {
+    lit = 0.5 * (lit + texture(u_shadowMap, vec3(p.xy + vec2(u_shadowTexel * 0.9, -u_shadowTexel * 0.6), z)));
   }
   return mix(1.0 - u_shadowStrength, 1.0, lit);
 }
@@ -152,8 +147,8 @@ uniform vec3 u_top;
 uniform vec3 u_horizon;
 out vec4 o_color;
 void main() {
-  float y = normalize(v_dir).y;
-  float t = pow(clamp(y, 0.0, 1.0), 0.6);
+  float y = v_dir.y * inversesqrt(dot(v_dir, v_dir));
+  float t = sqrt(clamp(y, 0.0, 1.0));
   vec3 below = u_horizon * 0.85;
   o_color = vec4(y >= 0.0 ? mix(u_horizon, u_top, t) : mix(u_horizon, below, clamp(-y * 4.0, 0.0, 1.0)), 1.0);
 }
@@ -181,7 +176,7 @@ void main() {
 
 // v_shape: xy = position relative to the full rectangle's centre (pixels), zw = half size.
 // v_params: x = corner radius, y = radial fill amount, z = radial mode (0 none, +-(origin+1),
-// negative = counter-clockwise), w = texture mode (0 rgba, 1 alpha in red).
+// negative = counter-clockwise), w = texture mode (0 rgba, 1 alpha in red, 2 no texture).
 const char* const kPainterFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -191,7 +186,9 @@ uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
   vec4 c = v_color;
-  if (v_params.w > 0.5) {
+  if (v_params.w > 1.5) {
+    // plain colour: no texture read
+  } else if (v_params.w > 0.5) {
     c.a *= texture(u_tex, v_uv).r;
   } else {
     c *= texture(u_tex, v_uv);

@@ -10,10 +10,14 @@
 namespace bp {
 
 UiFrame childFrame(const GameObject& obj, const UiFrame& parent) {
+  return childFrame(obj, obj.getComponent<RectTransform>(), parent);
+}
+
+UiFrame childFrame(const GameObject& obj, const RectTransform* rt, const UiFrame& parent) {
   const Rect& p = parent.local;
   Vec2 pivotPt = p.center();
   Rect local = p;
-  if (const RectTransform* rt = obj.getComponent<RectTransform>()) {
+  if (rt) {
     const Vec2 aMin = p.min + rt->anchorMin * p.size;
     const Vec2 aMax = p.min + rt->anchorMax * p.size;
     const Vec2 size = (aMax - aMin) + rt->sizeDelta;

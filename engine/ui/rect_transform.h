@@ -69,5 +69,7 @@ struct UiFrame {
 /// The frame of `obj` given its parent's frame (objects without a RectTransform fill their
 /// parent). Applies the object's local position and scale.
 UiFrame childFrame(const GameObject& obj, const UiFrame& parent);
+/// The same with the object's RectTransform already looked up (nullptr: none).
+UiFrame childFrame(const GameObject& obj, const RectTransform* rt, const UiFrame& parent);
 
 }  // namespace bp

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -15,16 +16,57 @@ void UiLayout::build(Engine& engine) {
   build(engine.liveScenes(), screenSize(engine));
 }
 
+namespace {
+
+// The UI parts of one object, found in a single pass over its components. Exact type checks
+// first (cheap), a dynamic_cast only for graphics of other types.
+struct Parts {
+  const RectTransform* rect = nullptr;
+  Graphic* graphic = nullptr;
+  const RectMask2D* mask = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+Parts partsOf(const GameObject& o) {
+  Parts p;
+  for (const auto& up : o.components()) {
+    Component* c = up.get();
+    const std::type_info& t = typeid(*c);
+    if (t == typeid(RectTransform)) {
+      if (!p.rect) p.rect = static_cast<RectTransform*>(c);
+    } else if (t == typeid(RectMask2D)) {
+      if (!p.mask) p.mask = static_cast<RectMask2D*>(c);
+    } else if (t == typeid(Canvas)) {
+      if (!p.canvas) p.canvas = static_cast<Canvas*>(c);
+    } else if (!p.graphic) {
+      p.graphic = dynamic_cast<Graphic*>(c);
+    }
+  }
+  return p;
+}
+
+void findCanvases(GameObject& o, std::vector<Canvas*>& out) {
+  if (!o.activeSelf()) return;
+  for (const auto& up : o.components())
+    if (typeid(*up) == typeid(Canvas)) {
+      auto* c = static_cast<Canvas*>(up.get());
+      if (c->isActiveAndEnabled()) {
+        out.push_back(c);
+        return;  // a canvas inside another canvas is laid out as part of the outer one
+      }
+    }
+  for (GameObject* ch : o.children())
+    findCanvases(*ch, out);
+}
+
+}  // namespace
+
 void UiLayout::build(const std::vector<Scene*>& scenes, const Vec2& screen) {
   nodes_.clear();
   std::vector<Canvas*> canvases;
   for (Scene* s : scenes)
-    for (Canvas* c : s->findComponents<Canvas>()) {
-      // A canvas inside another canvas is laid out as part of the outer one.
-      const GameObject* p = c->gameObject().parent();
-      if (p && p->getComponentInParent<Canvas>()) continue;
-      canvases.push_back(c);
-    }
+    for (GameObject* r : s->roots())
+      findCanvases(*r, canvases);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
@@ -33,7 +75,7 @@ void UiLayout::build(const std::vector<Scene*>& scenes, const Vec2& screen) {
     GameObject& obj = c->gameObject();
     UiNode n;
     n.object = &obj;
-    n.graphic = obj.getComponent<Graphic>();
+    n.graphic = partsOf(obj).graphic;
     n.canvas = c;
     n.screen = root.screen();
     n.scale = root.scale;
@@ -52,10 +94,11 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 void UiLayout::visit(GameObject& obj, const UiFrame& parent, const Canvas* canvas, bool clipped,
                      const Rect& clip) {
-  const UiFrame f = childFrame(obj, parent);
+  const Parts parts = partsOf(obj);
+  const UiFrame f = childFrame(obj, parts.rect, parent);
   UiNode n;
   n.object = &obj;
-  n.graphic = obj.getComponent<Graphic>();
+  n.graphic = parts.graphic;
   n.canvas = canvas;
   n.screen = f.screen();
   n.scale = f.scale;
@@ -64,7 +107,7 @@ void UiLayout::visit(GameObject& obj, const UiFrame& parent, const Canvas* canva
   nodes_.push_back(n);
   Rect childClip = clip;
   bool childClipped = clipped;
-  if (const RectMask2D* m = obj.getComponent<RectMask2D>(); m && m->isActiveAndEnabled()) {
+  if (const RectMask2D* m = parts.mask; m && m->isActiveAndEnabled()) {
     childClip = clipped ? intersect(clip, n.screen) : n.screen;
     childClipped = true;
   }
@@ -81,10 +124,11 @@ const UiNode* UiLayout::find(const GameObject* obj) const {
 const UiNode* UiLayout::raycast(const Vec2& p) const {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     const Graphic* g = it->graphic;
-    if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    if (!g || !g->raycastTarget) continue;
+    if (!it->screen.contains(p) || !g->isActiveAndEnabled()) continue;
     if (it->scale.x <= 0 || it->scale.y <= 0) continue;
     if (it->clipped && !it->clip.contains(p)) continue;
-    if (it->screen.contains(p)) return &*it;
+    return &*it;
   }
   return nullptr;
 }
