@@ -257,15 +257,26 @@ void GameManager::placeTrailer(bp::GameObject& car, const bp::Transform& start) 
   const size_t i = static_cast<size_t>(StaticVariables::sv_iselectedCar);
   if (i >= mg_playerCarArrayTrailer.size() || !mg_playerCarArrayTrailer[i]) return;
   bp::GameObject* trailer = mg_playerCarArrayTrailer[i];
-  if (trailer->activeSelf()) return;
-  // Keep the trailer where it stands behind its car in the scene, relative to the car.
+  // The trailer keeps the place it has behind its car in the scene, relative to the car.
   const bp::Transform& c = car.transform();
   const bp::Quat inv = glm::inverse(c.rotation());
-  const bp::Vec3 localPos = inv * (trailer->transform().position() - c.position());
-  const bp::Quat localRot = inv * trailer->transform().rotation();
-  trailer->transform().setPositionAndRotation(start.position() + start.rotation() * localPos,
-                                              start.rotation() * localRot);
+  trailerOffset_ = inv * (trailer->transform().position() - c.position());
+  trailerTurn_ = inv * trailer->transform().rotation();
+  hasTrailerOffset_ = true;
+  bringTrailer(*trailer, start.position(), start.rotation());
   trailer->setActive(true);
+}
+
+void GameManager::bringTrailer(bp::GameObject& trailer, const bp::Vec3& carPosition,
+                               const bp::Quat& carRotation) {
+  if (!hasTrailerOffset_) return;
+  trailer.transform().setPositionAndRotation(carPosition + carRotation * trailerOffset_,
+                                             carRotation * trailerTurn_);
+}
+
+void GameManager::bringTrailerTo(const bp::Transform& point) {
+  if (currentTrailerBody && scene().alive(&currentTrailerBody->gameObject()))
+    bringTrailer(currentTrailerBody->gameObject(), point.position(), point.rotation());
 }
 
 void GameManager::DelayInGameStart(float delay) {
@@ -396,11 +407,13 @@ void GameManager::ResetCarPOsition() {
   bp::log::info("RESETCOUNTER======{}", resetCounter);
   if (bp::GameObject* car = currentCar()) {
     car->transform().setPositionAndRotation(Savepoint->position(), Savepoint->rotation());
+    bringTrailerTo(*Savepoint);
     if (auto* body = car->getComponent<bp::RigidBody>()) {
       body->setKinematic(true);
       invoke("KinematicsTrue", 0.2f);
     }
   }
+  lockTrailer(true);
   if (resetCounter > 2) {
     resetCounter = 0;
     show(resetButton, false);
@@ -449,19 +462,27 @@ void GameManager::WatchVideoToResumePreFail() {
     }
     invoke("UndoingResets", 1.0f);
     if (car) car->transform().setPositionAndRotation(savePoint->position(), savePoint->rotation());
+    bringTrailerTo(*savePoint);
     if (body) body->setUseGravity(false);
   }
-  if (currentTrailerJoint && scene().alive(&currentTrailerJoint->gameObject())) {
-    currentTrailerJoint->angularXMotion = bp::JointMotion::Locked;
-    currentTrailerJoint->angularYMotion = bp::JointMotion::Locked;
-    currentTrailerJoint->applyLimits();
-    if (currentTrailerBody) {
-      currentTrailerBody->setVelocity(bp::Vec3(0.0f));
-      currentTrailerBody->setAngularVelocity(bp::Vec3(0.0f));
-      currentTrailerBody->setUseGravity(false);
-    }
-    invoke("ResettingTrailers", 0.2f);
+  lockTrailer(false);
+}
+
+void GameManager::lockTrailer(bool holdStill) {
+  if (!currentTrailerJoint || !scene().alive(&currentTrailerJoint->gameObject())) return;
+  currentTrailerJoint->angularXMotion = bp::JointMotion::Locked;
+  currentTrailerJoint->angularYMotion = bp::JointMotion::Locked;
+  currentTrailerJoint->applyLimits();
+  if (currentTrailerBody) {
+    currentTrailerBody->setVelocity(bp::Vec3(0.0f));
+    currentTrailerBody->setAngularVelocity(bp::Vec3(0.0f));
+    currentTrailerBody->setUseGravity(false);
+    // A car switched to kinematic is rebuilt by the physics world, and the joint with it, at
+    // the next step; the trailer is rebuilt in the same step so that the joint takes both
+    // bodies at their new places as its rest pose.
+    if (holdStill) currentTrailerBody->setKinematic(true);
   }
+  invoke("ResettingTrailers", 0.2f);
 }
 
 void GameManager::ResettingTrailers() {
@@ -470,7 +491,10 @@ void GameManager::ResettingTrailers() {
     currentTrailerJoint->angularYMotion = bp::JointMotion::Limited;
     currentTrailerJoint->applyLimits();
   }
-  if (currentTrailerBody) currentTrailerBody->setUseGravity(true);
+  if (currentTrailerBody) {
+    currentTrailerBody->setKinematic(false);
+    currentTrailerBody->setUseGravity(true);
+  }
 }
 
 void GameManager::UndoingResets() {

@@ -20,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/live_ref.h"
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 
@@ -54,8 +55,9 @@ class GameManager : public bp::Component {
   bp::Text* mtext_timer = nullptr;
   /// One player car per car index; all inactive but the one placed at the start.
   std::vector<bp::GameObject*> mg_playerCarArray;
-  /// The trailer of each car index, or empty. A trailer that is inactive in the scene is
-  /// placed with its car (keeping its pose relative to the car) and activated with it.
+  /// The trailer of each car index, or empty. The trailer is placed and activated with its
+  /// car, keeping the pose it has relative to the car in the scene, and is brought back with
+  /// the car by the resets (straight behind it again).
   std::vector<bp::GameObject*> mg_playerCarArrayTrailer;
   /// The level being played; set by SetLevelData.
   LevelData* script_levelData = nullptr;
@@ -138,8 +140,9 @@ class GameManager : public bp::Component {
   void StartNextPath();
 
   // ---- Resets and the continue restore ---------------------------------------------------------
-  /// Back to the last reset point (nothing before the first one); every third reset hands
-  /// the next one to the video button.
+  /// Back to the last reset point (nothing before the first one), held kinematic for 0.2 s,
+  /// a trailer back behind it and locked for 0.2 s; every third reset hands the next one to
+  /// the video button.
   void ResetCarPOsition();
   /// Ends the 0.2 s kinematic hold of a reset.
   void KinematicsTrue();
@@ -184,9 +187,20 @@ class GameManager : public bp::Component {
   bp::Routine fadeRetry();
   bp::Routine prefailTicks();
   void placeTrailer(bp::GameObject& car, const bp::Transform& start);
+  void bringTrailer(bp::GameObject& trailer, const bp::Vec3& carPosition,
+                    const bp::Quat& carRotation);
+  /// Puts the trailer behind the car placed at `point`, as it stood at the level's start.
+  void bringTrailerTo(const bp::Transform& point);
+  /// Locks the trailer joint's angular X and Y with the trailer stopped and weightless (and
+  /// kinematic when `holdStill`, as its car is), and limits them again 0.2 s later
+  /// (ResettingTrailers). Nothing without a trailer.
+  void lockTrailer(bool holdStill);
   void report(int page);
 
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  bp::Vec3 trailerOffset_{0.0f};
+  bp::Quat trailerTurn_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool hasTrailerOffset_ = false;
   bool created_ = false;
   bool showHelp_ = false;
   std::vector<bp::RoutineId> prefailTicks_;

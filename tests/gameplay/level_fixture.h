@@ -96,9 +96,9 @@ struct LevelOptions {
 
 class LevelTest : public ::testing::Test {
  protected:
-  /// Opens `o.scene` with the level and car chosen as the level-selection screen would.
-  /// Returns false when the scene did not open.
-  bool openLevel(const LevelOptions& o = {}) {
+  /// Starts a fresh game run set up as `o` says (types, saved progress, shared state, the
+  /// doubles), without opening a scene.
+  void startRun(const LevelOptions& o) {
     testing::HarnessOptions h;
     h.sceneFolders = {BAYPARK_TEST_DIR "/fixtures"};
     for (const auto& f : o.sceneFolders)
@@ -122,6 +122,12 @@ class LevelTest : public ::testing::Test {
     Scene& keep = game->engine().keepAliveScene();
     hud = keep.createObject("HudDouble").addComponent<HudDouble>();
     ads = keep.createObject("AdDouble").addComponent<AdDouble>();
+  }
+
+  /// Opens `o.scene` with the level and car chosen as the level-selection screen would.
+  /// Returns false (and fails the test, with the log) when the scene did not open.
+  bool openLevel(const LevelOptions& o = {}) {
+    startRun(o);
     const bool opened = game->open(o.scene);
     if (!opened) ADD_FAILURE() << game->log().text();
     return opened;
