@@ -1,0 +1,10 @@
+#include "game/gameplay/camera/camera_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/gameplay/camera/camera_touch_movement_control.h"
+#include "game/gameplay/camera/touch_region.h"
+
+void registerCameraTypes(bp::TypeRegistry& types) {
+  types.add<CameraTouchMovementControl>("CameraTouchMovementControl");
+  types.add<TouchRegion>("TouchRegion");
+}

@@ -1,0 +1,10 @@
+// Registration of the orbit camera's component types for scene data.
+#pragma once
+
+namespace bp {
+class TypeRegistry;
+}
+
+/// Registers CameraTouchMovementControl and TouchRegion under those names. Call once per engine,
+/// next to the other modules' registrations.
+void registerCameraTypes(bp::TypeRegistry& types);
