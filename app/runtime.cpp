@@ -18,6 +18,7 @@
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/sound_manager.h"
+#include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/car_control_cs.h"
 #include "game/gameplay/gameplay_types.h"
 
@@ -40,6 +41,7 @@ void registerAllTypes(bp::TypeRegistry& types) {
   registerSoundTypes(types);
   registerGameplayTypes(types);
   registerCarControlTypes(types);
+  registerCameraTypes(types);
 }
 
 GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
