@@ -21,6 +21,12 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_types.h"
 
+// The GL driver (Mesa) and D-Bus, loaded by SDL for the window, keep allocations until exit
+// that LeakSanitizer reports without our frames; leak checking is off for this program only.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+
 namespace bp::test {
 
 namespace {

@@ -1,5 +1,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/core/log.h"
+#ifdef BAYPARK_HAVE_INPUT
+#include "engine/input/input.h"
+#endif
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/swipe_pager.h"
 #include "tests/ui/ui_fixture.h"
@@ -148,5 +151,21 @@ TEST_F(EventSystemTest, PressedButtonsTintTheirGraphic) {
   engine.step();
   EXPECT_EQ(img->tint, b.disabledColor);
 }
+
+#ifdef BAYPARK_HAVE_INPUT
+TEST_F(EventSystemTest, DeviceTouchesReachTheUiEachFrame) {
+  Input& input = engine.addSystem(std::make_unique<Input>(engine));
+  Recorder& r = recorder();
+  GameObject& c = canvas();
+  button(c, "Pause", {0, 0}, {200, 100}).onClick.bindings.push_back(bind(r, "Ping"));
+  input.injectTouch(0, TouchPhase::Began, {640, 360});
+  engine.step();
+  EXPECT_TRUE(events().isDown(0));
+  input.injectTouch(0, TouchPhase::Ended, {640, 360});
+  engine.step();
+  EXPECT_FALSE(events().isDown(0));
+  EXPECT_EQ(r.calls.size(), 1u);
+}
+#endif
 
 }  // namespace bp::test
