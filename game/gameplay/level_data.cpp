@@ -21,17 +21,16 @@ std::string LevelData::problem() const {
     return fmt::format(
         "field \"mi_numberOfParkings\": {} parkings (a level needs at least 1 parking bay)",
         parkings);
+  const char* parkingsWord = parkings == 1 ? "parking" : "parkings";
   const size_t bays = mg_parkingPathArray.size();
   if (bays < static_cast<size_t>(parkings))
-    return fmt::format(
-        "field \"mg_parkingPathArray\": {} {} for {} parkings (list one bay per parking)", bays,
-        bays == 1 ? "bay" : "bays", parkings);
+    return fmt::format("field \"mg_parkingPathArray\": {} {} for {} {} (list one bay per parking)",
+                       bays, bays == 1 ? "bay" : "bays", parkings, parkingsWord);
   if (enum_missionType == e_MissionType::TimerBased &&
       mf_timer.size() < static_cast<size_t>(parkings))
     return fmt::format(
-        "field \"mf_timer\": {} {} for {} parkings (a timer level needs one countdown per "
-        "parking)",
-        mf_timer.size(), mf_timer.size() == 1 ? "entry" : "entries", parkings);
+        "field \"mf_timer\": {} {} for {} {} (a timer level needs one countdown per parking)",
+        mf_timer.size(), mf_timer.size() == 1 ? "entry" : "entries", parkings, parkingsWord);
   for (const PathIndicatorTrigger* p :
        gameObject().getComponentsInChildren<PathIndicatorTrigger>(true)) {
     if (!numberInName(p->gameObject().name()))
