@@ -1,0 +1,240 @@
+// record_level_scripts: drives levels of "Game_Theme_1" with a path-following autopilot and
+// writes the keys and button presses it used as the committed input scripts
+// (assets/scripts/levels/N.txt). Run it after changing a level's layout:
+//
+//   build/tests/levels/record_level_scripts assets/scripts/levels [level ...]
+//
+// The autopilot drives as a careful player would: along the plan's waypoints at the plan's
+// speed, steering with the arrow keys, braking to a stop at the end of each leg, choosing the
+// gear toggles ("0" drive, "2" reverse) and parking with "1". A run is deterministic, so the
+// recorded script replays the same drive. Prints the time of each clean drive and its stars.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/pointer_driver.h"
+#include "tests/levels/level_plans.h"
+#include "tests/levels/level_run.h"
+
+namespace {
+
+using bp::Vec2;
+using bp::levels::Leg;
+using bp::levels::LevelPlan;
+
+float yawOf(Vec2 d) {
+  return glm::degrees(std::atan2(d.x, d.y));
+}
+
+struct Recorder {
+  bp::levels::LevelRun& run;
+  std::vector<std::string> lines;
+  bool up = false, down = false, left = false, right = false;
+
+  void key(bp::Key k, bool& state, bool want, const char* name) {
+    if (state == want) return;
+    state = want;
+    run.game().input().injectKey(k, want);
+    stamp(std::string("key ") + name + (want ? " down" : " up"));
+  }
+  void press(const std::string& name) {
+    bp::ui::pressByName(run.engine().activeScene(), name);
+    stamp("press " + name);
+  }
+  void stamp(const std::string& what) {
+    // Fed at the first frame that starts at or after this time: the next frame.
+    const double t = std::floor(run.now() * 10000.0) / 10000.0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f ", t);
+    lines.push_back(buf + what);
+  }
+  void release() {
+    key(bp::Key::Up, up, false, "Up");
+    key(bp::Key::Down, down, false, "Down");
+    key(bp::Key::Left, left, false, "Left");
+    key(bp::Key::Right, right, false, "Right");
+  }
+};
+
+// Closest point of the polyline to p: segment index and the path distance left to its end.
+void locate(const std::vector<Vec2>& path, Vec2 p, size_t& seg, float& along, float& left) {
+  float best = 1e9f;
+  seg = 0;
+  along = 0;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const Vec2 a = path[i], b = path[i + 1];
+    const Vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    const float d = glm::length(p - (a + ab * t));
+    if (d < best) {
+      best = d;
+      seg = i;
+      along = t;
+    }
+  }
+  left = glm::length(path[seg + 1] - path[seg]) * (1 - along);
+  for (size_t i = seg + 1; i + 1 < path.size(); ++i)
+    left += glm::length(path[i + 1] - path[i]);
+}
+
+Vec2 pointAhead(const std::vector<Vec2>& path, size_t seg, float along, float dist) {
+  Vec2 a = path[seg], b = path[seg + 1];
+  Vec2 p = a + (b - a) * along;
+  for (size_t i = seg; i + 1 < path.size(); ++i) {
+    const Vec2 e = path[i + 1];
+    const float d = glm::length(e - p);
+    if (d >= dist) return p + (e - p) / d * dist;
+    dist -= d;
+    p = e;
+  }
+  // Past the end: extend the last segment.
+  const Vec2 dir = glm::normalize(path.back() - path[path.size() - 2]);
+  return path.back() + dir * dist;
+}
+
+bool driveLeg(Recorder& r, const Leg& leg) {
+  auto& run = r.run;
+  bp::Input& in = run.game().input();
+  const double limit = run.now() + 60.0;
+  while (run.now() < limit) {
+    if (run.failed()) return false;
+    bp::GameObject* car = run.car();
+    const bp::Vec3 p3 = car->transform().position();
+    const bp::Vec3 f3 = car->transform().forward();
+    const Vec2 p{p3.x, p3.z};
+    const float yaw = yawOf({f3.x, f3.z});
+    const float v = run.controller()->speedKmh;
+    size_t seg;
+    float along, left;
+    locate(leg.path, p, seg, along, left);
+    // Past the end (the projection sticks at the last point and the car is beyond it).
+    const Vec2 endDir = glm::normalize(leg.path.back() - leg.path[leg.path.size() - 2]);
+    const bool passed = glm::dot(p - leg.path.back(), endDir) > 0;
+    if (left < leg.stopTolerance || passed) {
+      r.key(bp::Key::Left, r.left, false, "Left");
+      r.key(bp::Key::Right, r.right, false, "Right");
+      r.key(bp::Key::Up, r.up, false, "Up");
+      r.key(bp::Key::Down, r.down, true, "Down");
+      while (std::abs(run.controller()->speedKmh) > 0.2f && run.now() < limit)
+        run.engine().step();
+      r.key(bp::Key::Down, r.down, false, "Down");
+      return true;
+    }
+    // Steering: pure pursuit toward a point ahead on the path.
+    const float look = std::max(leg.lookahead, std::abs(v) / 3.6f * 0.6f);
+    const Vec2 target = pointAhead(leg.path, seg, along, look);
+    const float refYaw = leg.reverse ? yaw + 180.0f : yaw;
+    float err = bp::deltaAngle(refYaw, yawOf(target - p));
+    float want = std::clamp(err / 20.0f, -1.0f, 1.0f);
+    if (leg.reverse) want = -want;
+    const float axis = in.getAxis("Horizontal");
+    if (want > 0.08f) {
+      r.key(bp::Key::Left, r.left, false, "Left");
+      r.key(bp::Key::Right, r.right, axis < want, "Right");
+    } else if (want < -0.08f) {
+      r.key(bp::Key::Right, r.right, false, "Right");
+      r.key(bp::Key::Left, r.left, axis > want, "Left");
+    } else {
+      r.key(bp::Key::Left, r.left, false, "Left");
+      r.key(bp::Key::Right, r.right, false, "Right");
+    }
+    // Speed: the leg's speed, slowing down to stop at the end.
+    const float brakeDist = std::max(0.0f, left - leg.stopTolerance);
+    const float vWant =
+        std::min(leg.speedKmh, 3.6f * std::sqrt(2.0f * leg.decel * brakeDist) + 2.0f);
+    const float speed = std::abs(v);
+    r.key(bp::Key::Up, r.up, speed < vWant - 0.5f, "Up");
+    r.key(bp::Key::Down, r.down, speed > vWant + 2.5f, "Down");
+    run.engine().step();
+  }
+  return false;
+}
+
+struct Outcome {
+  bool completed = false;
+  double driveTime = 0;  // seconds from the start of play to the accepted last parking
+  int stars = 0;
+};
+
+Outcome record(const LevelPlan& plan, std::vector<std::string>& lines) {
+  bp::levels::LevelRun run({.level = plan.level, .car = plan.car});
+  Outcome out;
+  if (!run.open()) {
+    std::fprintf(stderr, "level %d: the scene did not open\n%s\n", plan.level,
+                 run.game().log().text().c_str());
+    return out;
+  }
+  Recorder r{run, {}};
+  run.game().advance(3.05);  // play begins 3 s after the scene opens
+  const double start = run.now();
+  bool reverse = false;
+  for (const Leg& leg : plan.legs) {
+    if (leg.reverse != reverse) {
+      r.press(leg.reverse ? "2" : "0");
+      reverse = leg.reverse;
+      run.game().advance(0.25);
+    }
+    if (!driveLeg(r, leg)) {
+      std::fprintf(stderr, "level %d: the autopilot did not finish a leg (car at %.1f, %.1f)\n",
+                   plan.level, run.car()->transform().position().x,
+                   run.car()->transform().position().z);
+      break;
+    }
+    if (leg.park) {
+      r.press("1");
+      run.game().advanceUntil([&] { return run.completed() || run.failed(); }, 1.3);
+      if (run.completed()) break;
+      r.press("0");
+      reverse = false;
+      run.game().advance(0.25);
+    }
+  }
+  r.release();
+  out.completed = run.completed();
+  out.driveTime = run.now() - start;
+  out.stars = run.storedStars();
+  lines = r.lines;
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: record_level_scripts OUTPUT_FOLDER [level ...]\n");
+    return 2;
+  }
+  bp::log::setEcho(false);
+  const std::string folder = argv[1];
+  std::vector<int> which;
+  for (int i = 2; i < argc; ++i)
+    which.push_back(std::atoi(argv[i]));
+  int failures = 0;
+  for (const LevelPlan& plan : bp::levels::levelPlans()) {
+    if (!which.empty() && std::find(which.begin(), which.end(), plan.level) == which.end())
+      continue;
+    std::vector<std::string> lines;
+    const Outcome o = record(plan, lines);
+    std::printf("level %d  car %d  %s  clean drive %.2f s  stars %d\n", plan.level, plan.car,
+                o.completed ? "completed" : "NOT COMPLETED", o.driveTime, o.stars);
+    if (!o.completed) {
+      ++failures;
+      continue;
+    }
+    std::ofstream f(folder + "/" + std::to_string(plan.level) + ".txt");
+    f << "# Level " << plan.level << " (" << plan.title << ") with car " << plan.car
+      << ", recorded by tests/levels/record_level_scripts.\n"
+      << "# Play begins at 3 s; the level is complete " << std::fixed;
+    f.precision(1);
+    f << o.driveTime << " s later with " << o.stars << " star" << (o.stars == 1 ? "" : "s")
+      << ".\n";
+    for (const std::string& l : lines)
+      f << l << "\n";
+  }
+  return failures ? 1 : 0;
+}
