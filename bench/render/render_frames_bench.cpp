@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,24 +33,44 @@ namespace {
 
 struct Result {
   double p50, p99, max;
+  // Processor time of all threads per frame (p50): what the frame costs without waiting for
+  // other programs on a busy machine.
+  double cpu50;
 };
+
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 Result measure(bp::Engine& engine, bp::Renderer& r, int frames) {
   for (int i = 0; i < 30; ++i) {
     engine.step(1.0f / 60.0f);
     r.finish();
   }
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = cpuMs();
     engine.step(1.0f / 60.0f);
     r.finish();
+    cpu.push_back(cpuMs() - c0);
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(cpu.begin(), cpu.end());
   auto pct = [&](double p) { return ms[static_cast<size_t>(p * (ms.size() - 1))]; };
-  return {pct(0.5), pct(0.99), ms.back()};
+  return {pct(0.5), pct(0.99), ms.back(), cpu[cpu.size() / 2]};
+}
+
+void report(const char* name, bp::Renderer& r, const Result& res) {
+  std::printf(
+      "%-8s %dx%d scale %.2f  objects %d  triangles %d  draw calls %d   p50 %.2f ms  "
+      "p99 %.2f ms  max %.2f ms  cpu p50 %.2f ms\n",
+      name, r.screen().width(), r.screen().height(), r.def().renderScale, r.stats().objects,
+      r.stats().triangles, r.stats().drawCalls, res.p50, res.p99, res.max, res.cpu50);
 }
 
 // 300 objects, ~50k triangles: a ground, cars, and rows of instanced props.
@@ -127,24 +148,14 @@ int main(int argc, char** argv) {
     bp::Renderer* r = nullptr;
     if (!open(*engine, r)) return 2;
     if (!engine->loadScene("WidgetGallery")) return 1;
-    const Result res = measure(*engine, *r, frames);
-    std::printf(
-        "gallery  %dx%d  objects %d  triangles %d  draw calls %d   p50 %.2f ms  p99 %.2f ms  "
-        "max %.2f ms\n",
-        r->screen().width(), r->screen().height(), r->stats().objects, r->stats().triangles,
-        r->stats().drawCalls, res.p50, res.p99, res.max);
+    report("gallery", *r, measure(*engine, *r, frames));
   }
   {
     auto engine = makeEngine();
     bp::Renderer* r = nullptr;
     if (!open(*engine, r)) return 2;
     buildProps(engine->keepAliveScene());
-    const Result res = measure(*engine, *r, frames);
-    std::printf(
-        "props    %dx%d  objects %d  triangles %d  draw calls %d   p50 %.2f ms  p99 %.2f ms  "
-        "max %.2f ms\n",
-        r->screen().width(), r->screen().height(), r->stats().objects, r->stats().triangles,
-        r->stats().drawCalls, res.p50, res.p99, res.max);
+    report("props", *r, measure(*engine, *r, frames));
   }
   return 0;
 }

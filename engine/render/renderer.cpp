@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -123,6 +124,10 @@ struct Renderer::Impl {
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 2048;
   GLuint instanceVbo = 0;
+  // Off-screen world target when the render scale is below 1.
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneW = 0, sceneH = 0;
+  void ensureSceneTarget(int w, int h);
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::shared_ptr<const MeshData> quad = sharedShape("quad", [] { return shapes::quad(); });
   struct TextEntry {
@@ -144,6 +149,9 @@ Renderer::Impl::~Impl() {
     gl::DeleteVertexArrays(1, &m.vao);
   }
   if (instanceVbo) gl::DeleteBuffers(1, &instanceVbo);
+  if (sceneFbo) gl::DeleteFramebuffers(1, &sceneFbo);
+  if (sceneColor) gl::DeleteRenderbuffers(1, &sceneColor);
+  if (sceneDepth) gl::DeleteRenderbuffers(1, &sceneDepth);
   if (shadowFbo) gl::DeleteFramebuffers(1, &shadowFbo);
   if (shadowTex) gl::DeleteTextures(1, &shadowTex);
   if (skyVao) gl::DeleteVertexArrays(1, &skyVao);
@@ -206,6 +214,27 @@ bool Renderer::Impl::init(bool es, int size, std::string& error) {
     return false;
   }
   return !gl::checkError("renderer set-up");
+}
+
+void Renderer::Impl::ensureSceneTarget(int w, int h) {
+  if (sceneFbo && w == sceneW && h == sceneH) return;
+  if (!sceneFbo) {
+    gl::GenFramebuffers(1, &sceneFbo);
+    gl::GenRenderbuffers(1, &sceneColor);
+    gl::GenRenderbuffers(1, &sceneDepth);
+  }
+  sceneW = w;
+  sceneH = h;
+  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    log::error("renderer: the {}x{} world target is incomplete", w, h);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GpuMesh* Renderer::Impl::upload(const std::shared_ptr<const MeshData>& mesh, int64_t frame) {
@@ -376,10 +405,14 @@ void Renderer::removeWorldSource(int id) {
 
 std::unique_ptr<Renderer> Renderer::create(Engine& engine, const RendererDef& def,
                                            std::string& error) {
-  auto window = Window::open(def.window, error);
+  RendererDef d = def;
+  if (const char* env = std::getenv("BAYPARK_RENDER_SCALE"))
+    d.renderScale = std::strtof(env, nullptr);
+  d.renderScale = std::clamp(d.renderScale, 0.25f, 1.0f);
+  auto window = Window::open(d.window, error);
   if (!window) return nullptr;
-  std::unique_ptr<Renderer> r(new Renderer(engine, def, std::move(window)));
-  if (!r->impl_->init(r->window_->es(), std::max(def.shadowMapSize, 256), error)) {
+  std::unique_ptr<Renderer> r(new Renderer(engine, d, std::move(window)));
+  if (!r->impl_->init(r->window_->es(), std::max(d.shadowMapSize, 256), error)) {
     error = "renderer: " + error;
     return nullptr;
   }
@@ -605,8 +638,21 @@ void Renderer::drawFrame() {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
+  // The world goes to the off-screen target when scaled down.
+  const float rs = def_.renderScale;
+  const bool scaled = rs < 0.999f;
+  const Vec2 target = scaled ? glm::max(glm::floor(screen * rs), Vec2(1.0f)) : screen;
+  if (scaled) {
+    m.ensureSceneTarget(static_cast<int>(target.x), static_cast<int>(target.y));
+    gl::BindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
+    gl::Viewport(0, 0, static_cast<GLsizei>(target.x), static_cast<GLsizei>(target.y));
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (Camera* cam : cameras) {
-    const Vec4 px = cam->pixelRect(screen);
+    const Vec4 px = cam->pixelRect(target);
     const GLint vx = static_cast<GLint>(px.x), vy = static_cast<GLint>(px.y);
     const GLsizei vw = static_cast<GLsizei>(px.z), vh = static_cast<GLsizei>(px.w);
     if (vw <= 0 || vh <= 0) continue;
@@ -615,7 +661,7 @@ void Renderer::drawFrame() {
     gl::Enable(GL_SCISSOR_TEST);
     gl::DepthMask(GL_TRUE);
     const Mat4 view = cam->viewMatrix();
-    const Mat4 viewProj = cam->projectionMatrix(cam->aspect(screen)) * view;
+    const Mat4 viewProj = cam->projectionMatrix(cam->aspect(target)) * view;
     switch (cam->clearFlags) {
       case ClearFlags::SolidColor:
         gl::ClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
@@ -732,6 +778,14 @@ void Renderer::drawFrame() {
     gl::Enable(GL_CULL_FACE);
   }
   gl::BindVertexArray(0);
+  if (scaled) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, static_cast<GLint>(target.x), static_cast<GLint>(target.y), 0, 0,
+                        static_cast<GLint>(screen.x), static_cast<GLint>(screen.y),
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 
   // Overlays (UI) over the whole screen.
   gl::Viewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));

@@ -61,6 +61,11 @@ struct RendererDef {
   bool pollEvents = true;
   /// Shadow map size in texels (its clear and fill cost count on software rasterisers).
   int shadowMapSize = 1024;
+  /// Resolution of the 3D world relative to the window (0.25..1); the UI is always drawn at
+  /// full resolution. Below 1 the world is drawn off screen and scaled up: on software
+  /// rasterisers and small phones the pixel count is the frame budget. The environment
+  /// variable BAYPARK_RENDER_SCALE overrides it.
+  float renderScale = 1.0f;
 };
 
 /// Numbers of the last drawn frame.
@@ -112,6 +117,8 @@ class Renderer : public EngineSystem {
   /// Writes capture() to a PNG file; false (and a log line naming the file) on failure.
   bool saveScreenshot(const std::string& path);
   const FrameStats& stats() const { return stats_; }
+  /// The settings in force (render scale after the environment override).
+  const RendererDef& def() const { return def_; }
   ///@}
 
   void beginFrame() override;
