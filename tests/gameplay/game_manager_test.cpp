@@ -3,7 +3,11 @@
 #include "game/gameplay/game_manager.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/car_camera.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace bp::test {
@@ -262,6 +266,12 @@ TEST_F(LevelTest, TheLevelEndZoneCompletesThreeSecondsAfterTheCarDrivesIn) {
   ASSERT_TRUE(openLevel(o));
   untilPlaying();
   audio().clearEvents();
+  GameObject& crate = scene().createObject("Crate");  // not the player's car: ignored
+  crate.transform().setPosition({3, 1, 60});
+  crate.addComponent<BoxCollider>();
+  crate.addComponent<RigidBody>()->useGravity = false;
+  advance(0.2);
+  EXPECT_EQ(plays("win"), 0);
   car().transform().setPosition({0, 0.2f, 60});  // into the level-end zone
   ASSERT_TRUE(advanceUntil([&] { return plays("win") == 1; }, 0.2));
   const double entry = engine().time().time;
@@ -274,6 +284,53 @@ TEST_F(LevelTest, TheLevelEndZoneCompletesThreeSecondsAfterTheCarDrivesIn) {
   advanceUntil([] { return StaticVariables::enum_GameState == GS::LevelComplete; }, 3.0);
   EXPECT_NEAR(engine().time().time - entry, 3.0, 0.05);
   EXPECT_EQ(hud->completions, std::vector<int>{3});
+}
+
+TEST_F(LevelTest, TheSceneOpensWithAFadeAndHandsTheCameraRigOverAfterFiveSeconds) {
+  ASSERT_TRUE(openLevel());
+  Image& fade = *object("Hud/FadeImage").getComponent<Image>();
+  CarCameraRig& rig = *object("Car Camera Rig").getComponent<CarCameraRig>();
+  EXPECT_TRUE(fade.enabled());
+  EXPECT_FALSE(object("Hud/HelpImage").getComponent<Image>()->enabled()) << "no help overlay";
+  advance(0.55);
+  EXPECT_GT(fade.color.a, 0.9f) << "faded in over 0.5 s";
+  advance(1.7);
+  EXPECT_LT(fade.color.a, 0.05f) << "and out over 1 s, 0.6 s later";
+  EXPECT_EQ(object("Main Camera").getComponent<CarCamera>()->playerCar, &car().transform());
+  advance(2.6);
+  EXPECT_TRUE(rig.autoFollow);
+  advance(0.3);
+  EXPECT_FALSE(rig.autoFollow);
+}
+
+TEST_F(LevelTest, TheHelpOverlayRunsWhereItsFlagIsSet) {
+  LevelOptions o;
+  startRun(o);
+  prefs().setInt(StaticVariables::sv_helpShow, 1);
+  ASSERT_TRUE(game->open("TimerFixture"));
+  Image& help = *object("Hud/HelpImage").getComponent<Image>();
+  advance(2.1);
+  EXPECT_TRUE(game->logged("show help here"));
+  EXPECT_TRUE(help.enabled());
+  advance(3.1);
+  EXPECT_TRUE(object("Hud/HandHelp").activeSelf());
+  advance(5.0);
+  EXPECT_FALSE(object("Hud/HandHelp").activeSelf());
+  EXPECT_EQ(prefs().getInt(StaticVariables::sv_helpShow), 1);
+}
+
+TEST_F(ParkAtOnce, WithoutAHudOrAnAdvertSchedulerTheLevelStillPlays) {
+  begin();
+  hud->setEnabled(false);
+  ads->setEnabled(false);
+  ASSERT_FALSE(UIHandler::staticscript);
+  ASSERT_FALSE(AdManager::instance);
+  gm().ResetCarOnVideo();  // no video to ask for
+  parkWith(45.0f);
+  EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelComplete);
+  EXPECT_EQ(prefs().getInt("Game_LevelStars_2"), 3);
+  EXPECT_TRUE(ads->reports.size() == 1 && ads->reports[0].page == PageType::InGame)
+      << "nothing reported once the scheduler is gone";
 }
 
 }  // namespace

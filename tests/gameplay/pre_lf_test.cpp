@@ -165,5 +165,18 @@ TEST_F(CrashTest, ATrucksContinueBringsTheTrailerBackLocked) {
   EXPECT_LT(trailer.z, carPosition().z);
 }
 
+TEST_F(CrashTest, TheAutomaticCloseFailsTheLevelAfterFiveTicks) {
+  begin();
+  gm().ClosePrefailPopUpAutomatic();
+  advance(4.9);
+  EXPECT_EQ(gm().cnt, 4);
+  EXPECT_EQ(hud->fails, 0);
+  advance(0.2);
+  EXPECT_EQ(hud->fails, 1);
+  EXPECT_EQ(gm().cnt, 0);
+  advance(3.0);
+  EXPECT_EQ(hud->fails, 1) << "it stops itself";
+}
+
 }  // namespace
 }  // namespace bp::test
