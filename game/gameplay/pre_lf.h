@@ -35,6 +35,7 @@ class PreLf : public bp::Component {
   /// Seconds from the exit to the level's failure.
   static constexpr float kExitDelay = 0.3f;
 
+  PreLf() { Instance.bind(this); }
   static void describe(bp::TypeBuilder<PreLf>& t);
 
   /// The continue button: asks for a rewarded video; a watched one restores the car.

@@ -1,14 +1,16 @@
 #include "game/gameplay/scene_change.h"
 
 #include "engine/core/engine.h"
+#include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
 
 void openSceneThroughLoading(bp::Engine& engine, const std::string& scene) {
-  StaticVariables::sv_sLoadScene = scene;
-  if (engine.hasScene("LoadScene"))
-    engine.loadScene("LoadScene");
-  else
+  if (engine.hasScene("LoadScene")) {
+    OpenThroughLoadingScreen(engine, scene);
+  } else {
+    StaticVariables::sv_sLoadScene = scene;
     engine.loadScene(scene);
+  }
 }
 
 bp::Routine openSceneThroughLoadingNextFrame(bp::Engine* engine, std::string scene) {
