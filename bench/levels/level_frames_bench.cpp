@@ -1,0 +1,96 @@
+// Frame times of the levels of "Game_Theme_1" in a real 1280×720 window, measured the way a
+// player sees them: each frame is one engine step (physics, updates, draw, swap) followed by
+// glFinish, while the level's committed script drives the car.
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" env LP_NUM_THREADS=2 \
+//     build/bench/levels/bench_level_frames [frames] [level ...]
+//
+// Prints p50, p99 and max per level, with the draw calls and triangles of the last frame; the
+// target is p99 <= 16.7 ms. Exits 2 when no window can be opened.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/runtime.h"
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "game/core/static_variables.h"
+#include "game/gameplay/camera/camera_types.h"
+#include "game/gameplay/game_manager.h"
+#include "tests/common/temp_dir.h"
+#include "tests/levels/level_plans.h"
+#include "tests/levels/level_run.h"
+
+namespace {
+
+struct Result {
+  double p50 = 0, p99 = 0, max = 0;
+  bp::FrameStats stats;
+};
+
+int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
+  bp::testing::TempDir data;
+  baypark::RuntimeConfig rc;
+  rc.dataDir = data.path();
+  rc.headless = false;
+  rc.scriptFile = std::string(BAYPARK_ASSET_DIR "/scripts/levels/") + std::to_string(plan.level) +
+                  ".txt";
+  baypark::GameRuntime game(rc);
+  std::string error;
+  if (!game.openWindow(error)) {
+    std::fprintf(stderr, "bench_level_frames: %s\n", error.c_str());
+    return 2;
+  }
+  bp::TypeRegistry& types = game.engine().types();
+  if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
+  game.prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
+  GameManager::resetCounter = 0;
+  StaticVariables::sv_ilevelSelected = plan.level;
+  StaticVariables::currentVehicleNum = plan.car;
+  if (!game.start(bp::levels::kScene)) return 1;
+  bp::Engine& engine = game.engine();
+  bp::Renderer& r = *game.renderer();
+  // Skip the opening fade; measure while the car drives (play begins at 3 s).
+  for (int i = 0; i < 200; ++i) {
+    engine.step(1.0f / 60.0f);
+    r.finish();
+  }
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.step(1.0f / 60.0f);
+    r.finish();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  auto pct = [&](double p) { return ms[static_cast<size_t>(p * (ms.size() - 1))]; };
+  out = {pct(0.5), pct(0.99), ms.back(), r.stats()};
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+  std::vector<int> which;
+  for (int i = 2; i < argc; ++i)
+    which.push_back(std::atoi(argv[i]));
+  bp::log::setEcho(true, bp::LogLevel::Error);
+  for (const auto& plan : bp::levels::levelPlans()) {
+    if (!which.empty() && std::find(which.begin(), which.end(), plan.level) == which.end())
+      continue;
+    Result res;
+    if (int rc = measure(plan, frames, res)) return rc;
+    std::printf(
+        "level %d  car %d  1280x720  objects %d  triangles %d  draw calls %d   p50 %.2f ms  p99 "
+        "%.2f ms  max %.2f ms\n",
+        plan.level, plan.car, res.stats.objects, res.stats.triangles, res.stats.drawCalls, res.p50,
+        res.p99, res.max);
+  }
+  return 0;
+}
