@@ -18,14 +18,17 @@ Painter2D::Painter2D(TextureCache& textures, GlyphAtlas& atlas)
 Painter2D::~Painter2D() {
   if (vbo_) gl::DeleteBuffers(1, &vbo_);
   if (vao_) gl::DeleteVertexArrays(1, &vao_);
-  if (program_) gl::DeleteProgram(program_);
+  for (GLuint p : programs_)
+    if (p) gl::DeleteProgram(p);
 }
 
 bool Painter2D::init(bool es, std::string& error) {
-  program_ = shaders::build(shaders::kPainterVertex, shaders::kPainterFragment, es, error);
-  if (!program_) return false;
-  uScreen_ = gl::GetUniformLocation(program_, "u_screen");
-  uTex_ = gl::GetUniformLocation(program_, "u_tex");
+  es_ = es;
+  // Build the full-featured variant now so that a broken shader shows at start-up.
+  if (!program(kTextured | kRounded | kRadial)) {
+    error = lastError_;
+    return false;
+  }
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
   gl::BindVertexArray(vao_);
@@ -44,11 +47,28 @@ bool Painter2D::init(bool es, std::string& error) {
   return true;
 }
 
+GLuint Painter2D::program(int f) {
+  if (programs_[f]) return programs_[f];
+  std::string defines;
+  if (f & kTextured) defines += "#define TEXTURED\n";
+  if (f & kText) defines += "#define TEXT\n";
+  if (f & kRounded) defines += "#define ROUNDED\n";
+  if (f & kRadial) defines += "#define RADIAL\n";
+  GLuint p =
+      shaders::build(shaders::kPainterVertex, shaders::kPainterFragment, es_, lastError_, defines);
+  if (!p) return 0;
+  programs_[f] = p;
+  uScreen_[f] = gl::GetUniformLocation(p, "u_screen");
+  uTex_[f] = gl::GetUniformLocation(p, "u_tex");
+  return p;
+}
+
 void Painter2D::begin(const Vec2& screen) {
   screen_ = screen;
   drawCalls_ = 0;
   verts_.clear();
   currentTex_ = 0;
+  features_ = 0;
 }
 
 void Painter2D::end() {
@@ -79,9 +99,14 @@ void Painter2D::flush() {
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl::UseProgram(program_);
-  gl::Uniform2f(uScreen_, screen_.x, screen_.y);
-  gl::Uniform1i(uTex_, 0);
+  const GLuint prog = program(features_);
+  if (!prog) {
+    verts_.clear();
+    return;
+  }
+  gl::UseProgram(prog);
+  gl::Uniform2f(uScreen_[features_], screen_.x, screen_.y);
+  gl::Uniform1i(uTex_[features_], 0);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, currentTex_ ? currentTex_ : textures_.white().id);
   gl::BindVertexArray(vao_);
@@ -94,10 +119,13 @@ void Painter2D::flush() {
   verts_.clear();
 }
 
-void Painter2D::useTexture(GLuint tex, bool) {
-  if (tex != currentTex_) {
+void Painter2D::use(int features, GLuint tex) {
+  // Quads without a texture draw with any texture bound.
+  const bool textured = features & (kTextured | kText);
+  if (features != features_ || (textured && tex != currentTex_)) {
     flush();
-    currentTex_ = tex;
+    features_ = features;
+    if (textured) currentTex_ = tex;
   }
 }
 
@@ -122,9 +150,7 @@ void Painter2D::drawQuad(const QuadDef& q) {
   if (q.rect.z <= 0 || q.rect.w <= 0 || q.color.a <= 0) return;
   const float amount = std::clamp(q.fillAmount, 0.0f, 1.0f);
   if (q.fill != FillKind::None && amount <= 0) return;
-  // Plain quads read no texture, so they never break a batch.
   const bool plain = q.texture.empty();
-  if (!plain) useTexture(textures_.get(q.texture).id, false);
   Vec4 vis = q.rect, uv = q.uv;
   float mode = 0;
   if (q.fill == FillKind::Horizontal && amount < 1) {
@@ -148,8 +174,12 @@ void Painter2D::drawQuad(const QuadDef& q) {
   } else if (q.fill == FillKind::Radial && amount < 1) {
     mode = static_cast<float>(std::clamp(q.fillOrigin, 0, 3) + 1) * (q.clockwise ? 1.0f : -1.0f);
   }
-  const float radius = std::min(q.cornerRadius, 0.5f * std::min(q.rect.z, q.rect.w));
-  push(vis, q.rect, uv, q.color, std::max(radius, 0.0f), amount, mode, plain ? 2.0f : 0.0f);
+  const float radius =
+      std::max(0.0f, std::min(q.cornerRadius, 0.5f * std::min(q.rect.z, q.rect.w)));
+  const int features =
+      (plain ? 0 : kTextured) | (radius > 0.25f ? kRounded : 0) | (mode != 0 ? kRadial : 0);
+  use(features, plain ? 0 : textures_.get(q.texture).id);
+  push(vis, q.rect, uv, q.color, radius, amount, mode, 0.0f);
 }
 
 void Painter2D::drawText(const TextLayout& layout, const Font& font, const Vec2& topLeft,
@@ -159,7 +189,7 @@ void Painter2D::drawText(const TextLayout& layout, const Font& font, const Vec2&
     if (g.codepoint == ' ') continue;
     const GlyphSlot& s = atlas_.glyph(font, g.codepoint);
     if (s.width <= 0 || s.height <= 0) continue;
-    useTexture(atlas_.texture(), true);
+    use(kText, atlas_.texture());
     const float x = topLeft.x + g.x + static_cast<float>(s.left);
     const float yTop = topLeft.y - g.top;
     const Vec4 r{x, yTop - static_cast<float>(s.height), static_cast<float>(s.width),

@@ -73,15 +73,22 @@ class Painter2D {
     float sx, sy, hw, hh;
     float radius, fill, mode, texMode;
   };
+  // Shader features of a quad; one program per combination, built on first use.
+  enum Feature { kTextured = 1, kText = 2, kRounded = 4, kRadial = 8 };
   void flush();
-  void useTexture(GLuint tex, bool alphaTexture);
+  void use(int features, GLuint tex);
+  GLuint program(int features);
   void push(const Vec4& visible, const Vec4& full, const Vec4& uv, const Color& c, float radius,
             float fill, float mode, float texMode);
 
   TextureCache& textures_;
   GlyphAtlas& atlas_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-  GLint uScreen_ = -1, uTex_ = -1;
+  GLuint programs_[16] = {};
+  GLint uScreen_[16] = {}, uTex_[16] = {};
+  GLuint vao_ = 0, vbo_ = 0;
+  bool es_ = false;
+  std::string lastError_;
+  int features_ = 0;
   GLuint currentTex_ = 0;
   std::vector<V> verts_;
   Vec2 screen_{1.0f};

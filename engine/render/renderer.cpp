@@ -116,10 +116,21 @@ struct Renderer::Impl {
   TextureCache textures;
   GlyphAtlas atlas;
   Painter2D painter;
-  GLuint world = 0, shadow = 0, sky = 0, skyVao = 0;
-  GLint uViewProj = -1, uLightViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
-        uCameraPos = -1, uShadowStrength = -1, uShadowMode = -1, uShadowTexel = -1, uShadowMap = -1,
-        uTex = -1, uTexMode = -1, uUnlit = -1, uFog = -1, uFogColor = -1;
+  // World programs, one per combination of features (texture mode, unlit, shadows, fog),
+  // built on first use: a software rasteriser pays for every instruction on every pixel.
+  struct WorldProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, lightViewProj = -1, lightDir = -1, lightColor = -1, ambient = -1,
+          cameraPos = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1, tex = -1, fog = -1,
+          fogColor = -1;
+  };
+  static int worldKey(int texMode, bool unlit, int shadowMode, bool fog) {
+    return texMode | (unlit ? 4 : 0) | (shadowMode << 3) | (fog ? 32 : 0);
+  }
+  WorldProgram* worldProgram(int key);
+  WorldProgram worlds[64];
+  bool es = false;
+  GLuint shadow = 0, sky = 0, skyVao = 0;
   GLint uShadowLvp = -1, uSkyInv = -1, uSkyTop = -1, uSkyHorizon = -1;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 2048;
@@ -155,34 +166,56 @@ Renderer::Impl::~Impl() {
   if (shadowFbo) gl::DeleteFramebuffers(1, &shadowFbo);
   if (shadowTex) gl::DeleteTextures(1, &shadowTex);
   if (skyVao) gl::DeleteVertexArrays(1, &skyVao);
-  for (GLuint p : {world, shadow, sky})
+  for (const WorldProgram& w : worlds)
+    if (w.id) gl::DeleteProgram(w.id);
+  for (GLuint p : {shadow, sky})
     if (p) gl::DeleteProgram(p);
 }
 
-bool Renderer::Impl::init(bool es, int size, std::string& error) {
-  world = shaders::build(shaders::kWorldVertex, shaders::kWorldFragment, es, error);
-  if (!world) return false;
+Renderer::Impl::WorldProgram* Renderer::Impl::worldProgram(int key) {
+  WorldProgram& w = worlds[key & 63];
+  if (w.id) return &w;
+  std::string defines;
+  if ((key & 3) == 1) defines += "#define TEX_RGBA\n";
+  if ((key & 3) == 2) defines += "#define TEX_ALPHA\n";
+  if (key & 4) defines += "#define UNLIT\n";
+  if ((key >> 3) & 3) defines += "#define SHADOW\n";
+  if (((key >> 3) & 3) == 2) defines += "#define SHADOW_SOFT\n";
+  if (key & 32) defines += "#define FOG\n";
+  std::string error;
+  w.id = shaders::build(shaders::kWorldVertex, shaders::kWorldFragment, es, error, defines);
+  if (!w.id) {
+    log::error("renderer: {}", error);
+    return nullptr;
+  }
+  auto u = [&](const char* n) { return gl::GetUniformLocation(w.id, n); };
+  w.viewProj = u("u_viewProj");
+  w.lightViewProj = u("u_lightViewProj");
+  w.lightDir = u("u_lightDir");
+  w.lightColor = u("u_lightColor");
+  w.ambient = u("u_ambient");
+  w.cameraPos = u("u_cameraPos");
+  w.shadowStrength = u("u_shadowStrength");
+  w.shadowTexel = u("u_shadowTexel");
+  w.shadowMap = u("u_shadowMap");
+  w.tex = u("u_tex");
+  w.fog = u("u_fog");
+  w.fogColor = u("u_fogColor");
+  return &w;
+}
+
+bool Renderer::Impl::init(bool esContext, int size, std::string& error) {
+  es = esContext;
+  // The richest variant is built now so that a shader the driver refuses shows at start-up.
+  if (!worldProgram(worldKey(1, false, 2, true))) {
+    error = "the world shader does not build (see the log)";
+    return false;
+  }
   shadow = shaders::build(shaders::kShadowVertex, shaders::kShadowFragment, es, error);
   if (!shadow) return false;
   sky = shaders::build(shaders::kSkyVertex, shaders::kSkyFragment, es, error);
   if (!sky) return false;
   if (!painter.init(es, error)) return false;
-  auto u = [&](const char* n) { return gl::GetUniformLocation(world, n); };
-  uViewProj = u("u_viewProj");
-  uLightViewProj = u("u_lightViewProj");
-  uLightDir = u("u_lightDir");
-  uLightColor = u("u_lightColor");
-  uAmbient = u("u_ambient");
-  uCameraPos = u("u_cameraPos");
-  uShadowStrength = u("u_shadowStrength");
-  uShadowMode = u("u_shadowMode");
-  uShadowTexel = u("u_shadowTexel");
-  uShadowMap = u("u_shadowMap");
-  uTex = u("u_tex");
-  uTexMode = u("u_texMode");
-  uUnlit = u("u_unlit");
-  uFog = u("u_fog");
-  uFogColor = u("u_fogColor");
   uShadowLvp = gl::GetUniformLocation(shadow, "u_lightViewProj");
   uSkyInv = gl::GetUniformLocation(sky, "u_invViewProj");
   uSkyTop = gl::GetUniformLocation(sky, "u_top");
@@ -719,23 +752,33 @@ void Renderer::drawFrame() {
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instances.size() * sizeof(Instance)),
                    m.instances.data(), GL_STREAM_DRAW);
 
-    gl::UseProgram(m.world);
-    gl::UniformMatrix4fv(m.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl::UniformMatrix4fv(m.uLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Vec3 ldir = light ? light->direction() : glm::normalize(Vec3(0.3f, -1.0f, 0.4f));
     const Color lc = light ? light->color : Color{1, 1, 1, 1};
     const float li = light ? light->intensity : 1.0f;
-    gl::Uniform3f(m.uLightDir, ldir.x, ldir.y, ldir.z);
-    gl::Uniform3f(m.uLightColor, lc.r * li, lc.g * li, lc.b * li);
-    gl::Uniform3f(m.uAmbient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
-    gl::Uniform3f(m.uCameraPos, eye.x, eye.y, eye.z);
-    gl::Uniform1f(m.uShadowStrength, light ? light->shadowStrength : 0.0f);
-    gl::Uniform1i(m.uShadowMode, shadows ? (light->shadows == LightShadows::Soft ? 2 : 1) : 0);
-    gl::Uniform1f(m.uShadowTexel, 1.0f / static_cast<float>(m.shadowSize));
-    gl::Uniform3f(m.uFog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
-    gl::Uniform3f(m.uFogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    gl::Uniform1i(m.uTex, 0);
-    gl::Uniform1i(m.uShadowMap, 1);
+    const int shadowMode = shadows ? (light->shadows == LightShadows::Soft ? 2 : 1) : 0;
+    // Binds the variant for a batch and gives it this camera's uniforms.
+    int boundKey = -1;
+    auto useWorld = [&](const Item& it) -> bool {
+      const int key = Impl::worldKey(it.texMode, it.unlit, it.unlit ? 0 : shadowMode, env.fog);
+      if (key == boundKey) return true;
+      Impl::WorldProgram* w = m.worldProgram(key);
+      if (!w) return false;
+      boundKey = key;
+      gl::UseProgram(w->id);
+      gl::UniformMatrix4fv(w->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+      gl::UniformMatrix4fv(w->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+      gl::Uniform3f(w->lightDir, ldir.x, ldir.y, ldir.z);
+      gl::Uniform3f(w->lightColor, lc.r * li, lc.g * li, lc.b * li);
+      gl::Uniform3f(w->ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+      gl::Uniform3f(w->cameraPos, eye.x, eye.y, eye.z);
+      gl::Uniform1f(w->shadowStrength, light ? light->shadowStrength : 0.0f);
+      gl::Uniform1f(w->shadowTexel, 1.0f / static_cast<float>(m.shadowSize));
+      gl::Uniform3f(w->fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
+      gl::Uniform3f(w->fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+      gl::Uniform1i(w->tex, 0);
+      gl::Uniform1i(w->shadowMap, 1);
+      return true;
+    };
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, m.shadowTex);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -745,7 +788,6 @@ void Renderer::drawFrame() {
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
     gl::Enable(GL_CULL_FACE);
-    int texMode = -1, unlit = -1;
     GLuint boundTex = ~0u;
     for (size_t k = 0; k < order.size();) {
       const Item& first = m.items[order[k]];
@@ -761,8 +803,10 @@ void Renderer::drawFrame() {
         gl::DepthMask(GL_FALSE);
         gl::Disable(GL_CULL_FACE);
       }
-      if (first.texMode != texMode) gl::Uniform1i(m.uTexMode, texMode = first.texMode);
-      if (static_cast<int>(first.unlit) != unlit) gl::Uniform1i(m.uUnlit, unlit = first.unlit);
+      if (!useWorld(first)) {
+        k = end;
+        continue;
+      }
       const GLuint tex = first.texture ? first.texture : m.textures.white().id;
       if (tex != boundTex) gl::BindTexture(GL_TEXTURE_2D, boundTex = tex);
       gl::BindVertexArray(first.mesh->vao);

@@ -54,18 +54,17 @@ uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
 uniform float u_shadowStrength;
-uniform int u_shadowMode;
 uniform float u_shadowTexel;
 uniform highp sampler2DShadow u_shadowMap;
 uniform sampler2D u_tex;
-uniform int u_texMode;
-uniform int u_unlit;
 uniform vec3 u_fog;
 uniform vec3 u_fogColor;
 out vec4 o_color;
 
 float shadowFactor(vec3 n) {
-  if (u_shadowMode == 0) return 1.0;
+#if !defined(SHADOW)
+  return 1.0;
+#else
   vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float ndl = max(dot(n, -u_lightDir), 0.0);
@@ -73,24 +72,28 @@ float shadowFactor(vec3 n) {
   float z = p.z - bias;
   // One hardware-filtered comparison (bilinear PCF); soft shadows add a second, offset tap.
   float lit = texture(u_shadowMap, vec3(p.xy, z));
-  if (u_shadowMode == 2) {
-    lit = 0.5 * (lit + texture(u_shadowMap, vec3(p.xy + vec2(u_shadowTexel * 0.9, -u_shadowTexel * 0.6), z)));
-  }
+#if defined(SHADOW_SOFT)
+  lit = 0.5 * (lit + texture(u_shadowMap, vec3(p.xy + vec2(u_shadowTexel * 0.9, -u_shadowTexel * 0.6), z)));
+#endif
   return mix(1.0 - u_shadowStrength, 1.0, lit);
+#endif
 }
 
 void main() {
   vec4 base = v_color;
-  if (u_texMode == 1) {
-    base *= texture(u_tex, v_uv);
-  } else if (u_texMode == 2) {
-    base.a *= texture(u_tex, v_uv).r;
-  }
+#if defined(TEX_RGBA)
+  base *= texture(u_tex, v_uv);
+#elif defined(TEX_ALPHA)
+  base.a *= texture(u_tex, v_uv).r;
+#endif
+#if defined(TEX_RGBA) || defined(TEX_ALPHA)
   if (base.a < 0.004) discard;
+#endif
   vec3 rgb;
-  if (u_unlit == 1) {
-    rgb = base.rgb + v_emission;
-  } else {
+#if defined(UNLIT)
+  rgb = base.rgb + v_emission;
+#else
+  {
     vec3 n = normalize(v_normal);
     vec3 l = -u_lightDir;
     float ndl = max(dot(n, l), 0.0);
@@ -103,11 +106,14 @@ void main() {
     rgb = base.rgb * (u_ambient * hemi + u_lightColor * ndl * sh) +
           v_spec.rgb * u_lightColor * spec * sh + v_emission;
   }
-  if (u_fog.z > 0.5) {
+#endif
+#if defined(FOG)
+  {
     float d = length(u_cameraPos - v_worldPos);
     float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     rgb = mix(rgb, u_fogColor, f);
   }
+#endif
   o_color = vec4(rgb, base.a);
 }
 )";
@@ -175,8 +181,9 @@ void main() {
 )";
 
 // v_shape: xy = position relative to the full rectangle's centre (pixels), zw = half size.
-// v_params: x = corner radius, y = radial fill amount, z = radial mode (0 none, +-(origin+1),
-// negative = counter-clockwise), w = texture mode (0 rgba, 1 alpha in red, 2 no texture).
+// v_params: x = corner radius, y = radial fill amount, z = radial origin + 1 (negative =
+// counter-clockwise). Each feature is compiled in only where a quad needs it (TEXTURED, TEXT,
+// ROUNDED, RADIAL): a software rasteriser runs every instruction of a shader for every pixel.
 const char* const kPainterFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -186,41 +193,39 @@ uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
   vec4 c = v_color;
-  if (v_params.w > 1.5) {
-    // plain colour: no texture read
-  } else if (v_params.w > 0.5) {
-    c.a *= texture(u_tex, v_uv).r;
-  } else {
-    c *= texture(u_tex, v_uv);
-  }
+#if defined(TEXTURED)
+  c *= texture(u_tex, v_uv);
+#elif defined(TEXT)
+  c.a *= texture(u_tex, v_uv).r;
+#endif
+#if defined(ROUNDED)
   float r = v_params.x;
-  if (r > 0.0) {
-    vec2 q = abs(v_shape.xy) - (v_shape.zw - vec2(r));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
+  vec2 q = abs(v_shape.xy) - (v_shape.zw - vec2(r));
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  c.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
+#if defined(RADIAL)
   float mode = v_params.z;
-  if (mode != 0.0) {
-    float origin = abs(mode) - 1.0;
-    float start = origin < 0.5 ? -1.5707963 : origin < 1.5 ? 0.0 : origin < 2.5 ? 1.5707963 : 3.1415926;
-    float a = atan(v_shape.y, v_shape.x);
-    float sweep = mode > 0.0 ? start - a : a - start;
-    sweep = mod(sweep + 12.566370, 6.2831853);
-    float edge = v_params.y * 6.2831853 - sweep;
-    c.a *= clamp(edge * length(v_shape.xy) + 0.5, 0.0, 1.0);
-  }
-  if (c.a <= 0.0) discard;
+  float origin = abs(mode) - 1.0;
+  float start = origin < 0.5 ? -1.5707963 : origin < 1.5 ? 0.0 : origin < 2.5 ? 1.5707963 : 3.1415926;
+  float a = atan(v_shape.y, v_shape.x);
+  float sweep = mode > 0.0 ? start - a : a - start;
+  sweep = mod(sweep + 12.566370, 6.2831853);
+  float edge = v_params.y * 6.2831853 - sweep;
+  c.a *= clamp(edge * length(v_shape.xy) + 0.5, 0.0, 1.0);
+#endif
   o_color = c;
 }
 )";
 
 namespace {
-GLuint compile(GLenum kind, const char* src, bool es, std::string& error) {
+GLuint compile(GLenum kind, const char* src, bool es, const std::string& defines,
+               std::string& error) {
   const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                           : "#version 330 core\nprecision highp float;\nprecision highp int;\n";
-  const char* parts[2] = {header, src};
+  const char* parts[3] = {header, defines.c_str(), src};
   GLuint s = gl::CreateShader(kind);
-  gl::ShaderSource(s, 2, parts, nullptr);
+  gl::ShaderSource(s, 3, parts, nullptr);
   gl::CompileShader(s);
   GLint ok = 0;
   gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -238,10 +243,11 @@ GLuint compile(GLenum kind, const char* src, bool es, std::string& error) {
 }
 }  // namespace
 
-GLuint build(const char* vertex, const char* fragment, bool es, std::string& error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, es, error);
+GLuint build(const char* vertex, const char* fragment, bool es, std::string& error,
+             const std::string& defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, es, defines, error);
   if (!vs) return 0;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, es, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, es, defines, error);
   if (!fs) {
     gl::DeleteShader(vs);
     return 0;

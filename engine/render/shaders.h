@@ -34,7 +34,9 @@ extern const char* const kSkyFragment;
 extern const char* const kPainterVertex;
 extern const char* const kPainterFragment;
 
-/// Compiles and links a program; 0 and `error` set on failure. `es` picks the GLSL ES header.
-GLuint build(const char* vertex, const char* fragment, bool es, std::string& error);
+/// Compiles and links a program; 0 and `error` set on failure. `es` picks the GLSL ES header;
+/// `defines` ("#define X\n" lines) go after it.
+GLuint build(const char* vertex, const char* fragment, bool es, std::string& error,
+             const std::string& defines = {});
 
 }  // namespace bp::shaders
