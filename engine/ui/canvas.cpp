@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/render/font.h"
 #include "engine/ui/event_system.h"
 
 namespace bp {

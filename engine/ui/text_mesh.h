@@ -35,6 +35,10 @@ class TextMesh : public Graphic {
         .field("alignment", &TextMesh::alignment)
         .field("sortingOrder", &TextMesh::sortingOrder);
   }
+
+ protected:
+  /// Creates the engine's font library between frames (see Canvas::awake).
+  void awake() override;
 };
 
 }  // namespace bp
