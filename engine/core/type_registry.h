@@ -146,13 +146,25 @@ class TypeBuilder {
   template <class C, class R, class... A>
   TypeBuilder& op(const char* name, R (C::*fn)(A...)) {
     static_assert(std::is_base_of_v<C, T>, "operation of another class");
+    return addOp<A...>(name, [fn](T& self, auto&&... a) { (self.*fn)(a...); });
+  }
+  /// Declares a const operation (a query callable by name).
+  template <class C, class R, class... A>
+  TypeBuilder& op(const char* name, R (C::*fn)(A...) const) {
+    static_assert(std::is_base_of_v<C, T>, "operation of another class");
+    return addOp<A...>(name, [fn](T& self, auto&&... a) { (self.*fn)(a...); });
+  }
+
+ private:
+  template <class... A, class F>
+  TypeBuilder& addOp(const char* name, F invoke) {
     static_assert(sizeof...(A) <= 1, "operations take at most one argument");
     std::string opName = name;
     std::string typeName = info_.name;
-    info_.ops[name] = OpInfo{name, [fn, opName, typeName](Component& c, const Value& v) {
+    info_.ops[name] = OpInfo{name, [invoke, opName, typeName](Component& c, const Value& v) {
                                T& self = static_cast<T&>(c);
                                if constexpr (sizeof...(A) == 0) {
-                                 (self.*fn)();
+                                 invoke(self);
                                  return true;
                                } else {
                                  auto arg = detail::valueAs<A...>(v);
@@ -160,14 +172,13 @@ class TypeBuilder {
                                    detail::logBadArgument(typeName, opName, v);
                                    return false;
                                  }
-                                 (self.*fn)(*arg);
+                                 invoke(self, *arg);
                                  return true;
                                }
                              }};
     return *this;
   }
 
- private:
   TypeInfo& info_;
 };
 

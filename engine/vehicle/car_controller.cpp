@@ -97,7 +97,7 @@ void CarController::fixedUpdate() {
   float throttle = std::clamp(throttleInput, 0.0f, 1.0f);
   float brake = std::clamp(brakeInput, 0.0f, 1.0f);
   float steer = std::clamp(steerInput, -1.0f, 1.0f);
-  const float handbrake = std::clamp(handbrakeInput, 0.0f, 1.0e6f);
+  const float handbrake = std::clamp(std::max(handbrakeInput, handbrakeHold), 0.0f, 1.0e6f);
   if (!canControl) {
     throttle = 0.0f;
     steer = 0.0f;

@@ -89,6 +89,9 @@ class CarController : public Component, public CollisionListener {
   float brakeInput = 0.0f;
   float steerInput = 0.0f;
   float handbrakeInput = 0.0f;
+  /// Handbrake held by game code (the continue holds 1000000 for a second); applies on top of
+  /// the player's handbrake and is not overwritten by readInput.
+  float handbrakeHold = 0.0f;
   bool canControl = true;
   bool repairNow = false;
 

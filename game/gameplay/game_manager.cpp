@@ -454,7 +454,7 @@ void GameManager::WatchVideoToResumePreFail() {
     bp::RigidBody* body = car ? car->getComponent<bp::RigidBody>() : nullptr;
     if (currentCarController) {
       currentCarController->repairNow = true;
-      currentCarController->handbrakeInput = 1000000.0f;
+      currentCarController->handbrakeHold = 1000000.0f;
     }
     if (body) {
       body->setVelocity(bp::Vec3(0.0f));
@@ -500,7 +500,7 @@ void GameManager::ResettingTrailers() {
 void GameManager::UndoingResets() {
   if (currentCarController) {
     currentCarController->repairNow = false;
-    currentCarController->handbrakeInput = 0.0f;
+    currentCarController->handbrakeHold = 0.0f;
   }
   if (bp::GameObject* car = currentCar())
     if (auto* body = car->getComponent<bp::RigidBody>()) body->setUseGravity(true);
