@@ -21,6 +21,7 @@
 #include "game/core/static_variables.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_start.h"
 #include "tests/common/temp_dir.h"
 #include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
@@ -37,8 +38,8 @@ int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
   baypark::RuntimeConfig rc;
   rc.dataDir = data.path();
   rc.headless = false;
-  rc.scriptFile = std::string(BAYPARK_ASSET_DIR "/scripts/levels/") + std::to_string(plan.level) +
-                  ".txt";
+  rc.scriptFile =
+      std::string(BAYPARK_ASSET_DIR "/scripts/levels/") + std::to_string(plan.level) + ".txt";
   baypark::GameRuntime game(rc);
   std::string error;
   if (!game.openWindow(error)) {
@@ -49,13 +50,15 @@ int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
   if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
   game.prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
   GameManager::resetCounter = 0;
-  StaticVariables::sv_ilevelSelected = plan.level;
-  StaticVariables::currentVehicleNum = plan.car;
-  if (!game.start(bp::levels::kScene)) return 1;
+  LevelStart start{.level = std::to_string(plan.level), .car = std::to_string(plan.car)};
+  if (!startLevel(game.engine(), start, error)) {
+    std::fprintf(stderr, "bench_level_frames: %s\n", error.c_str());
+    return 1;
+  }
   bp::Engine& engine = game.engine();
   bp::Renderer& r = *game.renderer();
-  // Skip the opening fade; measure while the car drives (play begins at 3 s).
-  for (int i = 0; i < 200; ++i) {
+  // Past the loading screen (2 s) and the opening fade; measure while the car drives.
+  for (int i = 0; i < 330; ++i) {
     engine.step(1.0f / 60.0f);
     r.finish();
   }

@@ -1,7 +1,9 @@
 // LevelRun: one level of "Game_Theme_1" played headless through the real game (the test
-// harness), chosen as the level-selection screen chooses it: sv_ilevelSelected and the garage's
-// car are set, the tutorial is marked done, and the scene is opened by name. Used by the level
-// tests, the level benchmark and the script recorder.
+// harness), started exactly as `baypark --level N --car K` starts it: the tutorial is marked done
+// in the saved progress, then startLevel writes the level and the car into the shared state and
+// opens the scene through the loading screen, which shows for 2 s. The level's input script is
+// timed from the start of the run, so it replays the same way here and in the executable. Used
+// by the level tests, the level benchmark and the script recorder.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "game/core/static_variables.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_start.h"
 #include "tests/common/game_harness.h"
 
 namespace bp::levels {
@@ -43,12 +46,19 @@ class LevelRun {
     if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
     game_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     GameManager::resetCounter = 0;
-    StaticVariables::sv_ilevelSelected = o.level;
-    StaticVariables::currentVehicleNum = o.car;
+    start_.level = std::to_string(o.level);
+    start_.car = std::to_string(o.car);
   }
 
-  /// Opens the scene; false when it did not load (the log says why).
-  bool open() { return game_->open(kScene); }
+  /// Starts the level and runs until its scene is open; false (with `error`) when refused or
+  /// when the scene did not open within 5 s.
+  bool open(std::string& error) {
+    if (!startLevel(engine(), start_, error)) return false;
+    const bool opened = game_->advanceUntil(
+        [&] { return engine().activeScene().name() == kScene && GameManager::staticscript; }, 5.0);
+    if (!opened) error = "the level's scene did not open:\n" + game_->log().text();
+    return opened;
+  }
 
   bp::testing::GameHarness& game() { return *game_; }
   Engine& engine() { return game_->engine(); }
@@ -66,6 +76,7 @@ class LevelRun {
 
  private:
   std::unique_ptr<bp::testing::GameHarness> game_;
+  LevelStart start_;
 };
 
 }  // namespace bp::levels

@@ -20,7 +20,8 @@ class LevelScript : public ::testing::TestWithParam<LevelPlan> {};
 TEST_P(LevelScript, CompletesTheLevelWithAtLeastOneStar) {
   const LevelPlan& plan = GetParam();
   LevelRun run({.level = plan.level, .car = plan.car, .script = scriptOf(plan.level)});
-  ASSERT_TRUE(run.open()) << run.game().log().text();
+  std::string error;
+  ASSERT_TRUE(run.open(error)) << error;
   const bool done = run.game().advanceUntil([&] { return run.completed() || run.failed(); }, 120);
   ASSERT_TRUE(done && run.completed())
       << "level " << plan.level << " not completed by its script; state "

@@ -15,6 +15,7 @@
 #include "game/core/static_variables.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_start.h"
 #include "tests/common/temp_dir.h"
 #include "tests/levels/level_run.h"
 
@@ -48,9 +49,8 @@ class LevelWindow : public ::testing::Test {
     if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
     runtime_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     GameManager::resetCounter = 0;
-    StaticVariables::sv_ilevelSelected = level;
-    StaticVariables::currentVehicleNum = car;
-    ASSERT_TRUE(runtime_->start(kScene));
+    LevelStart start{.level = std::to_string(level), .car = std::to_string(car)};
+    ASSERT_TRUE(startLevel(runtime_->engine(), start, error)) << error;
   }
   /// Runs frames of 1/60 s until `seconds` of game time have passed.
   void until(double seconds) {

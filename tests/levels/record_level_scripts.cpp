@@ -157,6 +157,7 @@ bool driveLeg(Recorder& r, const Leg& leg) {
 
 struct Outcome {
   bool completed = false;
+  double playStart = 0;  // seconds since the run started
   double driveTime = 0;  // seconds from the start of play to the accepted last parking
   int stars = 0;
 };
@@ -164,14 +165,17 @@ struct Outcome {
 Outcome record(const LevelPlan& plan, std::vector<std::string>& lines) {
   bp::levels::LevelRun run({.level = plan.level, .car = plan.car});
   Outcome out;
-  if (!run.open()) {
-    std::fprintf(stderr, "level %d: the scene did not open\n%s\n", plan.level,
-                 run.game().log().text().c_str());
+  std::string error;
+  if (!run.open(error)) {
+    std::fprintf(stderr, "level %d: %s\n", plan.level, error.c_str());
     return out;
   }
   Recorder r{run, {}};
-  run.game().advance(3.05);  // play begins 3 s after the scene opens
+  // Play begins 3 s after the scene opens.
+  run.game().advanceUntil([] { return StaticVariables::enum_GameState == e_GameState::Gameplay; },
+                          5.0);
   const double start = run.now();
+  out.playStart = start;
   bool reverse = false;
   for (const Leg& leg : plan.legs) {
     if (leg.reverse != reverse) {
@@ -229,7 +233,10 @@ int main(int argc, char** argv) {
     std::ofstream f(folder + "/" + std::to_string(plan.level) + ".txt");
     f << "# Level " << plan.level << " (" << plan.title << ") with car " << plan.car
       << ", recorded by tests/levels/record_level_scripts.\n"
-      << "# Play begins at 3 s; the level is complete " << std::fixed;
+      << std::fixed;
+    f.precision(2);
+    f << "# Times are seconds since the run started: the loading screen shows first and play\n"
+      << "# begins at " << o.playStart << " s; the level is complete ";
     f.precision(1);
     f << o.driveTime << " s later with " << o.stars << " star" << (o.stars == 1 ? "" : "s")
       << ".\n";
