@@ -58,6 +58,7 @@ struct Item {
   bool unlit = false;
   bool transparent = false;
   bool castShadows = true;
+  bool receiveShadows = true;
   int layer = 0;
   int sortingOrder = 0;
   Instance inst;
@@ -550,6 +551,7 @@ void Renderer::drawFrame() {
       it.transparent = mat.blend == BlendMode::Transparent;
       // Flat ground planes shade but cast nothing worth the shadow map's fill rate.
       it.castShadows = r->castShadows && !it.transparent && r->mesh != MeshShape::Plane;
+      it.receiveShadows = r->receiveShadows;
       it.layer = r->gameObject().layer;
       const Color spec = mat.color("_SpecColor");
       it.inst = {r->drawMatrix(), mat.color("_Color"),
@@ -585,7 +587,8 @@ void Renderer::drawFrame() {
     const Item &x = m.items[a], &y = m.items[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
     if (x.texture != y.texture) return x.texture < y.texture;
-    return x.unlit < y.unlit;
+    if (x.unlit != y.unlit) return x.unlit < y.unlit;
+    return x.receiveShadows < y.receiveShadows;
   });
 
   // Shadow map from the first camera's view of the world.
@@ -700,22 +703,10 @@ void Renderer::drawFrame() {
         gl::ClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-      case ClearFlags::Skybox: {
+      case ClearFlags::Skybox:
+        // The sky is drawn after the opaque objects, only where they left the far plane.
         gl::Clear(GL_DEPTH_BUFFER_BIT);
-        gl::Disable(GL_DEPTH_TEST);
-        gl::Disable(GL_BLEND);
-        gl::Disable(GL_CULL_FACE);
-        gl::UseProgram(m.sky);
-        const Mat4 inv = glm::inverse(viewProj);
-        gl::UniformMatrix4fv(m.uSkyInv, 1, GL_FALSE, glm::value_ptr(inv));
-        gl::Uniform3f(m.uSkyTop, env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
-        gl::Uniform3f(m.uSkyHorizon, env.skyHorizonColor.r, env.skyHorizonColor.g,
-                      env.skyHorizonColor.b);
-        gl::BindVertexArray(m.skyVao);
-        gl::DrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
         break;
-      }
       case ClearFlags::Depth:
         gl::Clear(GL_DEPTH_BUFFER_BIT);
         break;
@@ -744,13 +735,15 @@ void Renderer::drawFrame() {
     });
     for (const auto& s : sorted)
       order.push_back(s.second);
-    if (order.empty()) continue;
     m.instances.clear();
     for (size_t i : order)
       m.instances.push_back(m.items[i].inst);
-    gl::BindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instances.size() * sizeof(Instance)),
-                   m.instances.data(), GL_STREAM_DRAW);
+    if (!order.empty()) {
+      gl::BindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+      gl::BufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m.instances.size() * sizeof(Instance)),
+                     m.instances.data(), GL_STREAM_DRAW);
+    }
 
     const Vec3 ldir = light ? light->direction() : glm::normalize(Vec3(0.3f, -1.0f, 0.4f));
     const Color lc = light ? light->color : Color{1, 1, 1, 1};
@@ -759,7 +752,8 @@ void Renderer::drawFrame() {
     // Binds the variant for a batch and gives it this camera's uniforms.
     int boundKey = -1;
     auto useWorld = [&](const Item& it) -> bool {
-      const int key = Impl::worldKey(it.texMode, it.unlit, it.unlit ? 0 : shadowMode, env.fog);
+      const int key = Impl::worldKey(it.texMode, it.unlit,
+                                     it.unlit || !it.receiveShadows ? 0 : shadowMode, env.fog);
       if (key == boundKey) return true;
       Impl::WorldProgram* w = m.worldProgram(key);
       if (!w) return false;
@@ -782,6 +776,25 @@ void Renderer::drawFrame() {
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, m.shadowTex);
     gl::ActiveTexture(GL_TEXTURE0);
+    bool skyDrawn = cam->clearFlags != ClearFlags::Skybox;
+    auto drawSky = [&]() {
+      skyDrawn = true;
+      gl::Enable(GL_DEPTH_TEST);
+      gl::DepthFunc(GL_LEQUAL);
+      gl::DepthMask(GL_FALSE);
+      gl::Disable(GL_BLEND);
+      gl::Disable(GL_CULL_FACE);
+      gl::UseProgram(m.sky);
+      const Mat4 inv = glm::inverse(viewProj);
+      gl::UniformMatrix4fv(m.uSkyInv, 1, GL_FALSE, glm::value_ptr(inv));
+      gl::Uniform3f(m.uSkyTop, env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
+      gl::Uniform3f(m.uSkyHorizon, env.skyHorizonColor.r, env.skyHorizonColor.g,
+                    env.skyHorizonColor.b);
+      gl::BindVertexArray(m.skyVao);
+      gl::DrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats_.drawCalls;
+      boundKey = -1;
+    };
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
 
@@ -795,8 +808,10 @@ void Renderer::drawFrame() {
       if (k < opaqueCount)
         while (end < opaqueCount && m.items[order[end]].mesh == first.mesh &&
                m.items[order[end]].texture == first.texture &&
-               m.items[order[end]].unlit == first.unlit)
+               m.items[order[end]].unlit == first.unlit &&
+               m.items[order[end]].receiveShadows == first.receiveShadows)
           ++end;
+      if (k == opaqueCount && !skyDrawn) drawSky();
       if (k == opaqueCount) {
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -817,6 +832,7 @@ void Renderer::drawFrame() {
       stats_.triangles += first.triangles * static_cast<int>(end - k);
       k = end;
     }
+    if (!skyDrawn) drawSky();
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Enable(GL_CULL_FACE);
