@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 config="${1:-release}"
 case "$config" in
   release) dir=build; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
-  asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAYPARK_SANITIZE=ON -DBAYPARK_BENCH=OFF) ;;
+  # -O1 -g1: sanitiser reports keep file and line while the build stays quick.
+  asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DBAYPARK_SANITIZE=ON -DBAYPARK_BENCH=OFF) ;;
   debug) dir=build-debug; flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
   *) echo "tools/build.sh: configuration must be release, asan or debug, not \"$config\"" >&2; exit 2 ;;
 esac
