@@ -96,7 +96,12 @@ bool GameRuntime::openWindow(std::string& error) {
   if (!r) return false;
   renderer_ = &engine_->addSystem(std::move(r));
   bp::ui::installRendering(*engine_, *renderer_);
-  renderer_->onEvent = [this](const SDL_Event& e) { input_->handleSdlEvent(e); };
+  // Touch positions are in drawable pixels, which follow resizes and HiDPI screens.
+  input_->setScreenSize(renderer_->screen().size());
+  renderer_->onEvent = [this](const SDL_Event& e) {
+    input_->setScreenSize(renderer_->screen().size());
+    input_->handleSdlEvent(e);
+  };
   return true;
 }
 
