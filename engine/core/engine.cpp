@@ -254,8 +254,8 @@ void Engine::step(float dt) {
   inFrame_ = true;
   advanceAsync();
   activatePending();
-  for (auto& s : systems_)
-    s->beginFrame();
+  // Index loops: a system may add another system while its hook runs.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
 
   if (dt < 0) dt = config_.headlessFrameStep;
   time_.unscaledDeltaTime = dt;
@@ -286,10 +286,8 @@ void Engine::step(float dt) {
   for (Scene* s : liveScenes())
     s->runLateUpdate();
   if (!config_.headless)
-    for (auto& s : systems_)
-      s->render();
-  for (auto& s : systems_)
-    s->endFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
   for (Scene* s : liveScenes())
     s->flushDestroyed();
   inFrame_ = false;
