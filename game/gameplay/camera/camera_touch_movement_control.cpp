@@ -166,14 +166,22 @@ float CameraTouchMovementControl::layerCullDistance(int layer) const {
 
 void CameraTouchMovementControl::collectCulled() {
   culled_.clear();
+  nextCulled_ = 0;
   for (bp::MeshRenderer* r : scene().findComponents<bp::MeshRenderer>(true))
     if (layerCullDistance(r->gameObject().layer) > 0.0f) culled_.push_back({r, false});
 }
 
 void CameraTouchMovementControl::applyLayerCulling() {
-  if (!camera_ || !scene().alive(&camera_->gameObject()) || culled_.empty()) return;
+  // Nothing is drawn in headless runs. Windowed, each frame looks at an eighth of the renderers,
+  // so a prop crossing the 50 m line shows or hides within 8 frames and no frame pays for all.
+  if (engine().headless() || culled_.empty()) return;
+  if (!camera_ || !scene().alive(&camera_->gameObject())) return;
   const bp::Vec3 eye = camera_->transform().position();
-  for (Culled& c : culled_) {
+  const size_t n = culled_.size();
+  const size_t slice = (n + kCullPasses - 1) / kCullPasses;
+  for (size_t k = 0; k < slice; ++k) {
+    Culled& c = culled_[nextCulled_];
+    nextCulled_ = (nextCulled_ + 1) % n;
     if (!scene().alive(&c.renderer->gameObject())) continue;
     const float limit = layerCullDistance(c.renderer->gameObject().layer);
     const bp::Vec3 d = c.renderer->transform().position() - eye;

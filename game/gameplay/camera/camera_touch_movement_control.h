@@ -10,7 +10,9 @@
 //
 // When created it gives the main camera culling distances of 50 m for layers 13, 19 and 28
 // (small props, decor and kerbside furniture): renderers on those layers farther than that from
-// the camera are not drawn; every other layer keeps the camera's far plane.
+// the camera are not drawn; every other layer keeps the camera's far plane. The renderers are
+// those of the scene when the rig starts; each windowed frame checks an eighth of them (headless
+// runs draw nothing and skip the check).
 //
 // CameraTouchMovementControl::Instance points at the rig created last (it is not cleared).
 // Main thread only.
@@ -84,6 +86,8 @@ class CameraTouchMovementControl : public bp::Component {
   /// Layers whose renderers are culled nearer than the far plane, and the distance (metres).
   static constexpr std::array<int, 3> kCulledLayers{13, 19, 28};
   static constexpr float kLayerCullDistance = 50.0f;
+  /// Frames over which every culled renderer is looked at once.
+  static constexpr size_t kCullPasses = 8;
 
   CameraTouchMovementControl();
   ~CameraTouchMovementControl() override;
@@ -124,4 +128,5 @@ class CameraTouchMovementControl : public bp::Component {
   std::array<float, 32> layerCullDistances_{};
   bp::Camera* camera_ = nullptr;
   std::vector<Culled> culled_;
+  size_t nextCulled_ = 0;
 };
