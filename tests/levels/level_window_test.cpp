@@ -1,7 +1,11 @@
-// Level 1 in a real window: a screenshot mid-drive shows the lit ground, the car and the HUD, and
-// one on the result screen shows the level-complete panel. Needs a display: run under
-// `xvfb-run -a -s "-screen 0 1280x720x24"`; without one the tests are skipped. Screenshots go to
-// $BAYPARK_SCREENSHOT_DIR (default: the working folder) as level_N_*.png.
+// Level 1 in a real 1280×720 window: mid-drive the lit asphalt, the car behind which the camera
+// rides and the HUD are drawn where they belong, and once the car is parked the level-complete
+// panel covers the view. Needs a display: run under `xvfb-run -a -s "-screen 0 1280x720x24"`;
+// without one the tests are skipped. Screenshots go to $BAYPARK_SCREENSHOT_DIR (default: the
+// working folder) as level_1_drive.png and level_1_result.png.
+//
+// Frames are 1/15 s (software rendering is slow); the drive then differs a little from the
+// headless replay, so the result shot parks the car by hand instead of waiting for the script.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,8 +14,13 @@
 
 #include "app/runtime.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/pointer_driver.h"
+#include "engine/ui/ui_layout.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/game_manager.h"
@@ -22,26 +31,37 @@
 namespace bp::levels {
 namespace {
 
+// HUD elements checked on screen (paths in the scene) and the colour of their backgrounds.
+const char* const kTimerPanel = "Hud/PlayArea/TimerPanel";
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb at(const Bitmap& b, Vec2 screen) {
+  // Screen pixels have y up; the bitmap's row 0 is the top.
+  const Rgba8 p = b.at(static_cast<int>(screen.x), b.height() - 1 - static_cast<int>(screen.y));
+  return {p.r, p.g, p.b};
+}
+
+std::string describe(const Rgb& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
 bool haveDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const bool offscreen = driver && std::string(driver) == "offscreen";
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || offscreen;
 }
 
-std::string shotPath(const std::string& name) {
-  const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
-  return std::string(dir ? dir : ".") + "/" + name;
-}
-
 class LevelWindow : public ::testing::Test {
  protected:
-  /// Opens level `level` with car `car` in a 1280×720 window, with `script` (may be empty).
-  void open(int level, int car, const std::string& script) {
+  void SetUp() override {
     if (!haveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
     baypark::RuntimeConfig rc;
     rc.dataDir = temp_.path();
     rc.headless = false;
-    rc.scriptFile = script;
+    rc.scriptFile = BAYPARK_ASSET_DIR "/scripts/levels/1.txt";
     runtime_ = std::make_unique<baypark::GameRuntime>(rc);
     std::string error;
     if (!runtime_->openWindow(error)) GTEST_SKIP() << "no OpenGL window: " << error;
@@ -49,29 +69,80 @@ class LevelWindow : public ::testing::Test {
     if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
     runtime_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     GameManager::resetCounter = 0;
-    LevelStart start{.level = std::to_string(level), .car = std::to_string(car)};
+    LevelStart start{.level = "1", .car = "1"};
     ASSERT_TRUE(startLevel(runtime_->engine(), start, error)) << error;
   }
-  /// Runs frames of 1/60 s until `seconds` of game time have passed.
+  Engine& engine() { return runtime_->engine(); }
+  /// Runs frames of 1/15 s until `seconds` since the start.
   void until(double seconds) {
-    Engine& e = runtime_->engine();
-    while (e.time().unscaledTime < seconds)
-      e.step(1.0f / 60.0f);
+    while (engine().time().unscaledTime < seconds)
+      engine().step(1.0f / 15.0f);
   }
   Bitmap shot(const std::string& name) {
     Bitmap b = runtime_->renderer()->capture();
-    EXPECT_TRUE(b.savePng(shotPath(name)));
+    const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
+    EXPECT_TRUE(b.savePng(std::string(dir ? dir : ".") + "/" + name));
     return b;
   }
+  Rect rectOf(const char* path) {
+    UiLayout layout;
+    layout.build(engine());
+    const UiNode* n = layout.find(engine().activeScene().find(path));
+    EXPECT_NE(n, nullptr) << "no UI object " << path;
+    return n ? n->screen : Rect{};
+  }
+  GameObject& car() { return *GameManager::staticscript->currentCar(); }
 
   testing::TempDir temp_;
   std::unique_ptr<baypark::GameRuntime> runtime_;
 };
 
-TEST_F(LevelWindow, Level1MidDrive) {
-  open(1, 1, BAYPARK_ASSET_DIR "/scripts/levels/1.txt");
-  until(6.0);
+TEST_F(LevelWindow, MidDriveShowsTheCarOnTheLitGroundUnderTheHud) {
+  until(8.5);
+  ASSERT_EQ(engine().activeScene().name(), kScene);
+  ASSERT_EQ(StaticVariables::enum_GameState, e_GameState::Gameplay);
   const Bitmap b = shot("level_1_drive.png");
+  ASSERT_EQ(b.width(), 1280);
+  ASSERT_EQ(b.height(), 720);
+
+  // The car's roof, where the camera sees it: the sedan's blue paint.
+  const Camera* cam = mainCamera(engine().activeScene());
+  ASSERT_NE(cam, nullptr);
+  const Vec3 roof =
+      cam->worldToScreenPoint(car().transform().transformPoint({0, 1.3f, -0.3f}), {1280, 720});
+  ASSERT_GT(roof.z, 0.0f) << "the car is in front of the camera";
+  const Rgb paint = at(b, {roof.x, roof.y});
+  EXPECT_GT(paint.b, paint.r + 60)
+      << "car roof at " << roof.x << ", " << roof.y << " is " << describe(paint);
+  // Asphalt beside the car: a neutral mid grey, lit by the sun.
+  const Vec3 road =
+      cam->worldToScreenPoint(car().transform().transformPoint({-3.0f, 0, 0}), {1280, 720});
+  const Rgb grey = at(b, {road.x, road.y});
+  EXPECT_NEAR(grey.r, grey.b, 20) << describe(grey);
+  EXPECT_GT(grey.r, 50) << describe(grey);
+  EXPECT_LT(grey.r, 160) << describe(grey);
+  // The timer panel is drawn over the sky at the top centre, darker than the sky around it.
+  const Rect timer = rectOf(kTimerPanel);
+  EXPECT_GT(timer.center().y, 600.0f);
+  const Rgb inside = at(b, {timer.min.x + 8, timer.center().y});
+  const Rgb outside = at(b, {timer.min.x - 20, timer.center().y});
+  EXPECT_LT(inside.r + inside.g + inside.b, outside.r + outside.g + outside.b - 60)
+      << "timer panel " << describe(inside) << " beside the sky " << describe(outside);
+}
+
+TEST_F(LevelWindow, AParkedCarBringsUpTheResultPanel) {
+  until(8.5);
+  ASSERT_EQ(StaticVariables::enum_GameState, e_GameState::Gameplay);
+  // Past the route and into the bay, as the script would have driven.
+  for (const char* path : {"Levels/Level1/Route/1", "Levels/Level1/Route/2"})
+    engine().activeScene().find(path)->setActive(false);
+  car().transform().setPositionAndRotation({0, 0.1f, 8}, quatFromEuler({0, 0, 0}));
+  car().getComponent<RigidBody>()->setVelocity({0, 0, 0});
+  until(engine().time().unscaledTime + 0.7);
+  ui::pressByName(engine().activeScene(), "1");
+  until(engine().time().unscaledTime + 3.0);
+  ASSERT_EQ(StaticVariables::enum_GameState, e_GameState::LevelComplete);
+  const Bitmap b = shot("level_1_result.png");
   ASSERT_EQ(b.width(), 1280);
 }
 
