@@ -1,38 +1,126 @@
-// UIHandler: the gameplay scene's HUD controller, as the level rules call it — the result panels
-// and the warning message of a refused parking.
+// UIHandler: the gameplay scene's HUD controller. It switches between the four top-level
+// panels of the level screen (the driving controls, pause, level complete, level fail), credits
+// and shows the cash a completed level earns, and pops the warning message of a refused parking.
 //
-// The HUD's panels, the cash award and the animations come with the HUD; until then these calls
-// record nothing and change nothing. Callers reach the HUD only through UIHandler::staticscript
-// and check it for emptiness (a scene may have no HUD). The HUD, and tests' doubles, derive from
-// this class and override the operations; the reference follows the live instance (set when it
-// is enabled, cleared when that instance is disabled). Main thread only.
+// It holds no game rules: the level controller (GameManager) decides completion and failure and
+// calls LevelCompleteUI / LevelFailUI, the router (UIInputHandler) calls PauseUI / ResumeUI, the
+// parking check (PlayerManager) calls ParkBetterMessageIn. The panels' own entry animations are
+// LevelWinTween, LevelFailTween and PauseUITween, which the result routines and PauseUI/ResumeUI
+// start. It lives on the root of the HUD prefab (prefabs/hud/level_hud.json); the panel objects
+// and texts are editor-set references into that prefab.
+//
+// Callers reach the HUD only through UIHandler::staticscript and check it for emptiness (a scene
+// may have no HUD); the reference follows the live instance (set when it is enabled, cleared
+// when that instance is disabled). Tests' doubles derive from this class and override the three
+// operations the level rules call. Main thread only.
 #pragma once
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/live_ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
+
+namespace bp {
+class Text;
+}  // namespace bp
 
 class UIHandler : public bp::Component {
  public:
   /// The live HUD, or empty.
   static inline bp::LiveRef<UIHandler> staticscript;
 
+  /// The driving controls and HUD shown during play.
+  bp::GameObject* mg_playArea = nullptr;
+  bp::GameObject* mg_levelFailUI = nullptr;
+  bp::GameObject* mg_levelCompleteUI = nullptr;
+  bp::GameObject* mg_pauseUI = nullptr;
+  /// The warning message box; its scale is (0, 0, 0) while hidden.
+  bp::GameObject* mg_parkBetterUI = nullptr;
+  /// The message line inside the warning box.
+  bp::Text* mtext_warningText = nullptr;
+  /// The cash earned by this level, on the level-complete panel.
+  bp::Text* mtext_cashEarned = nullptr;
+  /// Rate and share pop-ups, held for the scene.
+  bp::GameObject* ratePopUp = nullptr;
+  bp::GameObject* sharePopUp = nullptr;
+  /// The player's total cash on the level-complete panel.
+  bp::Text* mtext_playerMoney = nullptr;
+  /// The cash awarded by the last completion (set by LevelCompleteUI).
+  int _cashValue = 0;
+
+  /// Award of a completed level: 425 × level + 500 (level 1: 925, level 25: 11125).
+  static int CashAward(int level) { return 425 * level + 500; }
+
+  /// \name Timings (seconds)
+  ///@{
+  static constexpr float kCountUpDelay = 3.0f;
+  static constexpr float kCountUpDuration = 0.5f;
+  static constexpr float kPauseHideDelay = 1.0f;
+  static constexpr float kControlsBackDelay = 1.25f;
+  static constexpr float kMessagePopDuration = 0.25f;
+  static constexpr float kMessageHoldTime = 3.0f;
+  static constexpr float kBackdropAlpha = 0.75f;
+  static constexpr float kSlideInDelay = 0.15f;
+  static constexpr float kBadgeDelay = 1.5f;
+  ///@}
+
   UIHandler() { staticscript.bind(this); }
+  static void describe(bp::TypeBuilder<UIHandler>& t);
 
-  /// Level completed: the HUD stops the car, shows the level-complete panel and credits the
-  /// cash award. `starValue` (1..4: 4 for one star, 2 for two, 3 for three) is not used by it.
-  virtual void LevelCompleteUI(int /*starValue*/) {}
-  /// Final failure: hides the pre-fail panel and shows the level-fail panel.
-  virtual void LevelFailUI() {}
-  /// Pops the warning box with `message` over the driving view (the text of a running pop is
-  /// replaced without restarting it).
-  virtual void ParkBetterMessageIn(std::string /*message*/) {}
+  // ---- Called by the level rules (virtual: tests replace the HUD with a double) ------------
+  // LevelCompleteUI credits the award once per call, before any animation runs, so leaving the
+  // screen early loses nothing; the level controller calls it once per completion.
+  /// Level completed: stops the car, shows the level-complete panel, credits and shows the
+  /// award. `starValue` is the controller's 4 (one star), 2 or 3; it picks the badges only.
+  virtual void LevelCompleteUI(int starValue);
+  /// Final failure: hides the pre-fail panel and the driving controls, stops the car and
+  /// shows the level-fail panel; the orbit camera circles the car.
+  virtual void LevelFailUI();
+  /// Writes `message` into the warning box and pops it, unless it is already animating (then
+  /// only the text changes).
+  virtual void ParkBetterMessageIn(std::string message);
 
-  static void describe(bp::TypeBuilder<UIHandler>& t) {
-    t.op("LevelCompleteUI", &UIHandler::LevelCompleteUI)
-        .op("LevelFailUI", &UIHandler::LevelFailUI)
-        .op("ParkBetterMessageIn", &UIHandler::ParkBetterMessageIn);
-  }
+  // ---- Pause (router buttons "Pause" and "Resume", which stop and restart the car) ---------
+  // Resume is not instant: the pause panel stays 1 s while its backdrop fades out and the
+  // controls come back at 1.25 s. Its routines are not cancelled by a new pause.
+  /// Stops the countdown, hides the controls, shows the pause panel fading in.
+  virtual void PauseUI();
+  /// Restarts the countdown, fades the pause panel out, hides it after 1 s and shows the
+  /// controls after 1.25 s.
+  virtual void ResumeUI();
+  /// True between PauseUI and the following ResumeUI.
+  bool isPaused() const { return paused_; }
+
+  // ---- Warning box and cash texts -------------------------------------------------------------
+  /// Shrinks the warning box away over 0.25 s after 3 s (completion of the pop-in).
+  void ParkBetterMessageOut();
+  /// Starts the count-up of the earned cash: 0 to `cash` over 0.5 s after 3 s, linear.
+  void CashTextTween(int cash);
+  /// Writes `cash` into the earned-cash text and the saved total into the total text.
+  void ShowCashText(int cash);
+  /// Writes the saved total into the total text (the menu's coin grant calls it).
+  void UpdateCashText();
+
+  // ---- Timed steps ------------------------------------------------------------------------------
+  /// After `delay` s hides the pause panel.
+  void PauseFalseDelay(float delay);
+  /// After `delay` s shows the driving controls.
+  void ControlTrueDelay(float delay);
+  /// After `delay` s: win sound, the win panel's backdrop fade and slide-in. The badges are
+  /// the panel's own (LevelWinTween pops the `stars` earned when it starts).
+  void LevelWinDelay(int stars, float delay);
+  /// After `delay` s: fail sound, the fail panel's backdrop fade and slide-in.
+  void LevelFailDelay(float delay);
+
+  /// The tutorial page's step button (the page sits in the HUD, its rules in the scene's
+  /// TutorialHandler): shows the next step. Nothing when the scene has no tutorial.
+  void TutorialNext();
+
+ private:
+  bp::Routine hideAfter(bp::GameObject* obj, float delay, bool show);
+  bp::Routine winRoutine(int stars, float delay);
+  bp::Routine failRoutine(float delay);
+  bool paused_ = false;
 };

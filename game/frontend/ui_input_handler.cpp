@@ -1,0 +1,171 @@
+#include "game/frontend/ui_input_handler.h"
+
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/store/prefs.h"
+#include "game/core/static_variables.h"
+#include "game/frontend/sound_manager.h"
+#include "game/gameplay/player_manager.h"
+#include "game/gameplay/scene_change.h"
+#include "game/hud/ui_handler.h"
+
+namespace {
+
+void absent(std::string_view row, std::string_view what) {
+  bp::log::info("router \"{}\": no {} in this scene, nothing done", row, what);
+}
+
+}  // namespace
+
+void UIInputHandler::describe(bp::TypeBuilder<UIInputHandler>& t) {
+  t.field("selectedLevelRefs", &UIInputHandler::selectedLevelRefs)
+      .op("InputRecieved", &UIInputHandler::InputRecieved)
+      .op("ShowAchivementss", &UIInputHandler::ShowAchivementss)
+      .op("Showleader", &UIInputHandler::Showleader);
+}
+
+const std::string& UIInputHandler::NextTarget(int level) {
+  return level == 25 || level == 26 ? kMenuScene : kLevelSelection;
+}
+
+void UIInputHandler::openScene(const std::string& scene) {
+  // Built now, activated at the start of the next frame, also when a press arrives between
+  // frames: the router (and its scene) live until this call has returned.
+  bp::Engine::DeferSceneChanges wait(engine());
+  openSceneThroughLoading(engine(), scene);
+}
+
+void UIInputHandler::InputRecieved(std::string name) {
+  using Row = std::function<void(UIInputHandler&, const std::string&)>;
+  static const std::unordered_map<std::string, Row> rows = {
+      {"Play", [](UIInputHandler& r, const std::string&) { r.openScene(kCarSelection); }},
+      {"Upgrade", [](UIInputHandler& r, const std::string&) { r.openScene(kCarSelection); }},
+      {"LevelBack", [](UIInputHandler& r, const std::string&) { r.openScene(kCarSelection); }},
+      {"Home", [](UIInputHandler& r, const std::string&) { r.openScene(kMenuScene); }},
+      {"CarBack", [](UIInputHandler& r, const std::string&) { r.openScene(kMenuScene); }},
+      {"Retry", [](UIInputHandler& r, const std::string&) { r.openScene(kGameScene); }},
+      {"Next",
+       [](UIInputHandler& r, const std::string&) {
+         r.openScene(NextTarget(StaticVariables::sv_ilevelSelected));
+       }},
+      {"CarSelect",
+       [](UIInputHandler& r, const std::string& row) {
+         RouterShowroom* showroom = RouterShowroom::live();
+         if (!showroom) return absent(row, "showroom");
+         StaticVariables::sv_iselectedCar = showroom->CarSelected();
+         r.openScene(kLevelSelection);
+       }},
+      {"BuyCar",
+       [](UIInputHandler&, const std::string& row) {
+         RouterShowroom* showroom = RouterShowroom::live();
+         RouterGarageShop* shop = RouterGarageShop::live();
+         if (!showroom || !shop) return absent(row, "garage shop and showroom");
+         shop->BuyVehicle(showroom->CarSelected());
+       }},
+      {"NextCar",
+       [](UIInputHandler&, const std::string& row) {
+         if (SoundManager::staticscript) SoundManager::staticscript->NextCarClick();
+         if (RouterShowroom* showroom = RouterShowroom::live())
+           showroom->NextCar();
+         else
+           absent(row, "showroom");
+       }},
+      {"PrevCar",
+       [](UIInputHandler&, const std::string& row) {
+         if (SoundManager::staticscript) SoundManager::staticscript->NextCarClick();
+         if (RouterShowroom* showroom = RouterShowroom::live())
+           showroom->PrevCar();
+         else
+           absent(row, "showroom");
+       }},
+      {"LevelSelect",
+       [](UIInputHandler& r, const std::string& row) {
+         RouterLevelCarousel* carousel = RouterLevelCarousel::live();
+         if (!carousel) return absent(row, "level carousel");
+         const bp::Prefs* prefs = r.engine().service<bp::Prefs>();
+         const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 0;
+         const int level = carousel->CurrentPage() + 1;
+         if (level > unlocked) return;  // a locked page
+         StaticVariables::sv_iInitialLevel = level;
+         carousel->ThemeLoad();
+       }},
+      {"Pause",
+       [](UIInputHandler&, const std::string& row) {
+         if (PlayerManager::staticscript) PlayerManager::staticscript->StopCar();
+         if (UIHandler::staticscript)
+           UIHandler::staticscript->PauseUI();
+         else
+           absent(row, "HUD");
+       }},
+      {"Resume",
+       [](UIInputHandler&, const std::string& row) {
+         if (PlayerManager::staticscript) PlayerManager::staticscript->StartCar();
+         if (UIHandler::staticscript)
+           UIHandler::staticscript->ResumeUI();
+         else
+           absent(row, "HUD");
+       }},
+      {"Settings",
+       [](UIInputHandler&, const std::string& row) {
+         if (StaticVariables::enum_MenuState != e_MenuState::Menu) return;
+         if (RouterMenu* menu = RouterMenu::live())
+           menu->SettingsIn(0.15f);
+         else
+           absent(row, "main menu");
+       }},
+      {"MenuHome",
+       [](UIInputHandler&, const std::string& row) {
+         if (RouterMenu* menu = RouterMenu::live())
+           menu->SettingsOut();
+         else
+           absent(row, "main menu");
+       }},
+      {"About",
+       [](UIInputHandler&, const std::string& row) {
+         RouterMenu* menu = RouterMenu::live();
+         if (!menu) return absent(row, "main menu");
+         if (menu->AboutShown())
+           menu->AboutInfoOut();
+         else
+           menu->AboutInfoIn();
+       }},
+      {"MoreGames",
+       [](UIInputHandler&, const std::string& row) {
+         if (RouterMoreGames* page = RouterMoreGames::live())
+           page->ShowMoreGames();
+         else
+           absent(row, "more-games page");
+       }},
+      {"RateUs", [](UIInputHandler&, const std::string&) {}},
+      {"Video200", [](UIInputHandler&, const std::string&) {}},
+  };
+  auto it = rows.find(name);
+  if (it == rows.end()) {
+    bp::log::debug("router: no button \"{}\" (names are case-sensitive)", name);
+    return;
+  }
+  it->second(*this, name);
+}
+
+void UIInputHandler::ShowAchivementss() {
+  if (RouterGameServices* services = RouterGameServices::live())
+    services->ShowAchievements();
+  else
+    absent("ShowAchivementss", "game-services client");
+}
+
+void UIInputHandler::Showleader() {
+  if (RouterGameServices* services = RouterGameServices::live())
+    services->ShowLeaderboards();
+  else
+    absent("Showleader", "game-services client");
+}
+
+void registerRouterTypes(bp::TypeRegistry& types) {
+  types.add<UIInputHandler>("UIInputHandler");
+}

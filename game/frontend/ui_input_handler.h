@@ -1,0 +1,120 @@
+// UIInputHandler: the router that turns button presses into actions. The buttons of the menu,
+// garage, level-selection and gameplay scenes call its InputRecieved operation with their own
+// fixed name; the router matches the name (exactly, case-sensitive) against its table and calls
+// the owning screen's operation, changes shared state, or opens a scene through the loading
+// screen. A name that is not in the table, or whose guard fails, does nothing.
+//
+// It keeps no state: every row acts on StaticVariables and on the live instances of the other
+// screens, which exist only in their own scenes, so a row whose target is absent does nothing
+// (and logs one line). Screens that come with later parts of the game (the garage's showroom and
+// shop, the level carousel, the main menu, the more-games page, game services) are reached
+// through the small interfaces below: the screen's component implements one and makes itself
+// the live one while it is enabled, as GearSelector does for the vehicle package.
+//
+// Scene changes write sv_sLoadScene and load "LoadScene"; the new scene is built at once and
+// takes over at the start of the next frame, so a button handler never destroys the scene it
+// runs in. One per scene that has routed buttons. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+/// Helper for the router's target interfaces: one live implementer at a time.
+template <class T>
+class RouterTarget {
+ public:
+  virtual ~RouterTarget() {
+    if (live_ == this) live_ = nullptr;
+  }
+  /// The live implementer, or nullptr.
+  static T* live() { return live_ ? static_cast<T*>(live_) : nullptr; }
+  /// Makes `t` the live one (nullptr clears). Call on enable and disable.
+  static void setLive(T* t) { live_ = t; }
+
+ private:
+  static inline RouterTarget* live_ = nullptr;
+};
+
+/// The garage's showroom (CameraHandler): the car on show and browsing between cars.
+class RouterShowroom : public RouterTarget<RouterShowroom> {
+ public:
+  /// Index of the car on show (0-based).
+  virtual int CarSelected() const = 0;
+  virtual void NextCar() = 0;
+  virtual void PrevCar() = 0;
+};
+
+/// The garage's shop (CarSelectionUIHandler).
+class RouterGarageShop : public RouterTarget<RouterGarageShop> {
+ public:
+  /// Buys car `index` if the player can afford it.
+  virtual void BuyVehicle(int index) = 0;
+};
+
+/// The level carousel of the level-selection screen.
+class RouterLevelCarousel : public RouterTarget<RouterLevelCarousel> {
+ public:
+  /// Current page of the carousel, 0 for level 1.
+  virtual int CurrentPage() const = 0;
+  /// Picks the level (sv_iInitialLevel) and opens its scene.
+  virtual void ThemeLoad() = 0;
+};
+
+/// The main menu's pages.
+class RouterMenu : public RouterTarget<RouterMenu> {
+ public:
+  /// Starts the settings page's entry after `delay` seconds.
+  virtual void SettingsIn(float delay) = 0;
+  /// Settings page hidden, menu page shown.
+  virtual void SettingsOut() = 0;
+  /// True while the about box is shown.
+  virtual bool AboutShown() const = 0;
+  virtual void AboutInfoIn() = 0;
+  virtual void AboutInfoOut() = 0;
+};
+
+/// The more-games page of the advert scheduler.
+class RouterMoreGames : public RouterTarget<RouterMoreGames> {
+ public:
+  virtual void ShowMoreGames() = 0;
+};
+
+/// The game-services client's overlays.
+class RouterGameServices : public RouterTarget<RouterGameServices> {
+ public:
+  virtual void ShowAchievements() = 0;
+  virtual void ShowLeaderboards() = 0;
+};
+
+class UIInputHandler : public bp::Component {
+ public:
+  /// Held for the scene; no row reads it.
+  bp::GameObject* selectedLevelRefs = nullptr;
+
+  /// Scene names the rows open.
+  static inline const std::string kMenuScene = "MenuScene";
+  static inline const std::string kCarSelection = "CarSelection";
+  static inline const std::string kLevelSelection = "LevelSelection";
+  static inline const std::string kGameScene = "Game_Theme_1";
+
+  static void describe(bp::TypeBuilder<UIInputHandler>& t);
+
+  /// Runs the row of button `name`; unknown names and failed guards do nothing.
+  void InputRecieved(std::string name);
+  /// The game-services achievements overlay (nothing without a client).
+  void ShowAchivementss();
+  /// The game-services leaderboards overlay (nothing without a client).
+  void Showleader();
+
+  /// The scene "Next" opens after level `level`: the menu after 25 and 26, else the carousel.
+  static const std::string& NextTarget(int level);
+
+ private:
+  void openScene(const std::string& scene);
+};
+
+/// Registers UIInputHandler under that name. Call once per engine, next to the other modules'
+/// registrations.
+void registerRouterTypes(bp::TypeRegistry& types);

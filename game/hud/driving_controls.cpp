@@ -1,0 +1,145 @@
+#include "game/hud/driving_controls.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/gameplay/game_manager.h"
+#include "game/hud/hold_button.h"
+#include "game/hud/ui_handler.h"
+
+namespace {
+
+bool held(const HoldButton* b) {
+  return b && b->isActiveAndEnabled() && b->isHeld();
+}
+
+bool showing(const bp::Button* b) {
+  return b && b->gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+void DrivingControls::describe(bp::TypeBuilder<DrivingControls>& t) {
+  t.field("mg_gas", &DrivingControls::mg_gas)
+      .field("mg_brake", &DrivingControls::mg_brake)
+      .field("mg_steerLeft", &DrivingControls::mg_steerLeft)
+      .field("mg_steerRight", &DrivingControls::mg_steerRight)
+      .field("mt_gearToggles", &DrivingControls::mt_gearToggles)
+      .field("mg_resetButton", &DrivingControls::mg_resetButton)
+      .field("mg_videoResetButton", &DrivingControls::mg_videoResetButton)
+      .op("ResetCar", &DrivingControls::ResetCar)
+      .op("VideoResetCar", &DrivingControls::VideoResetCar);
+}
+
+DriveInputs DrivingControls::touchInputs() const {
+  DriveInputs in;
+  in.throttle = held(mg_gas) ? 1.0f : 0.0f;
+  in.brake = held(mg_brake) ? 1.0f : 0.0f;
+  in.steer = (held(mg_steerRight) ? 1.0f : 0.0f) - (held(mg_steerLeft) ? 1.0f : 0.0f);
+  return in;
+}
+
+bool DrivingControls::anyTouchHeld() const {
+  return held(mg_gas) || held(mg_brake) || held(mg_steerLeft) || held(mg_steerRight);
+}
+
+bp::CarController* DrivingControls::car() const {
+  return GameManager::staticscript ? GameManager::staticscript->currentCarController : nullptr;
+}
+
+void DrivingControls::ResetCar() {
+  if (GameManager::staticscript) GameManager::staticscript->ResetCarPOsition();
+}
+
+void DrivingControls::VideoResetCar() {
+  if (GameManager::staticscript) GameManager::staticscript->ResetCarOnVideo();
+}
+
+// ---- Touch -------------------------------------------------------------------------------------
+
+void DrivingControls::fixedUpdate() {
+  bp::CarController* c = car();
+  if (!c || !anyTouchHeld()) {
+    giveBackKeyboard();
+    return;
+  }
+  if (drivenCar_ != c) {
+    giveBackKeyboard();
+    drivenCar_ = c;
+    hadReadInput_ = c->readInput;
+    c->readInput = false;
+  }
+  // The keyboard keeps working beside the touch controls, read as the car reads it.
+  const DriveInputs touch = touchInputs();
+  float v = 0.0f, h = 0.0f;
+  bool jump = false;
+  if (const bp::Input* in = engine().service<bp::Input>()) {
+    v = in->getAxis("Vertical");
+    h = in->getAxis("Horizontal");
+    jump = in->getButton("Jump");
+  }
+  c->throttleInput = std::max(touch.throttle, std::max(0.0f, v));
+  c->brakeInput = std::max(touch.brake, std::max(0.0f, -v));
+  c->steerInput = touch.steer != 0.0f ? touch.steer : h;
+  c->handbrakeInput = jump ? 1.0f : 0.0f;
+}
+
+void DrivingControls::giveBackKeyboard() {
+  if (!drivenCar_) return;
+  drivenCar_->readInput = hadReadInput_;
+  drivenCar_->throttleInput = 0.0f;
+  drivenCar_->brakeInput = 0.0f;
+  drivenCar_->steerInput = 0.0f;
+  drivenCar_ = nullptr;
+}
+
+void DrivingControls::onDisable() {
+  giveBackKeyboard();
+}
+
+// ---- Keys
+// -----------------------------------------------------------------------------------------
+
+void DrivingControls::update() {
+  handleKeys();
+}
+
+void DrivingControls::handleKeys() {
+  const bp::Input* in = engine().service<bp::Input>();
+  const UIHandler* hud = gameObject().getComponent<UIHandler>();
+  if (!in || !hud) return;
+  const bool playing = hud->mg_playArea && hud->mg_playArea->activeInHierarchy();
+  const bool pauseKey = in->getKeyDown(bp::Key::P) || in->getKeyDown(bp::Key::Escape);
+  if (!playing) {
+    if (hud->isPaused() && pauseKey) route("Resume");
+    return;
+  }
+  const bool shift = in->getKey(bp::Key::LeftShift);
+  if (in->getKeyDown(bp::Key::Num1) || (shift && in->getKeyDown(bp::Key::D))) selectGear(0);
+  if (in->getKeyDown(bp::Key::Num2) || (shift && in->getKeyDown(bp::Key::P))) selectGear(1);
+  if (in->getKeyDown(bp::Key::Num3) || (shift && in->getKeyDown(bp::Key::R))) selectGear(2);
+  if (shift) return;
+  if (in->getKeyDown(bp::Key::R)) {
+    if (showing(mg_resetButton))
+      mg_resetButton->click();
+    else if (showing(mg_videoResetButton))
+      mg_videoResetButton->click();
+  }
+  if (pauseKey) route("Pause");
+}
+
+void DrivingControls::selectGear(int gear) {
+  if (gear < 0 || gear >= static_cast<int>(mt_gearToggles.size())) return;
+  bp::Toggle* t = mt_gearToggles[static_cast<size_t>(gear)];
+  if (t && t->isInteractable()) t->setIsOn(true);
+}
+
+void DrivingControls::route(const char* name) {
+  gameObject().sendMessage("InputRecieved", std::string(name));
+}

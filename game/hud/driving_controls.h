@@ -1,0 +1,80 @@
+// DrivingControls: what the player drives the car with during play — the touch pedals and
+// steering buttons of the HUD, the gear selector's toggles, the reset buttons and pause, and
+// their keyboard keys on desktop.
+//
+// Touch. Gas and brake are pedals (HoldButtons): held, they give full throttle or full brake;
+// the gas drives the car in the selected gear (forward in D, backward in R). Steering is two
+// hold buttons, left and right, giving full lock while held; the car turns its wheels toward it
+// at its own steering speed, so a tap makes a small correction and a hold a full-lock turn.
+// While no touch control is held the car reads the keyboard itself (CarController::readInput);
+// while one is, this component drives the car's inputs, the keyboard still adding to them.
+//
+// Keys (while the driving controls are shown): 1 / 2 / 3 or Shift+D / Shift+P / Shift+R select
+// drive, park and reverse on the gear selector (as a tap on its toggle would); R presses the
+// reset button that is showing (free or by video); P or Escape pauses. While paused, P or
+// Escape resumes. Arrows / WASD and Space (handbrake) reach the car directly.
+//
+// On the HUD's root object, so that it keeps listening while the controls are hidden. The car is
+// GameManager's current car. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace bp {
+class Button;
+class CarController;
+class Toggle;
+}  // namespace bp
+class HoldButton;
+
+/// The inputs a car gets in one step (throttle and brake 0..1, steering -1..1).
+struct DriveInputs {
+  float throttle = 0.0f;
+  float brake = 0.0f;
+  float steer = 0.0f;
+  float handbrake = 0.0f;
+};
+
+class DrivingControls : public bp::Component {
+ public:
+  HoldButton* mg_gas = nullptr;
+  HoldButton* mg_brake = nullptr;
+  HoldButton* mg_steerLeft = nullptr;
+  HoldButton* mg_steerRight = nullptr;
+  /// The gear selector's toggles by gear number: drive ("0"), park ("1"), reverse ("2").
+  std::vector<bp::Toggle*> mt_gearToggles;
+  /// The free reset button and the reset-by-video button (one of them shows).
+  bp::Button* mg_resetButton = nullptr;
+  bp::Button* mg_videoResetButton = nullptr;
+
+  static void describe(bp::TypeBuilder<DrivingControls>& t);
+
+  /// The touch inputs of this frame: pedals and steering buttons held (nothing held: zeros).
+  DriveInputs touchInputs() const;
+  /// True while any touch control is held.
+  bool anyTouchHeld() const;
+
+  // ---- Button operations (the reset buttons' onClick) ---------------------------------------
+  /// The free reset: the car back to the last reset point (GameManager::ResetCarPOsition).
+  void ResetCar();
+  /// The reset by video (GameManager::ResetCarOnVideo).
+  void VideoResetCar();
+
+ protected:
+  void update() override;
+  void fixedUpdate() override;
+  void onDisable() override;
+
+ private:
+  bp::CarController* car() const;
+  void handleKeys();
+  void selectGear(int gear);
+  void giveBackKeyboard();
+  /// Sends a button name to the router on this object, as the HUD's buttons do.
+  void route(const char* name);
+  bp::CarController* drivenCar_ = nullptr;
+  bool hadReadInput_ = true;
+};

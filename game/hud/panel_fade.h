@@ -1,0 +1,21 @@
+// The backdrop fade shared by the three panel animations (LevelWinTween, LevelFailTween,
+// PauseUITween): a value tween on the panel's object that calls the panel's FadeValue operation
+// with each alpha. Main thread only.
+#pragma once
+
+#include "engine/tween/tween_system.h"
+
+namespace bp {
+class GameObject;
+class Image;
+}  // namespace bp
+
+/// Seconds of the backdrop fade and of the wait before it.
+inline constexpr float kPanelFadeTime = 0.35f;
+inline constexpr float kPanelFadeDelay = 0.12f;
+
+/// Starts the value tween from `from` to `to` (0.35 s after 0.12 s, linear) on `panel`, calling
+/// its "FadeValue" operation at every step.
+bp::TweenHandle startPanelFade(bp::GameObject& panel, float from, float to);
+/// Sets the alpha of `image` to `alpha`, keeping red, green and blue. Nothing when null.
+void setImageAlpha(bp::Image* image, float alpha);
