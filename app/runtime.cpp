@@ -18,9 +18,11 @@
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/sound_manager.h"
+#include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/car_control_cs.h"
 #include "game/gameplay/gameplay_types.h"
+#include "game/hud/hud_types.h"
 
 namespace baypark {
 
@@ -42,6 +44,8 @@ void registerAllTypes(bp::TypeRegistry& types) {
   registerGameplayTypes(types);
   registerCarControlTypes(types);
   registerCameraTypes(types);
+  registerHudTypes(types);
+  registerRouterTypes(types);
 }
 
 GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
