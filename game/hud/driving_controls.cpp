@@ -61,6 +61,29 @@ void DrivingControls::VideoResetCar() {
   if (GameManager::staticscript) GameManager::staticscript->ResetCarOnVideo();
 }
 
+// ---- Gear selector --------------------------------------------------------------------------
+
+void DrivingControls::awake() {
+  for (bp::Toggle* t : mt_gearToggles) {
+    if (!t) continue;
+    const int id = t->onValueChanged.addListener([this, t](bool on) {
+      if (!on && !anyGearOn()) t->setIsOn(true, /*notify=*/false);
+    });
+    gearListeners_.emplace_back(t, id);
+  }
+}
+
+void DrivingControls::onDestroy() {
+  for (auto& [t, id] : gearListeners_)
+    t->onValueChanged.removeListener(id);
+  gearListeners_.clear();
+}
+
+bool DrivingControls::anyGearOn() const {
+  return std::any_of(mt_gearToggles.begin(), mt_gearToggles.end(),
+                     [](const bp::Toggle* t) { return t && t->isOn; });
+}
+
 // ---- Touch -------------------------------------------------------------------------------------
 
 void DrivingControls::fixedUpdate() {

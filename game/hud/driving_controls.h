@@ -14,10 +14,17 @@
 // reset button that is showing (free or by video); P or Escape pauses. While paused, P or
 // Escape resumes. Arrows / WASD and Space (handbrake) reach the car directly.
 //
+// Gear selector: its toggle group lets a toggle switch off (allowSwitchOff) and this component
+// turns a toggle tapped off straight back on, without an event, so one gear always shows. A
+// group that forbids switching off would, when the hidden controls come back, switch on the
+// first toggle to be re-enabled and report it — shifting the car and, for P, checking a parking
+// nobody asked for.
+//
 // On the HUD's root object, so that it keeps listening while the controls are hidden. The car is
 // GameManager's current car. Main thread only.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -64,9 +71,11 @@ class DrivingControls : public bp::Component {
   void VideoResetCar();
 
  protected:
+  void awake() override;
   void update() override;
   void fixedUpdate() override;
   void onDisable() override;
+  void onDestroy() override;
 
  private:
   bp::CarController* car() const;
@@ -75,6 +84,8 @@ class DrivingControls : public bp::Component {
   void giveBackKeyboard();
   /// Sends a button name to the router on this object, as the HUD's buttons do.
   void route(const char* name);
+  bool anyGearOn() const;
+  std::vector<std::pair<bp::Toggle*, int>> gearListeners_;
   bp::CarController* drivenCar_ = nullptr;
   bool hadReadInput_ = true;
 };
