@@ -1,10 +1,238 @@
-// The driving controls of the HUD: pedals, steering, gears, reset and pause by touch and keys.
+// The driving controls of the HUD on whole fixture scenes: the pedals and steering buttons held
+// by fingers, the gear, reset and pause keys, and the touch targets' sizes on real screens.
+#include "game/hud/driving_controls.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/gameplay/gear_toggles_ui.h"
+#include "game/hud/hold_button.h"
 #include "tests/hud/hud_fixture.h"
 
 namespace bp::test {
 namespace {
-using DrivingControlsTest = HudTest;
+
+class DrivingControlsTest : public HudTest {
+ protected:
+  CarController& car() { return *gm().currentCarController; }
+  EventSystem& events() { return scene().system<EventSystem>(); }
+  /// Puts finger `id` down on the control at `path` (below the play area).
+  void hold(int id, const std::string& control) {
+    events().pointerDown(id, screenRect("Canvas/PlayArea/" + control).center());
+  }
+  /// Lifts finger `id` (anywhere: a release ends the hold wherever it happens).
+  void lift(int id) { events().pointerUp(id, {640, 360}); }
+  void key(Key k, bool down) { game->input().injectKey(k, down); }
+  /// Taps key `k` (with Shift held when `shift`) and lets two frames pass.
+  void tapKey(Key k, bool shift = false) {
+    if (shift) key(Key::LeftShift, true);
+    key(k, true);
+    game->frames(1);
+    key(k, false);
+    if (shift) key(Key::LeftShift, false);
+    game->frames(1);
+  }
+  int gear() { return GearTogglesUI::Instance->Gearval; }
+};
+
+// A finger on the gas pedal drives the car; lifting it hands the car back to the keyboard.
+TEST_F(DrivingControlsTest, HoldingTheGasPedalDrivesTheCarAndLiftingItGivesTheKeyboardBack) {
+  ASSERT_TRUE(openLevel());
+  untilPlaying();
+  ASSERT_TRUE(car().readInput);
+  hold(7, "Gas");
+  advance(1.5);
+  EXPECT_FALSE(car().readInput);
+  EXPECT_GT(car().speedKmh, 5.0f) << "forward in D";
+  lift(7);
+  advance(0.1);
+  EXPECT_TRUE(car().readInput);
+  EXPECT_EQ(car().throttleInput, 0.0f);
+}
+
+TEST_F(DrivingControlsTest, PedalsAndSteeringButtonsGiveFullInputsAndCombineAcrossFingers) {
+  struct Case {
+    std::vector<const char*> held;
+    DriveInputs want;
+  };
+  const std::vector<Case> cases = {
+      {{"Gas"}, {.throttle = 1}},
+      {{"Brake"}, {.brake = 1}},
+      {{"SteerLeft"}, {.steer = -1}},
+      {{"SteerRight"}, {.steer = 1}},
+      {{"Gas", "SteerRight"}, {.throttle = 1, .steer = 1}},
+      {{"SteerLeft", "SteerRight"}, {.steer = 0}},
+  };
+  ASSERT_TRUE(openLevel());
+  untilPlaying();
+  for (const Case& c : cases) {
+    std::string name;
+    for (const char* h : c.held)
+      name += std::string(h) + " ";
+    SCOPED_TRACE(name);
+    int finger = 10;
+    for (const char* control : c.held)
+      hold(finger++, control);
+    advance(0.1);
+    EXPECT_EQ(car().throttleInput, c.want.throttle);
+    EXPECT_EQ(car().brakeInput, c.want.brake);
+    EXPECT_EQ(car().steerInput, c.want.steer);
+    while (finger > 10)
+      lift(--finger);
+    advance(0.1);
+  }
+}
+
+TEST_F(DrivingControlsTest, AHeldPedalSurvivesASlidingFingerAndIsReleasedWhenTheControlsHide) {
+  ASSERT_TRUE(openLevel());
+  untilPlaying();
+  const HoldButton& gas = *at("Canvas/PlayArea/Gas").getComponent<HoldButton>();
+  const Rect r = screenRect("Canvas/PlayArea/Gas");
+  events().pointerDown(3, r.center());
+  events().pointerMove(3, r.center() + Vec2(0, 40));  // past the drag threshold
+  EXPECT_TRUE(gas.isHeld());
+  ASSERT_TRUE(press("PauseButton"));
+  EXPECT_FALSE(gas.isHeld());
+  advance(0.1);
+  EXPECT_TRUE(car().readInput) << "the keyboard has the car again";
+  events().pointerUp(3, r.center());
+}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+TEST_F(DrivingControlsTest, NumberKeysAndShiftLettersSelectDriveParkAndReverse) {
+  struct Case {
+    Key key;
+    bool shift;
+    int gear;
+  };
+  ASSERT_TRUE(openLevel());
+  untilPlaying();
+  for (const Case c :
+       {Case{Key::Num3, false, 2}, Case{Key::Num1, false, 0}, Case{Key::Num2, false, 1},
+        Case{Key::R, true, 2}, Case{Key::D, true, 0}, Case{Key::P, true, 1}}) {
+    SCOPED_TRACE(std::string(c.shift ? "Shift+" : "") + std::string(keyName(c.key)));
+    tapKey(c.key, c.shift);
+    EXPECT_EQ(gear(), c.gear);
+    EXPECT_TRUE(at("Canvas/PlayArea/Gears/" + std::to_string(c.gear)).getComponent<Toggle>()->isOn);
+  }
+  EXPECT_FALSE(hud().isPaused()) << "Shift+P is the park gear, not pause";
+}
+
+TEST_F(DrivingControlsTest, TappingTheLitGearKeepsItAndTheGearSurvivesAPause) {
+  ASSERT_TRUE(openLevel());
+  untilPlaying();
+  ASSERT_TRUE(press("2"));
+  ASSERT_EQ(gear(), 2);
+  ASSERT_TRUE(press("2"));  // tapping the lit gear again
+  EXPECT_TRUE(at("Canvas/PlayArea/Gears/2").getComponent<Toggle>()->isOn);
+  EXPECT_EQ(gear(), 2);
+  ASSERT_TRUE(press("PauseButton"));
+  ASSERT_TRUE(press("Resume"));
+  advance(1.5);
+  ASSERT_TRUE(shown("Canvas/PlayArea"));
+  EXPECT_EQ(gear(), 2) << "still reverse after the controls came back";
+  EXPECT_TRUE(car().reverseGear);
+  for (const char* other : {"0", "1"})
+    EXPECT_FALSE(at(std::string("Canvas/PlayArea/Gears/") + other).getComponent<Toggle>()->isOn);
+  EXPECT_EQ(text("Canvas/ParkBetterUI/WarningText"), "") << "no parking was checked";
+}
+
+TEST_F(DrivingControlsTest, TheResetKeyPressesTheResetButtonThatShows) {
+  ASSERT_TRUE(openLevel());
+  untilPlaying();
+  gm().Savepoint = &scene().find("Levels/Level1/Start")->transform();
+  const Vec3 start = gm().Savepoint->position();
+  car().transform().setPosition(start + Vec3(6, 0, 9));
+  tapKey(Key::R);
+  EXPECT_LT(glm::distance(car().transform().position(), start), 0.5f) << "back at the point";
+  tapKey(Key::R);
+  tapKey(Key::R);  // the third free reset hands the next one to the video button
+  ASSERT_TRUE(shown("Canvas/PlayArea/VideoResetButton"));
+  EXPECT_TRUE(ads->videos.empty());
+  tapKey(Key::R);
+  EXPECT_EQ(ads->videos.size(), 1u) << "R asked for the reset video";
+}
+
+TEST_F(DrivingControlsTest, POrEscapePausesAndEitherResumes) {
+  ASSERT_TRUE(openLevel());
+  untilPlaying();
+  for (const auto& [pause, resume] : {std::pair{Key::P, Key::Escape}, {Key::Escape, Key::P}}) {
+    SCOPED_TRACE(std::string(keyName(pause)) + " then " + std::string(keyName(resume)));
+    tapKey(pause);
+    EXPECT_TRUE(hud().isPaused());
+    EXPECT_TRUE(shown("Canvas/Pause"));
+    tapKey(resume);
+    EXPECT_FALSE(hud().isPaused());
+    advance(1.5);
+    EXPECT_TRUE(shown("Canvas/PlayArea"));
+  }
+  gm().LevelComplete();
+  tapKey(Key::Escape);
+  EXPECT_FALSE(hud().isPaused()) << "no pause over the result panel";
+}
+
+// ---- Touch targets ------------------------------------------------------------------------------
+
+// Every button, toggle and pedal of the HUD is at least 7 mm (48 dp) on a 6-inch phone of the
+// screen size, and the driving controls stay on screen without covering each other.
+TEST_F(DrivingControlsTest, TouchTargetsAreAtLeastSevenMillimetresAndTheControlsKeepApart) {
+  ASSERT_TRUE(openLevel());
+  for (const char* panel : {"Canvas/Pause", "Canvas/LevelComplete", "Canvas/LevelFail",
+                            "Canvas/PreFail", "Canvas/PlayArea/VideoResetButton"})
+    at(panel).setActive(true);
+  for (const char* badge : {"Canvas/LevelComplete/Panel/Like", "Canvas/LevelComplete/Panel/Share"})
+    at(badge).transform().setLocalScale({1, 1, 1});
+  const std::vector<std::string> apart = {"PauseButton", "ResetButton", "SteerLeft", "SteerRight",
+                                          "Brake",       "Gas",         "Gears"};
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen s : {Screen{1280, 720}, Screen{960, 720}, Screen{1280, 576}, Screen{2400, 1080},
+                         Screen{1920, 1080}}) {
+    const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    SCOPED_TRACE(size);
+    const Vec2 screen(static_cast<float>(s.w), static_cast<float>(s.h));
+    const float pixelsPerMm = std::hypot(screen.x, screen.y) / (6.0f * 25.4f);
+    UiLayout layout;
+    layout.build({&scene()}, screen);
+    int targets = 0;
+    for (const UiNode& n : layout.nodes()) {
+      const GameObject& o = *n.object;
+      if (!o.getComponent<Selectable>() && !o.getComponent<HoldButton>()) continue;
+      if (o.path().find("TutorialPage") != std::string::npos) continue;
+      ++targets;
+      const float mm = std::min(n.screen.size.x, n.screen.size.y) / pixelsPerMm;
+      EXPECT_GE(mm, 7.0f) << o.path() << " is " << n.screen.size.x << "x" << n.screen.size.y
+                          << " px on " << size;
+    }
+    EXPECT_GT(targets, 20);
+    std::vector<Rect> rects;
+    for (const std::string& c : apart) {
+      const UiNode* n = layout.find(&at("Canvas/PlayArea/" + c));
+      ASSERT_NE(n, nullptr) << c;
+      const Rect r = n->screen;
+      EXPECT_GE(r.min.x, 0.0f) << c;
+      EXPECT_GE(r.min.y, 0.0f) << c;
+      EXPECT_LE(r.max().x, screen.x) << c;
+      EXPECT_LE(r.max().y, screen.y) << c;
+      for (size_t i = 0; i < rects.size(); ++i) {
+        const bool overlap = r.min.x < rects[i].max().x && rects[i].min.x < r.max().x &&
+                             r.min.y < rects[i].max().y && rects[i].min.y < r.max().y;
+        EXPECT_FALSE(overlap) << c << " covers " << apart[i];
+      }
+      rects.push_back(r);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bp::test
