@@ -1,8 +1,9 @@
 // Level 1 in a real 1280×720 window: mid-drive the lit asphalt, the car behind which the camera
-// rides and the HUD are drawn where they belong, and once the car is parked the level-complete
-// panel covers the view. Needs a display: run under `xvfb-run -a -s "-screen 0 1280x720x24"`;
-// without one the tests are skipped. Screenshots go to $BAYPARK_SCREENSHOT_DIR (default: the
-// working folder) as level_1_drive.png and level_1_result.png.
+// rides and the HUD (timer at the top, pedals bottom right) are drawn where they belong, and once
+// the car is parked the level-complete card covers the middle of the view. Needs a display: run
+// under `xvfb-run -a -s "-screen 0 1280x720x24"`; without one the tests are skipped. Screenshots go
+// to $BAYPARK_SCREENSHOT_DIR (default: the working folder) as level_1_drive.png and
+// level_1_result.png.
 //
 // Frames are 1/15 s (software rendering is slow); the drive then differs a little from the
 // headless replay, so the result shot parks the car by hand instead of waiting for the script.
@@ -31,8 +32,10 @@
 namespace bp::levels {
 namespace {
 
-// HUD elements checked on screen (paths in the scene) and the colour of their backgrounds.
-const char* const kTimerPanel = "Hud/PlayArea/TimerPanel";
+// HUD elements checked on screen (paths in the scene).
+const char* const kTimerPanel = "HUD/Canvas/TimerPanel";
+const char* const kGasPedal = "HUD/Canvas/PlayArea/Gas";
+const char* const kResultCard = "HUD/Canvas/LevelComplete/Panel";
 
 struct Rgb {
   int r, g, b;
@@ -128,6 +131,12 @@ TEST_F(LevelWindow, MidDriveShowsTheCarOnTheLitGroundUnderTheHud) {
   const Rgb outside = at(b, {timer.min.x - 20, timer.center().y});
   EXPECT_LT(inside.r + inside.g + inside.b, outside.r + outside.g + outside.b - 60)
       << "timer panel " << describe(inside) << " beside the sky " << describe(outside);
+  // The gas pedal in the bottom right corner, green over the asphalt.
+  const Rect gas = rectOf(kGasPedal);
+  EXPECT_GT(gas.min.x, 1000.0f);
+  EXPECT_LT(gas.max().y, 360.0f);
+  const Rgb pedal = at(b, gas.center() + Vec2(0, -gas.size.y * 0.3f));
+  EXPECT_GT(pedal.g, pedal.r + 40) << "gas pedal " << describe(pedal);
 }
 
 TEST_F(LevelWindow, AParkedCarBringsUpTheResultPanel) {
@@ -144,6 +153,13 @@ TEST_F(LevelWindow, AParkedCarBringsUpTheResultPanel) {
   ASSERT_EQ(StaticVariables::enum_GameState, e_GameState::LevelComplete);
   const Bitmap b = shot("level_1_result.png");
   ASSERT_EQ(b.width(), 1280);
+  // The level-complete card in the middle of the screen, its dark blue over the dimmed view.
+  const Rect card = rectOf(kResultCard);
+  EXPECT_NEAR(card.center().x, 640.0f, 40.0f);
+  EXPECT_NEAR(card.center().y, 360.0f, 60.0f);
+  const Rgb blue = at(b, {card.min.x + 30, card.center().y});
+  EXPECT_GT(blue.b, blue.r + 20) << "result card " << describe(blue);
+  EXPECT_LT(blue.r + blue.g + blue.b, 200) << "result card " << describe(blue);
 }
 
 }  // namespace
