@@ -166,6 +166,16 @@ TEST_P(HudWindow, DrawsTheControlsInTheirCornersThenThePauseAndResultPanels) {
   EXPECT_LT(gold.b, 140) << describe(gold);
 }
 
+TEST_P(HudWindow, DrawsTheFailPanelWithItsButtonsSlidIn) {
+  run(4.0);
+  GameManager::staticscript->LevelFail();
+  run(2.5);
+  const Bitmap fail = shot("fail");
+  for (const char* path : {"Canvas/LevelFail/Home", "Canvas/LevelFail/More",
+                           "Canvas/LevelFail/Retry", "Canvas/LevelFail/Panel/Banner"})
+    expectDrawn(fail, path);
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, HudWindow,
                          ::testing::Values(Size{1280, 720}, Size{960, 720}, Size{1280, 576}),
                          [](const auto& info) {
