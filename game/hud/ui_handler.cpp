@@ -76,7 +76,16 @@ void UIHandler::describe(bp::TypeBuilder<UIHandler>& t) {
 
 // ---- Results ------------------------------------------------------------------------------------
 
+void UIHandler::endPause() {
+  // A result replaces the pause panel, and a resume still under way must not bring the
+  // driving controls back over the result panel.
+  stopAllRoutines();
+  paused_ = false;
+  show(mg_pauseUI, false);
+}
+
 void UIHandler::LevelCompleteUI(int starValue) {
+  endPause();
   stopPlayerCar();
   show(mg_playArea, false);
   show(mg_levelCompleteUI, true);
@@ -99,6 +108,7 @@ void UIHandler::LevelCompleteUI(int starValue) {
 }
 
 void UIHandler::LevelFailUI() {
+  endPause();
   if (GameManager::staticscript) show(GameManager::staticscript->mg_preLevelFailUI, false);
   // The driving controls go with the fail panel too: the car cannot be driven behind it.
   stopPlayerCar();

@@ -71,7 +71,8 @@ class UIHandler : public bp::Component {
 
   // ---- Called by the level rules (virtual: tests replace the HUD with a double) ------------
   // LevelCompleteUI credits the award once per call, before any animation runs, so leaving the
-  // screen early loses nothing; the level controller calls it once per completion.
+  // screen early loses nothing; the level controller calls it once per completion. Both results
+  // close the pause panel and cancel a resume under way (a parking accepted while paused).
   /// Level completed: stops the car, shows the level-complete panel, credits and shows the
   /// award. `starValue` is the controller's 4 (one star), 2 or 3; it picks the badges only.
   virtual void LevelCompleteUI(int starValue);
@@ -119,6 +120,7 @@ class UIHandler : public bp::Component {
   void TutorialNext();
 
  private:
+  void endPause();
   bp::Routine hideAfter(bp::GameObject* obj, float delay, bool show);
   bp::Routine winRoutine(int stars, float delay);
   bp::Routine failRoutine(float delay);

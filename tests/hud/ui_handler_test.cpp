@@ -8,6 +8,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/gameplay/camera/camera_touch_movement_control.h"
 #include "game/gameplay/player_manager.h"
 #include "tests/hud/hud_fixture.h"
 
@@ -26,8 +27,10 @@ TEST_F(UIHandlerTest, ACompletedLevelSwapsTheControlsForTheCompletePanelWithTheA
   EXPECT_FALSE(shown("Canvas/LevelComplete"));
   EXPECT_FALSE(shown("Canvas/Pause"));
 
+  auto* rig = scene().createObject("Orbit").addComponent<CameraTouchMovementControl>();
   gm().LevelComplete();
   EXPECT_EQ(cash(), 300 + 925) << "the award is saved before any animation";
+  EXPECT_TRUE(rig->LevelFailRoateCam) << "the camera circles the car";
   EXPECT_EQ(hud()._cashValue, 925);
   EXPECT_FALSE(shown("Canvas/PlayArea"));
   EXPECT_TRUE(shown("Canvas/LevelComplete"));
@@ -83,7 +86,9 @@ TEST_F(UIHandlerTest, AFailureShowsTheFailPanelOverAStoppedCarAndHidesThePreFail
   untilPlaying();
   gm().PreLevelFailUI();
   ASSERT_TRUE(shown("Canvas/PreFail"));
+  auto* rig = scene().createObject("Orbit").addComponent<CameraTouchMovementControl>();
   gm().LevelFail();
+  EXPECT_TRUE(rig->LevelFailRoateCam) << "the camera circles the car";
   EXPECT_FALSE(shown("Canvas/PreFail"));
   EXPECT_TRUE(shown("Canvas/LevelFail"));
   EXPECT_FALSE(shown("Canvas/PlayArea"));
@@ -136,6 +141,34 @@ TEST_F(UIHandlerTest, PausingWithoutAHelpOverlayWorksAndResumeSwitchesTheOpening
   EXPECT_TRUE(shown("Canvas/Pause"));
   ASSERT_TRUE(press("Resume"));
   EXPECT_FALSE(gm().fadeImage->enabled());
+}
+
+TEST_F(UIHandlerTest, AResultWhilePausedOrResumingReplacesThePausePanelForGood) {
+  struct Case {
+    bool complete;
+    bool resumeFirst;  // the result arrives 0.5 s into a resume
+  };
+  for (const Case c :
+       {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.complete ? "complete" : "fail") +
+                 (c.resumeFirst ? " resuming" : " paused"));
+    ASSERT_TRUE(openLevel());
+    untilPlaying();
+    ASSERT_TRUE(press("PauseButton"));
+    if (c.resumeFirst) {
+      ASSERT_TRUE(press("Resume"));
+      advance(0.5);
+    }
+    if (c.complete)
+      gm().LevelComplete();
+    else
+      gm().LevelFail();
+    EXPECT_FALSE(hud().isPaused());
+    EXPECT_FALSE(shown("Canvas/Pause"));
+    advance(2.0);
+    EXPECT_FALSE(shown("Canvas/PlayArea")) << "the controls stay away";
+    EXPECT_TRUE(shown(c.complete ? "Canvas/LevelComplete" : "Canvas/LevelFail"));
+  }
 }
 
 // ---- Warning box ----------------------------------------------------------------------------
