@@ -201,5 +201,16 @@ TEST_F(OrbitCamera, SmallPropsFartherThanFiftyMetresAreNotDrawn) {
   EXPECT_TRUE(renderer("ConeNear").enabled());
 }
 
+// A car frames itself when it is activated: a truck with its trailer puts the pivot over the
+// middle of the rig and the camera farther back; its pitch is kept within the rig's limits.
+TEST_F(OrbitCamera, ACarSetsItsFramingWhenItIsActivated) {
+  engine.activeScene().find("Truck")->setActive(true);
+  EXPECT_FLOAT_EQ(rig->targetPos_y, 2.2f);
+  EXPECT_FLOAT_EQ(rig->targetPos_z, -4.5f) << "no chase anchor above this rig";
+  EXPECT_FLOAT_EQ(rig->cameraObj->transform().localPosition().z, -21.0f);
+  step();
+  EXPECT_NEAR(pitch(), rig->yMaxLimit, 1e-3f) << "95 degrees asked, 80 at most";
+}
+
 }  // namespace
 }  // namespace bp::test

@@ -5,6 +5,6 @@ namespace bp {
 class TypeRegistry;
 }
 
-/// Registers CameraTouchMovementControl and TouchRegion under those names. Call once per engine,
-/// next to the other modules' registrations.
+/// Registers CameraTouchMovementControl, TouchRegion and CarCameraFraming under those names. Call
+/// once per engine, next to the other modules' registrations.
 void registerCameraTypes(bp::TypeRegistry& types);

@@ -1,0 +1,33 @@
+#include "game/gameplay/camera/car_camera_framing.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/vehicle/car_camera.h"
+#include "game/gameplay/camera/camera_touch_movement_control.h"
+
+void CarCameraFraming::describe(bp::TypeBuilder<CarCameraFraming>& t) {
+  t.field("distance", &CarCameraFraming::distance)
+      .field("pivotHeight", &CarCameraFraming::pivotHeight)
+      .field("pivotForward", &CarCameraFraming::pivotForward)
+      .field("pitch", &CarCameraFraming::pitch)
+      .op("Apply", &CarCameraFraming::Apply);
+}
+
+void CarCameraFraming::Apply() {
+  CameraTouchMovementControl* rig = CameraTouchMovementControl::Instance;
+  if (!rig || &rig->scene() != &scene() || !rig->isActiveAndEnabled()) return;
+  // The rig hangs below the chase anchor, which rides `distance` behind the car: the pivot's
+  // place in the anchor's frame is that distance plus how far ahead of the car it should be.
+  float behind = 0.0f;
+  if (bp::GameObject* anchor = rig->gameObject().parent())
+    if (auto* chase = anchor->getComponent<bp::CarCamera>()) behind = chase->distance;
+  rig->targetPos_x = 0.0f;
+  rig->targetPos_y = pivotHeight;
+  rig->targetPos_z = behind + pivotForward;
+  if (rig->cameraObj) rig->cameraObj->transform().setLocalPosition({0.0f, 0.0f, -distance});
+  const bp::Vec3 e = rig->transform().localEulerAngles();
+  rig->transform().setLocalEulerAngles(
+      {std::clamp(pitch, rig->yMinLimit, rig->yMaxLimit), e.y, 0.0f});
+}
