@@ -6,6 +6,9 @@
 // the gas drives the car in the selected gear (forward in D, backward in R). Steering is two
 // hold buttons, left and right, giving full lock while held; the car turns its wheels toward it
 // at its own steering speed, so a tap makes a small correction and a hold a full-lock turn.
+// Buttons rather than a wheel: parking is driven almost all at full lock or straight, a thumb
+// finds a big button without looking away from the car, and lifting it straightens the wheels;
+// a wheel needs the thumb to hold an angle and would cover a corner of the view.
 // While no touch control is held the car reads the keyboard itself (CarController::readInput);
 // while one is, this component drives the car's inputs, the keyboard still adding to them.
 //
