@@ -3,6 +3,7 @@
 // saved progress shows it (next level unlocked, the stars stored).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/levels/level_plans.h"
@@ -14,6 +15,14 @@ namespace {
 std::string scriptOf(int level) {
   return std::string(BAYPARK_ASSET_DIR "/scripts/levels/") + std::to_string(level) + ".txt";
 }
+
+}  // namespace
+
+void PrintTo(const LevelPlan& p, std::ostream* os) {
+  *os << "level " << p.level << " (" << p.title << ") car " << p.car;
+}
+
+namespace {
 
 class LevelScript : public ::testing::TestWithParam<LevelPlan> {};
 

@@ -1,0 +1,98 @@
+// The bays of every level accept a car that stands in them: each garage car placed on a bay's
+// parking spot, facing the way its arrow shows, with the route driven, is accepted when park is
+// selected, bay after bay, until the level is complete. A marker, volume or arrow placed wrong
+// in a level's data fails here with the level, bay and car named.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/pointer_driver.h"
+#include "game/gameplay/path_indicator.h"
+#include "game/gameplay/path_indicator_trigger.h"
+#include "tests/levels/level_plans.h"
+#include "tests/levels/level_run.h"
+
+namespace bp::levels {
+namespace {
+
+struct Case {
+  int level;
+  int car;
+};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "level " << c.level << " car " << c.car;
+}
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (int level = 1; level <= kLevelCount; ++level)
+    for (int car : {0, 1, 2})
+      out.push_back({level, car});
+  out.push_back({8, 3});  // the truck's own level
+  return out;
+}
+
+class LevelBays : public ::testing::TestWithParam<Case> {};
+
+/// Puts `body`'s object at `p` facing `yaw`, at rest.
+void place(GameObject& o, const Vec3& p, float yaw) {
+  o.transform().setPositionAndRotation(p, quatFromEuler({0, yaw, 0}));
+  if (auto* rb = o.getComponent<RigidBody>()) {
+    rb->setVelocity({0, 0, 0});
+    rb->setAngularVelocity({0, 0, 0});
+  }
+}
+
+TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
+  const Case c = GetParam();
+  LevelRun run({.level = c.level, .car = c.car});
+  std::string error;
+  ASSERT_TRUE(run.open(error)) << error;
+  ASSERT_TRUE(run.game().advanceUntil(
+      [] { return StaticVariables::enum_GameState == e_GameState::Gameplay; }, 5.0));
+  // The route counts as driven.
+  for (PathIndicatorTrigger* t : run.engine().activeScene().findComponents<PathIndicatorTrigger>())
+    t->gameObject().setActive(false);
+
+  GameManager& gm = *run.gm();
+  const std::vector<GameObject*> bays = gm.mg_parkingSpots;
+  ASSERT_FALSE(bays.empty());
+  for (size_t i = 0; i < bays.size(); ++i) {
+    GameObject* volume = bays[i]->find("Volume");
+    ASSERT_NE(volume, nullptr) << "bay " << i << " of level " << c.level << " has no Volume";
+    const Vec3 spot = volume->transform().position();
+    const float yaw = bays[i]->transform().eulerAngles().y;
+    place(*run.car(), {spot.x, 0.1f, spot.z}, yaw);
+    const size_t car = static_cast<size_t>(c.car);
+    if (car < gm.mg_playerCarArrayTrailer.size() && gm.mg_playerCarArrayTrailer[car]) {
+      const Vec3 back = run.car()->transform().forward() * -6.6f;
+      place(*gm.mg_playerCarArrayTrailer[car], {spot.x + back.x, 0.1f, spot.z + back.z}, yaw);
+    }
+    run.game().advance(0.8);
+    const int before = gm.mi_numberOfParkings;
+    ASSERT_TRUE(ui::pressByName(run.engine().activeScene(), "1"));
+    run.game().advance(1.3);
+    const bool last = i + 1 == bays.size();
+    if (last) {
+      EXPECT_TRUE(run.completed()) << "level " << c.level << " car " << c.car << ": last bay " << i
+                                   << " did not complete the level\n"
+                                   << run.game().log().text();
+    } else {
+      EXPECT_EQ(gm.mi_numberOfParkings, before - 1)
+          << "level " << c.level << " car " << c.car << ": bay " << i << " refused the car\n"
+          << run.game().log().text();
+    }
+    ASSERT_TRUE(ui::pressByName(run.engine().activeScene(), "0") || last);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelBays, ::testing::ValuesIn(cases()), [](const auto& info) {
+  return "Level" + std::to_string(info.param.level) + "Car" + std::to_string(info.param.car);
+});
+
+}  // namespace
+}  // namespace bp::levels
