@@ -138,7 +138,8 @@ void DrivingControls::handleKeys() {
   const UIHandler* hud = gameObject().getComponent<UIHandler>();
   if (!in || !hud) return;
   const bool playing = hud->mg_playArea && hud->mg_playArea->activeInHierarchy();
-  const bool pauseKey = in->getKeyDown(bp::Key::P) || in->getKeyDown(bp::Key::Escape);
+  // P is the keyboard's park check (PlayerManager), so only Escape pauses and resumes.
+  const bool pauseKey = in->getKeyDown(bp::Key::Escape);
   if (!playing) {
     if (hud->isPaused() && pauseKey) route("Resume");
     return;

@@ -14,8 +14,8 @@
 //
 // Keys (while the driving controls are shown): 1 / 2 / 3 or Shift+D / Shift+P / Shift+R select
 // drive, park and reverse on the gear selector (as a tap on its toggle would); R presses the
-// reset button that is showing (free or by video); P or Escape pauses. While paused, P or
-// Escape resumes. Arrows / WASD and Space (handbrake) reach the car directly.
+// reset button that is showing (free or by video); Escape pauses and resumes (plain P is
+// the park check of the level rules). Arrows / WASD and Space (handbrake) reach the car directly.
 //
 // Gear selector: its toggle group lets a toggle switch off (allowSwitchOff) and this component
 // turns a toggle tapped off straight back on, without an event, so one gear always shows. A

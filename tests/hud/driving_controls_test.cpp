@@ -162,19 +162,22 @@ TEST_F(DrivingControlsTest, TheResetKeyPressesTheResetButtonThatShows) {
   EXPECT_EQ(ads->videos.size(), 1u) << "R asked for the reset video";
 }
 
-TEST_F(DrivingControlsTest, POrEscapePausesAndEitherResumes) {
+// P is the keyboard's park check (the level rules listen for it), so pausing is Escape's alone:
+// P while driving must never pause, or a parking could be judged behind the pause panel.
+TEST_F(DrivingControlsTest, EscapePausesAndResumesWhilePLeavesThePauseAlone) {
   ASSERT_TRUE(openLevel());
   untilPlaying();
-  for (const auto& [pause, resume] : {std::pair{Key::P, Key::Escape}, {Key::Escape, Key::P}}) {
-    SCOPED_TRACE(std::string(keyName(pause)) + " then " + std::string(keyName(resume)));
-    tapKey(pause);
-    EXPECT_TRUE(hud().isPaused());
-    EXPECT_TRUE(shown("Canvas/Pause"));
-    tapKey(resume);
-    EXPECT_FALSE(hud().isPaused());
-    advance(1.5);
-    EXPECT_TRUE(shown("Canvas/PlayArea"));
-  }
+  tapKey(Key::P);
+  EXPECT_FALSE(hud().isPaused());
+  tapKey(Key::Escape);
+  EXPECT_TRUE(hud().isPaused());
+  EXPECT_TRUE(shown("Canvas/Pause"));
+  tapKey(Key::P);
+  EXPECT_TRUE(hud().isPaused()) << "P does not resume either";
+  tapKey(Key::Escape);
+  EXPECT_FALSE(hud().isPaused());
+  advance(1.5);
+  EXPECT_TRUE(shown("Canvas/PlayArea"));
   gm().LevelComplete();
   tapKey(Key::Escape);
   EXPECT_FALSE(hud().isPaused()) << "no pause over the result panel";
