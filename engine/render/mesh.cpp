@@ -247,8 +247,11 @@ MeshData wheel(float radius, float width, int spokes, const Color& tyre, const C
     // Spokes: bars from the hub to the rim edge.
     for (int i = 0; i < std::max(spokes, 1); ++i) {
       const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(std::max(spokes, 1));
+      // glm::rotate, not mat4_cast(angleAxis(...)): GCC 12 at -O2 and -O3 left that matrix
+      // uninitialised here (valgrind: stack garbage), so the first side's spokes flew off to
+      // random far-away points.
       const Mat4 t = glm::translate(Mat4(1.0f), Vec3(x + static_cast<float>(side) * 0.006f, 0, 0)) *
-                     glm::mat4_cast(glm::angleAxis(a, Vec3(1, 0, 0))) *
+                     glm::rotate(Mat4(1.0f), a, Vec3(1, 0, 0)) *
                      glm::translate(Mat4(1.0f), Vec3(0, rimR * 0.5f, 0));
       m.append(box({0.012f, rimR * 0.95f, rimR * 0.22f}), t, rim);
     }

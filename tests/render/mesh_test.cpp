@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh.h"
@@ -62,6 +65,26 @@ TEST(Mesh, QuadFacesTheCameraLookingDownPlusZ) {
   const Vertex& b = q.vertices[q.indices[1]];
   const Vertex& c = q.vertices[q.indices[2]];
   EXPECT_LT(glm::cross(b.position - a.position, c.position - a.position).z, 0.0f);
+}
+
+// The spokes are the only parts that stand out beyond the rim discs, reaching from the hub
+// toward the rim edge. A miscompiled spoke transform once threw one side's spokes to random
+// far-away points (or, with a zeroed stack, squashed them into the axle).
+TEST(Mesh, WheelSpokesStandOnBothSidesBetweenHubAndRim) {
+  const float radius = 0.35f, width = 0.25f, rimR = radius * 0.62f;
+  const MeshData w = shapes::wheel(radius, width, 5);
+  float reach[2] = {0, 0};
+  for (const Vertex& v : w.vertices) {
+    const Vec3 p = v.position;
+    const float r = std::sqrt(p.y * p.y + p.z * p.z);
+    ASSERT_LE(r, radius + 1e-4f) << "vertex (" << p.x << ", " << p.y << ", " << p.z << ")";
+    ASSERT_LE(std::abs(p.x), width * 0.5f + 0.05f) << "vertex at x " << p.x;
+    // Beyond the rim disc (and away from the hub) only spokes remain.
+    if (std::abs(p.x) > width * 0.5f + 0.008f && r > rimR * 0.3f)
+      reach[p.x > 0] = std::max(reach[p.x > 0], r);
+  }
+  for (int side = 0; side < 2; ++side)
+    EXPECT_NEAR(reach[side], rimR, rimR * 0.1f) << (side ? "right" : "left") << " spokes";
 }
 
 TEST(Mesh, AppendMovesTintsAndKeepsWindingUnderMirroring) {
