@@ -8,7 +8,9 @@ target_compile_options(bp_options INTERFACE -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(bp_options INTERFACE -Wno-restrict)
 endif()
-target_compile_definitions(bp_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+# GLM_FORCE_CTOR_INIT: default-constructed vectors, matrices and quaternions start at zero /
+# identity instead of holding whatever the stack held.
+target_compile_definitions(bp_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL GLM_FORCE_CTOR_INIT)
 if(BAYPARK_SANITIZE)
   target_compile_options(bp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)

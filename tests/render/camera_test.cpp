@@ -53,7 +53,7 @@ TEST_F(CameraTest, ScreenRaysGoBackThroughThePixelTheyCameFrom) {
   cam->transform().setLocalPosition({1, 5, -10});
   cam->transform().setLocalEulerAngles({20, 30, 0});
   cam->viewport = {0.5f, 0.0f, 0.5f, 1.0f};  // right half of the screen
-  for (const Vec2 px : {Vec2(700, 100), Vec2(1000, 360), Vec2(1270, 700)}) {
+  for (const Vec2& px : {Vec2(700, 100), Vec2(1000, 360), Vec2(1270, 700)}) {
     const Ray r = cam->screenPointToRay(px, screen);
     const Vec3 back = cam->worldToScreenPoint(r.origin + r.direction * 25.0f, screen);
     EXPECT_NEAR(back.x, px.x, 0.05f) << fmt::format("pixel {} {}", px.x, px.y);
