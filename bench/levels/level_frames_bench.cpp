@@ -2,8 +2,8 @@
 // player sees them: each frame is one engine step (physics, updates, draw, swap) followed by
 // glFinish, while the level's committed script drives the car.
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" env LP_NUM_THREADS=2 \
-//     build/bench/levels/bench_level_frames [frames] [level ...]
+//   xvfb-run -a -s "-screen 0 1280x720x24" env LP_NUM_THREADS=2
+//       build/bench/levels/bench_level_frames [frames] [level ...]   (one command line)
 //
 // Prints p50, p99 and max per level, with the draw calls and triangles of the last frame; the
 // target is p99 <= 16.7 ms. Exits 2 when no window can be opened.
