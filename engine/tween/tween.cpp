@@ -6,8 +6,8 @@
 namespace bp::tween {
 namespace {
 
-TweenHandle startOn(GameObject& obj, const TweenSpec& spec, const TweenDef& def) {
-  return systemOf(obj).start(obj, spec, def);
+TweenHandle startOn(GameObject& obj, const TweenSpec& shape, const TweenDef& def) {
+  return systemOf(obj).start(obj, shape, def);
 }
 
 TweenSpec to3(TweenChannel ch, const Vec3& to) {

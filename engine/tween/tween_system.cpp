@@ -14,7 +14,7 @@ namespace bp {
 struct TweenSystem::Tween {
   uint64_t id = 0;
   GameObject* target = nullptr;
-  TweenSpec spec;
+  TweenSpec shape;
   TweenDef def;
   double elapsed = 0.0;  // seconds since the tween's first frame, delay included
   Quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -72,16 +72,16 @@ TweenSystem::TweenSystem(Scene& scene)
 
 TweenSystem::~TweenSystem() = default;
 
-TweenHandle TweenSystem::start(GameObject& target, const TweenSpec& spec, const TweenDef& def) {
+TweenHandle TweenSystem::start(GameObject& target, const TweenSpec& shape, const TweenDef& def) {
   auto t = std::make_unique<Tween>();
   t->id = nextId_++;
   t->target = &target;
   t->startFrame = scene_.engine().time().frameCount;
-  t->spec = spec;
+  t->shape = shape;
   t->def = def;
   if (!(t->def.duration >= 0.0f)) t->def.duration = 0.0f;  // also catches NaN
   if (!(t->def.delay >= 0.0f)) t->def.delay = 0.0f;
-  if (spec.jumpToFrom) {
+  if (shape.jumpToFrom) {
     // From-tweens show their start at once, even while they wait for their delay.
     t->begun = true;
     begin(*t);
@@ -96,7 +96,7 @@ TweenHandle TweenSystem::start(GameObject& target, const TweenSpec& spec, const 
 
 void TweenSystem::begin(Tween& t) {
   Transform& tr = t.target->transform();
-  TweenSpec& s = t.spec;
+  TweenSpec& s = t.shape;
   switch (s.channel) {
     case TweenChannel::Around:
       t.baseRotation = tr.rotation();
@@ -151,7 +151,7 @@ void TweenSystem::begin(Tween& t) {
 
 void TweenSystem::apply(Tween& t, float e, bool callbacks) {
   Transform& tr = t.target->transform();
-  const TweenSpec& s = t.spec;
+  const TweenSpec& s = t.shape;
   const Axes axes = t.def.axes;
   Value v;
   switch (s.channel) {
@@ -343,7 +343,7 @@ void TweenSystem::componentDestroyed(Component& c) {
   const bool objectGoing = o.destroyPending();
   for (auto& t : tweens_) {
     if (t->dead) continue;
-    if (t->spec.graphic == &c || (objectGoing && (t->target == &o || t->def.onUpdate.target == &o ||
+    if (t->shape.graphic == &c || (objectGoing && (t->target == &o || t->def.onUpdate.target == &o ||
                                                   t->def.onComplete.target == &o)))
       kill(*t);
   }

@@ -91,7 +91,7 @@ class TweenSystem : public SceneSystem {
 
   /// Starts a tween on `target` (which must belong to this system's scene or the keep-alive
   /// scene). Invalid durations are clamped to 0: such a tween completes in its first frame.
-  TweenHandle start(GameObject& target, const TweenSpec& spec, const TweenDef& def);
+  TweenHandle start(GameObject& target, const TweenSpec& shape, const TweenDef& def);
 
   /// \name Stopping and counting
   /// Stopped tweens stay where they are and call no completion callback. Waiting (delayed)
