@@ -233,6 +233,34 @@ MeshData sphere(float radius, int segments) {
   return m;
 }
 
+MeshData withStandIns(MeshData full, std::initializer_list<int> steps, float roundShare,
+                      int sidesPerSegment, const std::function<MeshData(int)>& build) {
+  // From the coarsest up, so that each version points to the next cheaper one.
+  std::shared_ptr<const MeshData> next;
+  float below = 0.0f;
+  for (int n : steps) {
+    MeshData m = build(n);
+    m.lod = next;
+    m.lodPixels = below;
+    const float stray =
+        roundShare * (1.0f - std::cos(kPi / static_cast<float>(n * sidesPerSegment)));
+    below = stray > 0 ? 0.5f / stray : 0.0f;
+    next = std::make_shared<const MeshData>(std::move(m));
+  }
+  full.lod = next;
+  full.lodPixels = below;
+  return full;
+}
+
+namespace {
+// Kept out of line: GCC 12 at -O2/-O3 left this product uninitialised when it was built
+// inline in wheel()'s loop (valgrind: stack garbage), throwing spokes to far-away points.
+[[gnu::noinline]] Mat4 spokeMatrix(float x, float angle, float lift) {
+  return glm::translate(Mat4(1.0f), Vec3(x, 0, 0)) * glm::rotate(Mat4(1.0f), angle, Vec3(1, 0, 0)) *
+         glm::translate(Mat4(1.0f), Vec3(0, lift, 0));
+}
+}  // namespace
+
 MeshData wheel(float radius, float width, int spokes, const Color& tyre, const Color& rim) {
   // Cylinder along Y, turned so that its axis is X.
   const Mat4 toX = glm::rotate(Mat4(1.0f), glm::half_pi<float>(), Vec3(0, 0, 1));
@@ -247,17 +275,21 @@ MeshData wheel(float radius, float width, int spokes, const Color& tyre, const C
     // Spokes: bars from the hub to the rim edge.
     for (int i = 0; i < std::max(spokes, 1); ++i) {
       const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(std::max(spokes, 1));
-      // glm::rotate, not mat4_cast(angleAxis(...)): GCC 12 at -O2 and -O3 left that matrix
-      // uninitialised here (valgrind: stack garbage), so the first side's spokes flew off to
-      // random far-away points.
-      const Mat4 t = glm::translate(Mat4(1.0f), Vec3(x + static_cast<float>(side) * 0.006f, 0, 0)) *
-                     glm::rotate(Mat4(1.0f), a, Vec3(1, 0, 0)) *
-                     glm::translate(Mat4(1.0f), Vec3(0, rimR * 0.5f, 0));
+      const Mat4 t = spokeMatrix(x + static_cast<float>(side) * 0.006f, a, rimR * 0.5f);
       m.append(box({0.012f, rimR * 0.95f, rimR * 0.22f}), t, rim);
     }
     m.append(cylinder(rimR * 0.2f, 0.02f, 8),
              glm::translate(Mat4(1.0f), Vec3(x + side * 0.01f, 0, 0)) * toX, rim);
   }
+  // Far away: the tyre and the rim discs, lit like the spoked rim on average.
+  MeshData plain;
+  plain.append(cylinder(radius, width, 12), toX, tyre);
+  for (int side = -1; side <= 1; side += 2)
+    plain.append(cylinder(rimR, 0.006f, 10),
+                 glm::translate(Mat4(1.0f), Vec3(side * (width * 0.5f + 0.004f), 0, 0)) * toX,
+                 {rim.r * 0.8f, rim.g * 0.8f, rim.b * 0.8f, 1});
+  m.lod = std::make_shared<const MeshData>(std::move(plain));
+  m.lodPixels = 14.0f;
   return m;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ Color unpackColor(uint32_t rgba);
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
+  /// A cheaper version of the same shape, drawn instead when the mesh's bounding sphere is
+  /// under `lodPixels` pixels in radius on screen (texels in a shadow map); it may have its
+  /// own. On software rasterisers every tiny triangle costs a block of pixels' shading, so
+  /// round shapes far away drop segments before their outline could show it.
+  std::shared_ptr<const MeshData> lod;
+  float lodPixels = 0.0f;
 
   size_t triangleCount() const { return indices.size() / 3; }
   /// Smallest box holding every vertex (zero box when empty). O(vertices).
@@ -57,8 +64,16 @@ MeshData cylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
 MeshData roundedBox(const Vec3& size, float radius, int segments = 3);
 /// UV sphere, `segments` around and segments/2 from pole to pole.
 MeshData sphere(float radius = 0.5f, int segments = 16);
+/// `full` given stand-ins built by `build(n)` for each n of `steps` (coarsest first, all
+/// fewer segments than `full` has): each is used below the pixel radius at which its outline
+/// strays half a pixel from the round one. `roundShare` is the rounded part's radius over the
+/// bounding radius (1 for spheres), `sidesPerSegment` the polygon sides one segment makes (4
+/// for the quarter circles of rounded boxes). O(vertices of all versions).
+MeshData withStandIns(MeshData full, std::initializer_list<int> steps, float roundShare,
+                      int sidesPerSegment, const std::function<MeshData(int)>& build);
 /// Car wheel turning about X: a dark tyre of `radius` and `width` with a light rim of
-/// `spokes` spokes, so that rolling and steering show.
+/// `spokes` spokes, so that rolling and steering show. Below 14 pixels of radius it is drawn
+/// as a plain tyre and rim (spokes thinner than a pixel).
 MeshData wheel(float radius, float width, int spokes = 5,
                const Color& tyre = {0.08f, 0.08f, 0.09f, 1},
                const Color& rim = {0.78f, 0.8f, 0.84f, 1});

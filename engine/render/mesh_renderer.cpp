@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/transform.h"
@@ -56,14 +58,24 @@ const std::shared_ptr<const MeshData>& MeshRenderer::meshData() {
       mesh_ = sharedShape("quad", [] { return shapes::quad(); });
       break;
     case MeshShape::Cylinder:
-      mesh_ = sharedShape("cylinder", [] { return shapes::cylinder(0.5f, 1.0f, 24); });
+      mesh_ = sharedShape("cylinder", [] {
+        return shapes::withStandIns(shapes::cylinder(0.5f, 1.0f, 24), {8, 12, 16}, 0.7f, 1,
+                                    [](int n) { return shapes::cylinder(0.5f, 1.0f, n); });
+      });
       break;
     case MeshShape::Sphere:
-      mesh_ = sharedShape("sphere", [] { return shapes::sphere(0.5f, 20); });
+      mesh_ = sharedShape("sphere", [] {
+        return shapes::withStandIns(shapes::sphere(0.5f, 20), {8, 12, 16}, 1.0f, 1,
+                                    [](int n) { return shapes::sphere(0.5f, n); });
+      });
       break;
     case MeshShape::RoundedBox:
-      mesh_ = sharedShape(fmt::format("rbox {} {} {} {}", size.x, size.y, size.z, radius),
-                          [this] { return shapes::roundedBox(size, radius); });
+      mesh_ = sharedShape(fmt::format("rbox {} {} {} {}", size.x, size.y, size.z, radius), [this] {
+        const float share = std::min(radius, 0.5f * std::min({size.x, size.y, size.z})) /
+                            std::max(glm::length(size) * 0.5f, 1e-6f);
+        return shapes::withStandIns(shapes::roundedBox(size, radius), {1}, share, 4,
+                                    [this](int) { return shapes::roundedBox(size, radius, 1); });
+      });
       break;
     case MeshShape::Wheel:
       mesh_ = sharedShape(fmt::format("wheel {} {}", size.x, size.y),

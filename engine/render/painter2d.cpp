@@ -12,6 +12,17 @@
 
 namespace bp {
 
+namespace {
+
+// Overlap of two (x, y, width, height) rectangles; zero or negative size when apart.
+Vec4 intersect(const Vec4& a, const Vec4& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
 Painter2D::Painter2D(TextureCache& textures, GlyphAtlas& atlas)
     : textures_(textures), atlas_(atlas) {}
 
@@ -64,7 +75,11 @@ GLuint Painter2D::program(int f) {
 }
 
 void Painter2D::begin(const Vec2& screen) {
+  if (screen != screen_)
+    for (bool& set : screenSet_)
+      set = false;
   screen_ = screen;
+  stateSet_ = false;
   drawCalls_ = 0;
   verts_.clear();
   currentTex_ = 0;
@@ -94,21 +109,39 @@ void Painter2D::setClip(const Vec4* rect) {
 
 void Painter2D::flush() {
   if (verts_.empty()) return;
-  gl::Disable(GL_DEPTH_TEST);
-  gl::DepthMask(GL_FALSE);
-  gl::Disable(GL_CULL_FACE);
-  gl::Enable(GL_BLEND);
-  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const GLuint prog = program(features_);
+  const int shader = features_ & ~kOpaque;
+  const GLuint prog = program(shader);
   if (!prog) {
     verts_.clear();
     return;
   }
-  gl::UseProgram(prog);
-  gl::Uniform2f(uScreen_[features_], screen_.x, screen_.y);
-  gl::Uniform1i(uTex_[features_], 0);
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, currentTex_ ? currentTex_ : textures_.white().id);
+  if (!stateSet_) {
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::ActiveTexture(GL_TEXTURE0);
+    stateSet_ = true;
+    blending_ = -1;
+    boundProgram_ = 0;
+  }
+  // Opaque quads overwrite what is below them: no blending, which costs a read of every pixel.
+  const int blend = features_ & kOpaque ? 0 : 1;
+  if (blend != blending_) {
+    blend ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
+    blending_ = blend;
+  }
+  if (prog != boundProgram_) {
+    gl::UseProgram(prog);
+    boundProgram_ = prog;
+    if (!screenSet_[shader]) {
+      gl::Uniform2f(uScreen_[shader], screen_.x, screen_.y);
+      gl::Uniform1i(uTex_[shader], 0);
+      screenSet_[shader] = true;
+    }
+  }
+  // Bound every time: loading a texture or a glyph binds others.
+  if (shader & (kTextured | kText)) gl::BindTexture(GL_TEXTURE_2D, currentTex_);
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(V)), verts_.data(),
@@ -120,7 +153,7 @@ void Painter2D::flush() {
 }
 
 void Painter2D::use(int features, GLuint tex) {
-  // Quads without a texture draw with any texture bound.
+  // Quads without a texture draw with any texture bound (their shader reads none).
   const bool textured = features & (kTextured | kText);
   if (features != features_ || (textured && tex != currentTex_)) {
     flush();
@@ -174,12 +207,52 @@ void Painter2D::drawQuad(const QuadDef& q) {
   } else if (q.fill == FillKind::Radial && amount < 1) {
     mode = static_cast<float>(std::clamp(q.fillOrigin, 0, 3) + 1) * (q.clockwise ? 1.0f : -1.0f);
   }
+  // Nothing of it inside the clip rectangle or the screen: no pixels, no vertices.
+  Vec4 bounds(0.0f, 0.0f, screen_.x, screen_.y);
+  if (clipping_) bounds = intersect(bounds, clip_);
+  if (intersect(vis, bounds).z <= 0 || intersect(vis, bounds).w <= 0) return;
   const float radius =
       std::max(0.0f, std::min(q.cornerRadius, 0.5f * std::min(q.rect.z, q.rect.w)));
-  const int features =
-      (plain ? 0 : kTextured) | (radius > 0.25f ? kRounded : 0) | (mode != 0 ? kRadial : 0);
-  use(features, plain ? 0 : textures_.get(q.texture).id);
-  push(vis, q.rect, uv, q.color, radius, amount, mode, 0.0f);
+  const GLuint tex = plain ? 0 : textures_.get(q.texture).id;
+  const int base = (plain ? 0 : kTextured) | (mode != 0 ? kRadial : 0);
+  // Plain opaque colour: drawn without blending.
+  const int flat = base | (plain && mode == 0 && q.color.a >= 1.0f ? kOpaque : 0);
+  if (radius <= 0.25f || mode != 0) {
+    use(radius > 0.25f ? base | kRounded : flat, tex);
+    push(vis, q.rect, uv, q.color, radius, amount, mode, 0.0f);
+    return;
+  }
+  // Rounded corners: only the four corner squares, and a one-pixel rim along the straight
+  // edges (their antialiasing at fractional positions), run the rounding per pixel; the
+  // cross inside is a plain quad (most of a panel's or button's pixels).
+  const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
+  const float w = q.rect.z, h = q.rect.w, r = radius;
+  const Vec4 cross[3] = {{x0 + 1.0f, y0 + r, w - 2.0f, h - 2.0f * r},
+                         {x0 + r, y0 + 1.0f, w - 2.0f * r, r - 1.0f},
+                         {x0 + r, y1 - r, w - 2.0f * r, r - 1.0f}};
+  const Vec4 rim[8] = {{x0, y0, r, r},
+                       {x1 - r, y0, r, r},
+                       {x0, y1 - r, r, r},
+                       {x1 - r, y1 - r, r, r},
+                       {x0, y0 + r, 1.0f, h - 2.0f * r},
+                       {x1 - 1.0f, y0 + r, 1.0f, h - 2.0f * r},
+                       {x0 + r, y0, w - 2.0f * r, 1.0f},
+                       {x0 + r, y1 - 1.0f, w - 2.0f * r, 1.0f}};
+  // UVs of a piece of the visible rectangle, by linear interpolation over it.
+  auto piece = [&](const Vec4& part) {
+    const Vec4 p = intersect(part, vis);
+    if (p.z <= 0 || p.w <= 0) return;
+    auto u = [&](float x) { return uv.x + (uv.z - uv.x) * (x - vis.x) / vis.z; };
+    auto v = [&](float y) { return uv.y + (uv.w - uv.y) * (y - vis.y) / vis.w; };
+    push(p, q.rect, Vec4(u(p.x), v(p.y), u(p.x + p.z), v(p.y + p.w)), q.color, radius, amount, mode,
+         0.0f);
+  };
+  use(flat, tex);
+  for (const Vec4& c : cross)
+    piece(c);
+  use(base | kRounded, tex);
+  for (const Vec4& c : rim)
+    piece(c);
 }
 
 void Painter2D::drawText(const TextLayout& layout, const Font& font, const Vec2& topLeft,
@@ -189,11 +262,14 @@ void Painter2D::drawText(const TextLayout& layout, const Font& font, const Vec2&
     if (g.codepoint == ' ') continue;
     const GlyphSlot& s = atlas_.glyph(font, g.codepoint);
     if (s.width <= 0 || s.height <= 0) continue;
-    use(kText, atlas_.texture());
     const float x = topLeft.x + g.x + static_cast<float>(s.left);
     const float yTop = topLeft.y - g.top;
     const Vec4 r{x, yTop - static_cast<float>(s.height), static_cast<float>(s.width),
                  static_cast<float>(s.height)};
+    const Vec4 in = intersect(r, clipping_ ? intersect(clip_, {0, 0, screen_.x, screen_.y})
+                                           : Vec4(0, 0, screen_.x, screen_.y));
+    if (in.z <= 0 || in.w <= 0) continue;
+    use(kText, atlas_.texture());
     // Atlas rows go down: v0 is the glyph's top.
     push(r, r, Vec4(s.uv.x, s.uv.w, s.uv.z, s.uv.y), color, 0.0f, 1.0f, 0.0f, 1.0f);
   }

@@ -47,7 +47,9 @@ class Painter2D {
   Painter2D& operator=(const Painter2D&) = delete;
 
   Vec2 screen() const { return screen_; }
-  /// Queues one quad. Cheap (no GL call unless the texture changes).
+  /// Queues one quad. Cheap (no GL call unless the texture or the kind of quad changes).
+  /// Software rasterisers pay per pixel: a quad outside the clip rectangle costs nothing, a
+  /// rounded one rounds only its corner squares, an opaque plain one is drawn unblended.
   void drawQuad(const QuadDef& q);
   /// Queues laid-out text whose box's top-left corner is at `topLeft` (screen pixels).
   void drawText(const TextLayout& layout, const Font& font, const Vec2& topLeft,
@@ -73,8 +75,9 @@ class Painter2D {
     float sx, sy, hw, hh;
     float radius, fill, mode, texMode;
   };
-  // Shader features of a quad; one program per combination, built on first use.
-  enum Feature { kTextured = 1, kText = 2, kRounded = 4, kRadial = 8 };
+  // Shader features of a quad; one program per combination, built on first use. kOpaque
+  // changes no shader: the batch is drawn without blending.
+  enum Feature { kTextured = 1, kText = 2, kRounded = 4, kRadial = 8, kOpaque = 16 };
   void flush();
   void use(int features, GLuint tex);
   GLuint program(int features);
@@ -85,6 +88,11 @@ class Painter2D {
   GlyphAtlas& atlas_;
   GLuint programs_[16] = {};
   GLint uScreen_[16] = {}, uTex_[16] = {};
+  bool screenSet_[16] = {};
+  // GL state as the painter left it within a frame (set again after begin()).
+  bool stateSet_ = false;
+  int blending_ = -1;
+  GLuint boundProgram_ = 0;
   GLuint vao_ = 0, vbo_ = 0;
   bool es_ = false;
   std::string lastError_;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <unordered_map>
@@ -53,10 +54,12 @@ struct Instance {
 
 struct Item {
   GpuMesh* mesh = nullptr;
+  const MeshData* data = nullptr;  // owned by the scene's renderer or the frame's batch
   GLuint texture = 0;
   int texMode = 0;  // 0 none, 1 rgba, 2 alpha in red
   bool unlit = false;
   bool transparent = false;
+  bool glossy = false;  // per-pixel lighting for a sharp highlight
   bool castShadows = true;
   bool receiveShadows = true;
   int layer = 0;
@@ -99,6 +102,15 @@ void setBounds(Item& it) {
   it.radius = it.mesh->radius * s;
 }
 
+// The world is flushed to the rasteriser after about this many triangles, so that the
+// rasteriser threads work while this thread submits the rest (a software rasteriser starts
+// on a frame's pixels only at a flush).
+constexpr int kFlushTriangles = 6000;
+
+// Materials at least this glossy are lit per pixel: their highlight is smaller than the
+// triangles it falls on.
+constexpr float kGlossyFrom = 0.5f;
+
 Vec4 toVec4(const Color& c) {
   return {c.r, c.g, c.b, c.a};
 }
@@ -111,30 +123,46 @@ struct Renderer::Impl {
 
   bool init(bool es, int shadowSize, std::string& error);
   GpuMesh* upload(const std::shared_ptr<const MeshData>& mesh, int64_t frame);
+  /// The item's mesh or the stand-in its size calls for (`pixels`: its bounding radius on
+  /// screen, or in shadow-map texels).
+  GpuMesh* standIn(const Item& it, float pixels, int64_t frame);
+  /// Instanced draws of `draws` (item, mesh) in runs of equal mesh and variant; `keyOf` gives
+  /// the world variant (-1 for the shadow pass, which has one program). Instances are uploaded
+  /// in that order. Returns the [begin, end) runs.
+  struct Draw {
+    size_t item;
+    GpuMesh* mesh;
+    float key;  // sort key within a run (distance)
+  };
   void purge(int64_t frame);
   void bindInstances(size_t first);
 
   TextureCache textures;
   GlyphAtlas atlas;
   Painter2D painter;
-  // World programs, one per combination of features (texture mode, unlit, shadows, fog),
-  // built on first use: a software rasteriser pays for every instruction on every pixel.
+  // World programs, one per combination of features (texture mode, unlit, glossy, shadows,
+  // fog), built on first use: a software rasteriser pays for every instruction on every pixel.
   struct WorldProgram {
     GLuint id = 0;
-    GLint viewProj = -1, lightViewProj = -1, lightDir = -1, lightColor = -1, ambient = -1,
-          cameraPos = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1, tex = -1, fog = -1,
-          fogColor = -1;
+    GLint viewProj = -1, cameraPos = -1, cameraForward = -1, lightDir = -1, lightColor = -1,
+          ambient = -1, shadowMatrix = -1, shadowBias = -1, shadowFloor = -1, shadowMap = -1,
+          tex = -1, fog = -1, fogColor = -1;
   };
-  static int worldKey(int texMode, bool unlit, int shadowMode, bool fog) {
-    return texMode | (unlit ? 4 : 0) | (shadowMode << 3) | (fog ? 32 : 0);
+  static int worldKey(int texMode, bool unlit, bool glossy, bool shadow, bool fog) {
+    if (unlit) glossy = shadow = false;
+    return texMode | (unlit ? 4 : 0) | (glossy ? 8 : 0) | (shadow ? 16 : 0) | (fog ? 32 : 0);
   }
   WorldProgram* worldProgram(int key);
   WorldProgram worlds[64];
   bool es = false;
   GLuint shadow = 0, sky = 0, skyVao = 0;
   GLint uShadowLvp = -1, uSkyInv = -1, uSkyTop = -1, uSkyHorizon = -1;
+  // The shadow map: a square of `shadowSize` texels (a power of two up to the configured
+  // size, just large enough for the casters in view), filtered for soft or hard shadows.
   GLuint shadowFbo = 0, shadowTex = 0;
-  int shadowSize = 2048;
+  int shadowSize = 0, shadowMaxSize = 1024, shadowSmallFrames = 0;
+  bool shadowLinear = true;
+  void ensureShadowMap(int size);
   GLuint instanceVbo = 0;
   // Off-screen world target when the render scale is below 1.
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -152,6 +180,21 @@ struct Renderer::Impl {
   std::vector<Item> items;
   std::vector<Instance> instances;
   class Batch;
+
+  // BAYPARK_RENDER_PROFILE=1: waits for the GPU after each pass and keeps its time in the frame
+  // statistics. The waits cost time themselves; for finding where a frame goes, not for play.
+  bool profiling = false;
+  // BAYPARK_RENDER_OFF=shadows,sky,overlay,receive,tex,glossy,fog: passes or shading features
+  // left out, to see what each one costs.
+  std::string skip;
+  std::chrono::steady_clock::time_point lapStart;
+  void lap(float* into) {
+    if (!profiling) return;
+    gl::Finish();
+    const auto now = std::chrono::steady_clock::now();
+    if (into) *into += std::chrono::duration<float, std::milli>(now - lapStart).count();
+    lapStart = now;
+  }
 };
 
 Renderer::Impl::~Impl() {
@@ -180,8 +223,8 @@ Renderer::Impl::WorldProgram* Renderer::Impl::worldProgram(int key) {
   if ((key & 3) == 1) defines += "#define TEX_RGBA\n";
   if ((key & 3) == 2) defines += "#define TEX_ALPHA\n";
   if (key & 4) defines += "#define UNLIT\n";
-  if ((key >> 3) & 3) defines += "#define SHADOW\n";
-  if (((key >> 3) & 3) == 2) defines += "#define SHADOW_SOFT\n";
+  if (key & 8) defines += "#define GLOSSY\n";
+  if (key & 16) defines += "#define SHADOW\n";
   if (key & 32) defines += "#define FOG\n";
   std::string error;
   w.id = shaders::build(shaders::kWorldVertex, shaders::kWorldFragment, es, error, defines);
@@ -191,24 +234,33 @@ Renderer::Impl::WorldProgram* Renderer::Impl::worldProgram(int key) {
   }
   auto u = [&](const char* n) { return gl::GetUniformLocation(w.id, n); };
   w.viewProj = u("u_viewProj");
-  w.lightViewProj = u("u_lightViewProj");
+  w.cameraPos = u("u_cameraPos");
+  w.cameraForward = u("u_cameraForward");
   w.lightDir = u("u_lightDir");
   w.lightColor = u("u_lightColor");
   w.ambient = u("u_ambient");
-  w.cameraPos = u("u_cameraPos");
-  w.shadowStrength = u("u_shadowStrength");
-  w.shadowTexel = u("u_shadowTexel");
+  w.shadowMatrix = u("u_shadowMatrix");
+  w.shadowBias = u("u_shadowBias");
+  w.shadowFloor = u("u_shadowFloor");
   w.shadowMap = u("u_shadowMap");
   w.tex = u("u_tex");
   w.fog = u("u_fog");
   w.fogColor = u("u_fogColor");
+  // Samplers never change units.
+  gl::UseProgram(w.id);
+  if (w.tex >= 0) gl::Uniform1i(w.tex, 0);
+  if (w.shadowMap >= 0) gl::Uniform1i(w.shadowMap, 1);
+  gl::UseProgram(0);
   return &w;
 }
 
 bool Renderer::Impl::init(bool esContext, int size, std::string& error) {
   es = esContext;
-  // The richest variant is built now so that a shader the driver refuses shows at start-up.
-  if (!worldProgram(worldKey(1, false, 2, true))) {
+  profiling = std::getenv("BAYPARK_RENDER_PROFILE") != nullptr;
+  if (const char* off = std::getenv("BAYPARK_RENDER_OFF")) skip = off;
+  // The richest variants are built now so that a shader the driver refuses shows at start-up.
+  if (!worldProgram(worldKey(1, false, true, true, true)) ||
+      !worldProgram(worldKey(1, false, false, true, true))) {
     error = "the world shader does not build (see the log)";
     return false;
   }
@@ -224,23 +276,9 @@ bool Renderer::Impl::init(bool esContext, int size, std::string& error) {
   gl::GenVertexArrays(1, &skyVao);
   gl::GenBuffers(1, &instanceVbo);
 
-  shadowSize = size;
-  gl::GenTextures(1, &shadowTex);
-  gl::BindTexture(GL_TEXTURE_2D, shadowTex);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  gl::GenFramebuffers(1, &shadowFbo);
+  shadowMaxSize = size;
+  ensureShadowMap(64);  // grown to what the first frame's casters need
   gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-  const GLenum none = GL_NONE;
-  gl::DrawBuffers(1, &none);
-  gl::ReadBuffer(GL_NONE);
   const GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -248,6 +286,31 @@ bool Renderer::Impl::init(bool esContext, int size, std::string& error) {
     return false;
   }
   return !gl::checkError("renderer set-up");
+}
+
+void Renderer::Impl::ensureShadowMap(int size) {
+  if (shadowTex && size == shadowSize) return;
+  shadowSize = size;
+  if (!shadowTex) {
+    gl::GenTextures(1, &shadowTex);
+    gl::GenFramebuffers(1, &shadowFbo);
+  }
+  gl::BindTexture(GL_TEXTURE_2D, shadowTex);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+  const GLint filter = shadowLinear ? GL_LINEAR : GL_NEAREST;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+  const GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::ensureSceneTarget(int w, int h) {
@@ -325,6 +388,13 @@ GpuMesh* Renderer::Impl::upload(const std::shared_ptr<const MeshData>& mesh, int
   return &meshes.emplace(mesh.get(), g).first->second;
 }
 
+GpuMesh* Renderer::Impl::standIn(const Item& it, float pixels, int64_t frame) {
+  GpuMesh* g = it.mesh;
+  for (const MeshData* d = it.data; d && d->lod && pixels < d->lodPixels; d = d->lod.get())
+    if (GpuMesh* s = upload(d->lod, frame)) g = s;
+  return g;
+}
+
 void Renderer::Impl::purge(int64_t frame) {
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (it->second.owner.expired() || frame - it->second.lastUsed > 600) {
@@ -365,6 +435,7 @@ class Renderer::Impl::Batch : public WorldBatch {
                  const Vec4& uvst, int layer, int sortingOrder) override {
     Item it;
     it.mesh = m_.upload(m_.quad, frame_);
+    it.data = m_.quad.get();
     it.texture = m_.textures.get(texture).id;
     it.texMode = 1;
     it.unlit = true;
@@ -410,6 +481,7 @@ class Renderer::Impl::Batch : public WorldBatch {
     Item it;
     it.mesh = m_.upload(entry.mesh, frame_);
     if (!it.mesh) return;
+    it.data = entry.mesh.get();
     it.texture = m_.atlas.texture();
     it.texMode = 2;
     it.unlit = true;
@@ -507,27 +579,43 @@ void Renderer::beginFrame() {
 void Renderer::render() {
   drawFrame();
   window_->swap();
+  impl_->lap(&stats_.passes.swap);
 }
 
 void Renderer::finish() {
   gl::Finish();
 }
 
+namespace {
+
+// Light-space box that the shadow map covers: xy in the light's view (metres), z along the
+// light's direction.
+struct ShadowBox {
+  Vec3 min{0.0f}, max{0.0f};
+  bool empty() const { return min.x >= max.x || min.y >= max.y; }
+};
+
+int nextPowerOfTwo(int v) {
+  int p = 1;
+  while (p < v)
+    p *= 2;
+  return p;
+}
+
+}  // namespace
+
 void Renderer::drawFrame() {
   Impl& m = *impl_;
+  auto skipped = [&](const char* pass) { return m.skip.find(pass) != std::string::npos; };
   const int64_t frame = engine_.time().frameCount;
   const Vec2 screen = window_->drawableSize();
   screen_.updateSize(screen);
   screen_.updateFullScreen(window_->fullScreen());
   stats_ = {};
-
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl::Viewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
-  gl::Disable(GL_SCISSOR_TEST);
-  gl::DepthMask(GL_TRUE);
-  gl::ClearColor(0, 0, 0, 1);
-  gl::ClearDepthf(1.0f);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (m.profiling) {
+    gl::Finish();
+    m.lapStart = std::chrono::steady_clock::now();
+  }
 
   // Gather what the live scenes hold.
   std::vector<Camera*> cameras;
@@ -543,19 +631,22 @@ void Renderer::drawFrame() {
       Item it;
       it.mesh = m.upload(r->meshData(), frame);
       if (!it.mesh) continue;
+      it.data = r->meshData().get();
       const Material& mat = r->material();
       const std::string& tex = mat.texture("_MainTex");
       it.texture = tex.empty() ? 0 : m.textures.get(tex).id;
-      it.texMode = tex.empty() ? 0 : 1;
+      it.texMode = tex.empty() || skipped("tex") ? 0 : 1;
       it.unlit = mat.unlit;
       it.transparent = mat.blend == BlendMode::Transparent;
+      const float gloss = mat.getFloat("_Glossiness");
+      const Color spec = mat.color("_SpecColor");
+      it.glossy = !it.unlit && gloss >= kGlossyFrom && spec.r + spec.g + spec.b > 0.0f &&
+                  !skipped("glossy");
       // Flat ground planes shade but cast nothing worth the shadow map's fill rate.
       it.castShadows = r->castShadows && !it.transparent && r->mesh != MeshShape::Plane;
       it.receiveShadows = r->receiveShadows;
       it.layer = r->gameObject().layer;
-      const Color spec = mat.color("_SpecColor");
-      it.inst = {r->drawMatrix(), mat.color("_Color"),
-                 Vec4(spec.r, spec.g, spec.b, mat.getFloat("_Glossiness")),
+      it.inst = {r->drawMatrix(), mat.color("_Color"), Vec4(spec.r, spec.g, spec.b, gloss),
                  toVec4(mat.color("_EmissionColor")),
                  Vec4(mat.textureOffset("_MainTex"), mat.textureScale("_MainTex"))};
       it.triangles = it.mesh->indexCount / 3;
@@ -575,25 +666,67 @@ void Renderer::drawFrame() {
   const RenderSettings defaults;
   const RenderSettings& env = settings ? *settings : defaults;
 
-  gl::Enable(GL_CULL_FACE);
-  gl::CullFace(GL_BACK);
-  gl::FrontFace(GL_CW);  // the left-handed view mirrors the meshes' winding
-
-  // Opaque batches: sort by (mesh, texture, unlit) so equal runs become instanced draws.
   std::vector<size_t> opaque, transparent;
   for (size_t i = 0; i < m.items.size(); ++i)
     (m.items[i].transparent ? transparent : opaque).push_back(i);
-  std::stable_sort(opaque.begin(), opaque.end(), [&](size_t a, size_t b) {
-    const Item &x = m.items[a], &y = m.items[b];
-    if (x.mesh != y.mesh) return x.mesh < y.mesh;
+  // Equal (mesh, texture, variant) runs become instanced draws; `mesh` is the stand-in
+  // chosen for the pass.
+  using Draw = Impl::Draw;
+  auto sameBatch = [&](const Draw& a, const Draw& b) {
+    const Item &x = m.items[a.item], &y = m.items[b.item];
+    return a.mesh == b.mesh && x.texture == y.texture && x.unlit == y.unlit &&
+           x.glossy == y.glossy && x.receiveShadows == y.receiveShadows;
+  };
+  auto batchLess = [&](const Draw& a, const Draw& b) {
+    const Item &x = m.items[a.item], &y = m.items[b.item];
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (x.texture != y.texture) return x.texture < y.texture;
     if (x.unlit != y.unlit) return x.unlit < y.unlit;
+    if (x.glossy != y.glossy) return x.glossy < y.glossy;
     return x.receiveShadows < y.receiveShadows;
-  });
+  };
+  // Sorts `draws` into runs of one batch (members by key), uploads their instances in that
+  // order and returns the runs as [begin, end) index pairs.
+  auto makeRuns = [&](std::vector<Draw>& draws) {
+    std::stable_sort(draws.begin(), draws.end(), [&](const Draw& a, const Draw& b) {
+      if (!sameBatch(a, b)) return batchLess(a, b);
+      return a.key < b.key;
+    });
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t k = 0; k < draws.size();) {
+      size_t end = k + 1;
+      while (end < draws.size() && sameBatch(draws[end], draws[k]))
+        ++end;
+      runs.push_back({k, end});
+      k = end;
+    }
+    return runs;
+  };
+  auto upload = [&](const std::vector<Draw>& draws) {
+    m.instances.clear();
+    for (const Draw& d : draws)
+      m.instances.push_back(m.items[d.item].inst);
+    if (m.instances.empty()) return;
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instances.size() * sizeof(Instance)),
+                   m.instances.data(), GL_STREAM_DRAW);
+  };
+  m.lap(&stats_.passes.gather);
 
-  // Shadow map from the first camera's view of the world.
-  Mat4 lightViewProj(1.0f);
-  const bool shadows = light && light->shadows != LightShadows::None && !cameras.empty();
+  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
+  gl::FrontFace(GL_CW);  // the left-handed view mirrors the meshes' winding
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+
+  // Shadow map from the first camera's view of the world. Its texels keep one world size for a
+  // camera lens (so that edges do not swim as the camera moves); the map covers the casters
+  // that can shade the view up to the shadow distance, and shrinks to the smallest power of
+  // two that holds them.
+  Mat4 shadowMatrix(1.0f);
+  Vec3 shadowBias(0.0f);
+  bool shadows = light && light->shadows != LightShadows::None && !cameras.empty();
   if (shadows) {
     const Camera& cam = *cameras.front();
     const float farD = std::min(cam.farClipPlane, light->shadowDistance);
@@ -616,112 +749,238 @@ void Renderer::drawFrame() {
       radius = std::max(radius, glm::length(c - centre));
     const Vec3 dir = light->direction();
     const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    // Snap the centre to whole texels in light space so that shadows do not crawl.
-    Mat4 view = glm::lookAtLH(Vec3(0.0f), dir, up);
-    Vec3 lc = Vec3(view * Vec4(centre, 1.0f));
-    const float texel = 2.0f * radius / static_cast<float>(m.shadowSize);
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
-    centre = Vec3(glm::inverse(view) * Vec4(lc, 1.0f));
-    view = glm::lookAtLH(centre - dir * radius * 2.0f, centre, up);
-    lightViewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f) * view;
+    const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), dir, up);
+    const float texel = 2.0f * radius / static_cast<float>(m.shadowMaxSize);
+    // The view's slice in light space, then the casters that fall into its columns.
+    ShadowBox view{Vec3(1e30f), Vec3(-1e30f)};
+    for (const Vec3& c : corners) {
+      const Vec3 l(lightView * Vec4(c, 1.0f));
+      view.min = glm::min(view.min, l);
+      view.max = glm::max(view.max, l);
+    }
+    ShadowBox cast{Vec3(1e30f), Vec3(-1e30f)};
+    for (size_t i : opaque) {
+      Item& it = m.items[i];
+      if (!it.castShadows || !cam.drawsLayer(it.layer)) continue;
+      const Vec3 l(lightView * Vec4(it.centre, 1.0f));
+      const float r = std::max(it.radius, 0.0f);
+      if (l.x + r < view.min.x || l.x - r > view.max.x || l.y + r < view.min.y ||
+          l.y - r > view.max.y || l.z - r > view.max.z) {
+        it.castShadows = false;  // nothing in view is under it
+        continue;
+      }
+      cast.min = glm::min(cast.min, l - Vec3(r));
+      cast.max = glm::max(cast.max, l + Vec3(r));
+    }
+    ShadowBox box{glm::max(cast.min, Vec3(view.min.x, view.min.y, cast.min.z)),
+                  glm::min(cast.max, Vec3(view.max.x, view.max.y, cast.max.z))};
+    shadows = !box.empty() && !skipped("shadows");
+    if (shadows) {
+      // Whole texels, one empty texel around the casters: lookups beyond the map clamp to the
+      // edge and read as lit.
+      const Vec2 lo = glm::floor(Vec2(box.min) / texel) - 2.0f;
+      const Vec2 hi = glm::ceil(Vec2(box.max) / texel) + 2.0f;
+      const int need = static_cast<int>(std::max(hi.x - lo.x, hi.y - lo.y));
+      int size = std::clamp(nextPowerOfTwo(need), 64, m.shadowMaxSize);
+      // Grow at once, shrink after a second of needing less (no reallocation per frame when a
+      // caster moves across a size step).
+      if (size < m.shadowSize) {
+        if (++m.shadowSmallFrames < 60) size = m.shadowSize;
+      } else {
+        m.shadowSmallFrames = 0;
+      }
+      m.ensureShadowMap(size);
+      const float extent = static_cast<float>(m.shadowSize) * texel;
+      Vec2 origin = glm::floor((lo + hi) * 0.5f) * texel - Vec2(extent * 0.5f);
+      // Receivers lie beyond the casters along the light: the depth range reaches to the far
+      // side of the view's slice so that they compare inside it.
+      const float zNear = box.min.z - texel * 4.0f;
+      const float zFar = std::max(box.max.z, view.max.z) + texel * 4.0f;
+      const Mat4 lightProj =
+          glm::orthoLH_NO(origin.x, origin.x + extent, origin.y, origin.y + extent, zNear, zFar);
+      const Mat4 lightViewProj = lightProj * lightView;
+      // Clip space to texture space.
+      const Mat4 toTexture =
+          glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+      shadowMatrix = toTexture * lightViewProj;
+      const float depthRange = zFar - zNear;
+      shadowBias = {texel * 1.0f, texel * 0.5f / depthRange, texel * 2.0f / depthRange};
+      stats_.shadowMapSize = m.shadowSize;
+      const bool linear = light->shadows == LightShadows::Soft;
+      if (linear != m.shadowLinear) {
+        m.shadowLinear = linear;
+        gl::BindTexture(GL_TEXTURE_2D, m.shadowTex);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+      }
 
-    m.instances.clear();
-    for (size_t i : opaque)
-      m.instances.push_back(m.items[i].inst);
-    gl::BindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instances.size() * sizeof(Instance)),
-                   m.instances.data(), GL_STREAM_DRAW);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-    gl::Viewport(0, 0, m.shadowSize, m.shadowSize);
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::DepthMask(GL_TRUE);
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
-    gl::Enable(GL_CULL_FACE);  // closed meshes: their back faces are hidden from the light too
-    gl::Enable(GL_POLYGON_OFFSET_FILL);
-    gl::PolygonOffset(1.5f, 3.0f);
-    gl::UseProgram(m.shadow);
-    gl::UniformMatrix4fv(m.uShadowLvp, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    for (size_t k = 0; k < opaque.size();) {
-      const Item& first = m.items[opaque[k]];
-      size_t end = k + 1;
-      while (end < opaque.size() && m.items[opaque[end]].mesh == first.mesh)
-        ++end;
-      // Only casters: draw the run's casters (split runs at non-casters).
-      size_t a = k;
-      while (a < end) {
-        while (a < end &&
-               (!m.items[opaque[a]].castShadows || !cam.drawsLayer(m.items[opaque[a]].layer)))
-          ++a;
-        size_t b = a;
-        while (b < end && m.items[opaque[b]].castShadows &&
-               cam.drawsLayer(m.items[opaque[b]].layer))
+      // Casters with the stand-ins their size in texels calls for.
+      std::vector<Draw> casters;
+      for (size_t i : opaque)
+        if (m.items[i].castShadows)
+          casters.push_back({i, m.standIn(m.items[i], m.items[i].radius / texel, frame), 0.0f});
+      // One program: only the mesh splits runs.
+      std::stable_sort(casters.begin(), casters.end(),
+                       [](const Draw& a, const Draw& b) { return a.mesh < b.mesh; });
+      upload(casters);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+      gl::Viewport(0, 0, m.shadowSize, m.shadowSize);
+      gl::Enable(GL_DEPTH_TEST);
+      gl::DepthFunc(GL_LEQUAL);
+      gl::Clear(GL_DEPTH_BUFFER_BIT);
+      gl::Enable(GL_POLYGON_OFFSET_FILL);
+      gl::PolygonOffset(1.1f, 4.0f);
+      gl::UseProgram(m.shadow);
+      gl::UniformMatrix4fv(m.uShadowLvp, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+      for (size_t a = 0; a < casters.size();) {
+        size_t b = a + 1;
+        while (b < casters.size() && casters[b].mesh == casters[a].mesh)
           ++b;
-        if (b > a) {
-          gl::BindVertexArray(first.mesh->vao);
-          m.bindInstances(a);
-          gl::DrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b - a));
-          ++stats_.drawCalls;
-        }
+        gl::BindVertexArray(casters[a].mesh->vao);
+        m.bindInstances(a);
+        gl::DrawElementsInstanced(GL_TRIANGLES, casters[a].mesh->indexCount, GL_UNSIGNED_INT,
+                                  nullptr, static_cast<GLsizei>(b - a));
+        ++stats_.drawCalls;
         a = b;
       }
-      k = end;
+      gl::Disable(GL_POLYGON_OFFSET_FILL);
     }
-    gl::Disable(GL_POLYGON_OFFSET_FILL);
-    gl::Enable(GL_CULL_FACE);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  m.lap(&stats_.passes.shadows);
 
-  // The world goes to the off-screen target when scaled down.
+  // The world goes to the off-screen target when scaled down (the blit then covers the whole
+  // window, which needs no clear of its own).
   const float rs = def_.renderScale;
   const bool scaled = rs < 0.999f;
   const Vec2 target = scaled ? glm::max(glm::floor(screen * rs), Vec2(1.0f)) : screen;
   if (scaled) {
     m.ensureSceneTarget(static_cast<int>(target.x), static_cast<int>(target.y));
     gl::BindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
-    gl::Viewport(0, 0, static_cast<GLsizei>(target.x), static_cast<GLsizei>(target.y));
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::DepthMask(GL_TRUE);
-    gl::ClearColor(0, 0, 0, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  for (Camera* cam : cameras) {
+  gl::Viewport(0, 0, static_cast<GLsizei>(target.x), static_cast<GLsizei>(target.y));
+  // One clear of the whole target. Colour only when the first camera leaves pixels to it: a
+  // full-screen sky covers every pixel anyway, a solid colour is this very clear.
+  {
+    const Camera* first = cameras.empty() ? nullptr : cameras.front();
+    const Vec4 px = first ? first->pixelRect(target) : Vec4(0.0f);
+    const bool full =
+        first && px.x <= 0.0f && px.y <= 0.0f && px.x + px.z >= target.x && px.y + px.w >= target.y;
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (full && first->clearFlags == ClearFlags::SolidColor) {
+      gl::ClearColor(first->backgroundColor.r, first->backgroundColor.g, first->backgroundColor.b,
+                     1);
+      bits |= GL_COLOR_BUFFER_BIT;
+    } else if (!full || first->clearFlags != ClearFlags::Skybox || skipped("sky")) {
+      gl::ClearColor(0, 0, 0, 1);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    gl::ClearDepthf(1.0f);
+    gl::Clear(bits);
+  }
+
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, m.shadowTex);
+  gl::ActiveTexture(GL_TEXTURE0);
+  const Vec3 ldir = light ? light->direction() : glm::normalize(Vec3(0.3f, -1.0f, 0.4f));
+  const Color lc = light ? light->color : Color{1, 1, 1, 1};
+  const float li = light ? light->intensity : 1.0f;
+  const float fogSpan = std::max(env.fogEnd - env.fogStart, 0.001f);
+  for (size_t ci = 0; ci < cameras.size(); ++ci) {
+    Camera* cam = cameras[ci];
     const Vec4 px = cam->pixelRect(target);
     const GLint vx = static_cast<GLint>(px.x), vy = static_cast<GLint>(px.y);
     const GLsizei vw = static_cast<GLsizei>(px.z), vh = static_cast<GLsizei>(px.w);
     if (vw <= 0 || vh <= 0) continue;
     gl::Viewport(vx, vy, vw, vh);
-    gl::Scissor(vx, vy, vw, vh);
-    gl::Enable(GL_SCISSOR_TEST);
-    gl::DepthMask(GL_TRUE);
     const Mat4 view = cam->viewMatrix();
     const Mat4 viewProj = cam->projectionMatrix(cam->aspect(target)) * view;
-    switch (cam->clearFlags) {
-      case ClearFlags::SolidColor:
+    // The frame's one clear did the first camera's; later cameras (and a first one that
+    // covers part of the target) clear their viewport. A scissored clear is a slow path on
+    // software rasterisers, so the scissor is set only for a partial viewport.
+    const bool partial = vx > 0 || vy > 0 || vx + vw < target.x || vy + vh < target.y;
+    if (ci > 0 || partial) {
+      GLbitfield bits = cam->clearFlags == ClearFlags::Nothing ? 0 : GL_DEPTH_BUFFER_BIT;
+      if (cam->clearFlags == ClearFlags::SolidColor) {
         gl::ClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
-        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-      case ClearFlags::Skybox:
-        // The sky is drawn after the opaque objects, only where they left the far plane.
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        break;
-      case ClearFlags::Depth:
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        break;
-      case ClearFlags::Nothing:
-        break;
+        bits |= GL_COLOR_BUFFER_BIT;
+      }
+      if (bits) {
+        if (partial) {
+          gl::Scissor(vx, vy, vw, vh);
+          gl::Enable(GL_SCISSOR_TEST);
+        }
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(bits);
+        gl::Disable(GL_SCISSOR_TEST);
+      }
     }
-    gl::Disable(GL_SCISSOR_TEST);
 
-    // The camera's visible items: opaque batches first, then transparent back to front.
+    // The sky first, over the whole viewport and without depth: it stands for the colour clear
+    // and costs one interpolated colour per pixel.
+    if (cam->clearFlags == ClearFlags::Skybox && !skipped("sky")) {
+      gl::Disable(GL_DEPTH_TEST);
+      gl::DepthMask(GL_FALSE);
+      gl::Disable(GL_BLEND);
+      gl::Disable(GL_CULL_FACE);
+      gl::UseProgram(m.sky);
+      const Mat4 invViewProj = glm::inverse(viewProj);
+      gl::UniformMatrix4fv(m.uSkyInv, 1, GL_FALSE, glm::value_ptr(invViewProj));
+      gl::Uniform3f(m.uSkyTop, env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
+      gl::Uniform3f(m.uSkyHorizon, env.skyHorizonColor.r, env.skyHorizonColor.g,
+                    env.skyHorizonColor.b);
+      gl::BindVertexArray(m.skyVao);
+      gl::DrawArrays(GL_TRIANGLES, 0, shaders::kSkyVertexCount);
+      ++stats_.drawCalls;
+      gl::Flush();  // rasterised while this thread submits the world (see below)
+      m.lap(&stats_.passes.sky);
+    }
+
+    // The camera's visible items: opaque batches front to back (so that the depth test spares
+    // the pixels behind them; each batch sorted by and keyed on its nearest member), then
+    // transparent ones back to front.
     const Frustum frustum(viewProj);
-    std::vector<size_t> order;
-    for (size_t i : opaque)
-      if (cam->drawsLayer(m.items[i].layer) && frustum.visible(m.items[i])) order.push_back(i);
-    const size_t opaqueCount = order.size();
     const Vec3 eye = cam->transform().position();
+    const Vec3 forward = cam->transform().forward();
+    // Pixels per metre at unit distance, for the stand-ins.
+    const float pixelScale =
+        cam->orthographic
+            ? 0.5f * static_cast<float>(vh) / std::max(cam->orthographicSize, 1e-3f)
+            : 0.5f * static_cast<float>(vh) / std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    auto pixels = [&](const Item& it) {
+      if (cam->orthographic) return it.radius * pixelScale;
+      return it.radius * pixelScale / std::max(glm::dot(it.centre - eye, forward), 1e-3f);
+    };
+    // Distance to the far side of an item's bounds: a big ground plane sorts behind the things
+    // that stand on it.
+    auto farDistance = [&](const Item& it) {
+      return glm::length(it.centre - eye) + std::max(it.radius, 0.0f);
+    };
+    std::vector<Draw> draws;
+    for (size_t i : opaque) {
+      const Item& it = m.items[i];
+      if (cam->drawsLayer(it.layer) && frustum.visible(it))
+        draws.push_back({i, m.standIn(it, pixels(it), frame), farDistance(it)});
+    }
+    // Runs of one batch, members near to far, then runs by their nearest member.
+    std::vector<std::pair<size_t, size_t>> runs = makeRuns(draws);
+    std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
+      return draws[a.first].key < draws[b.first].key;
+    });
+    {
+      std::vector<Draw> ordered;
+      ordered.reserve(draws.size());
+      for (auto& [b, e] : runs) {
+        const size_t start = ordered.size();
+        ordered.insert(ordered.end(), draws.begin() + static_cast<std::ptrdiff_t>(b),
+                       draws.begin() + static_cast<std::ptrdiff_t>(e));
+        e = ordered.size();
+        b = start;
+      }
+      draws.swap(ordered);
+    }
+    const size_t opaqueCount = draws.size();
     std::vector<std::pair<float, size_t>> sorted;
     for (size_t i : transparent)
       if (cam->drawsLayer(m.items[i].layer) && frustum.visible(m.items[i])) {
@@ -733,106 +992,69 @@ void Renderer::drawFrame() {
       if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
       return a.first > b.first;
     });
-    for (const auto& s : sorted)
-      order.push_back(s.second);
-    m.instances.clear();
-    for (size_t i : order)
-      m.instances.push_back(m.items[i].inst);
-    if (!order.empty()) {
-      gl::BindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-      gl::BufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(m.instances.size() * sizeof(Instance)),
-                     m.instances.data(), GL_STREAM_DRAW);
+    for (const auto& [d, i] : sorted) {
+      runs.push_back({draws.size(), draws.size() + 1});
+      draws.push_back({i, m.items[i].mesh, d});
     }
+    upload(draws);
 
-    const Vec3 ldir = light ? light->direction() : glm::normalize(Vec3(0.3f, -1.0f, 0.4f));
-    const Color lc = light ? light->color : Color{1, 1, 1, 1};
-    const float li = light ? light->intensity : 1.0f;
-    const int shadowMode = shadows ? (light->shadows == LightShadows::Soft ? 2 : 1) : 0;
     // Binds the variant for a batch and gives it this camera's uniforms.
     int boundKey = -1;
     auto useWorld = [&](const Item& it) -> bool {
-      const int key = Impl::worldKey(it.texMode, it.unlit,
-                                     it.unlit || !it.receiveShadows ? 0 : shadowMode, env.fog);
+      const int key = Impl::worldKey(it.texMode, it.unlit, it.glossy,
+                                     shadows && it.receiveShadows && !skipped("receive"),
+                                     env.fog && !skipped("fog"));
       if (key == boundKey) return true;
       Impl::WorldProgram* w = m.worldProgram(key);
       if (!w) return false;
       boundKey = key;
       gl::UseProgram(w->id);
       gl::UniformMatrix4fv(w->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-      gl::UniformMatrix4fv(w->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+      gl::Uniform3f(w->cameraPos, eye.x, eye.y, eye.z);
+      gl::Uniform3f(w->cameraForward, forward.x, forward.y, forward.z);
       gl::Uniform3f(w->lightDir, ldir.x, ldir.y, ldir.z);
       gl::Uniform3f(w->lightColor, lc.r * li, lc.g * li, lc.b * li);
       gl::Uniform3f(w->ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
-      gl::Uniform3f(w->cameraPos, eye.x, eye.y, eye.z);
-      gl::Uniform1f(w->shadowStrength, light ? light->shadowStrength : 0.0f);
-      gl::Uniform1f(w->shadowTexel, 1.0f / static_cast<float>(m.shadowSize));
-      gl::Uniform3f(w->fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
+      gl::UniformMatrix4fv(w->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+      gl::Uniform3f(w->shadowBias, shadowBias.x, shadowBias.y, shadowBias.z);
+      gl::Uniform1f(w->shadowFloor, 1.0f - (light ? light->shadowStrength : 0.0f));
+      gl::Uniform2f(w->fog, 1.0f / fogSpan, -env.fogStart / fogSpan);
       gl::Uniform3f(w->fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-      gl::Uniform1i(w->tex, 0);
-      gl::Uniform1i(w->shadowMap, 1);
       return true;
-    };
-    gl::ActiveTexture(GL_TEXTURE1);
-    gl::BindTexture(GL_TEXTURE_2D, m.shadowTex);
-    gl::ActiveTexture(GL_TEXTURE0);
-    bool skyDrawn = cam->clearFlags != ClearFlags::Skybox;
-    auto drawSky = [&]() {
-      skyDrawn = true;
-      gl::Enable(GL_DEPTH_TEST);
-      gl::DepthFunc(GL_LEQUAL);
-      gl::DepthMask(GL_FALSE);
-      gl::Disable(GL_BLEND);
-      gl::Disable(GL_CULL_FACE);
-      gl::UseProgram(m.sky);
-      const Mat4 inv = glm::inverse(viewProj);
-      gl::UniformMatrix4fv(m.uSkyInv, 1, GL_FALSE, glm::value_ptr(inv));
-      gl::Uniform3f(m.uSkyTop, env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
-      gl::Uniform3f(m.uSkyHorizon, env.skyHorizonColor.r, env.skyHorizonColor.g,
-                    env.skyHorizonColor.b);
-      gl::BindVertexArray(m.skyVao);
-      gl::DrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.drawCalls;
-      boundKey = -1;
     };
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
-
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
     gl::Enable(GL_CULL_FACE);
     GLuint boundTex = ~0u;
-    for (size_t k = 0; k < order.size();) {
-      const Item& first = m.items[order[k]];
-      size_t end = k + 1;
-      if (k < opaqueCount)
-        while (end < opaqueCount && m.items[order[end]].mesh == first.mesh &&
-               m.items[order[end]].texture == first.texture &&
-               m.items[order[end]].unlit == first.unlit &&
-               m.items[order[end]].receiveShadows == first.receiveShadows)
-          ++end;
-      if (k == opaqueCount && !skyDrawn) drawSky();
+    int pendingTriangles = 0;
+    for (const auto& [k, end] : runs) {
+      const Item& first = m.items[draws[k].item];
+      const GpuMesh* mesh = draws[k].mesh;
       if (k == opaqueCount) {
+        m.lap(&stats_.passes.opaque);
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
         gl::Disable(GL_CULL_FACE);
       }
-      if (!useWorld(first)) {
-        k = end;
-        continue;
-      }
-      const GLuint tex = first.texture ? first.texture : m.textures.white().id;
-      if (tex != boundTex) gl::BindTexture(GL_TEXTURE_2D, boundTex = tex);
-      gl::BindVertexArray(first.mesh->vao);
+      if (!useWorld(first)) continue;
+      if (first.texMode && first.texture != boundTex)
+        gl::BindTexture(GL_TEXTURE_2D, boundTex = first.texture);
+      gl::BindVertexArray(mesh->vao);
       m.bindInstances(k);
-      gl::DrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+      gl::DrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - k));
       ++stats_.drawCalls;
-      stats_.triangles += first.triangles * static_cast<int>(end - k);
-      k = end;
+      stats_.triangles += mesh->indexCount / 3 * static_cast<int>(end - k);
+      pendingTriangles += mesh->indexCount / 3 * static_cast<int>(end - k);
+      if (pendingTriangles > kFlushTriangles) {
+        gl::Flush();
+        pendingTriangles = 0;
+      }
     }
-    if (!skyDrawn) drawSky();
+    m.lap(draws.size() > opaqueCount ? &stats_.passes.transparent : &stats_.passes.opaque);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Enable(GL_CULL_FACE);
@@ -847,15 +1069,22 @@ void Renderer::drawFrame() {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
+  // Software rasterisers draw nothing until the commands are flushed, and this thread
+  // shades vertices and sorts triangles into screen tiles while they wait. Flushing the world
+  // lets them fill its pixels while this thread lays out and submits the UI.
+  gl::Flush();
+
   // Overlays (UI) over the whole screen.
   gl::Viewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
   m.painter.begin(screen);
-  for (const Pass& p : passes_)
-    p.fn(m.painter);
+  if (!skipped("overlay"))
+    for (const Pass& p : passes_)
+      p.fn(m.painter);
   m.painter.end();
   stats_.drawCalls += m.painter.drawCalls();
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthMask(GL_TRUE);
+  m.lap(&stats_.passes.overlay);
 
   if (frame % 120 == 0) m.purge(frame);
   gl::checkError("frame");

@@ -59,7 +59,9 @@ struct RendererDef {
   WindowDef window;
   /// Poll SDL events in beginFrame (turn off when the app polls them itself).
   bool pollEvents = true;
-  /// Shadow map size in texels (its clear and fill cost count on software rasterisers).
+  /// Largest shadow map in texels per side: it covers the view up to the light's shadow
+  /// distance, and a smaller power of two is used when the casters in view need less (its
+  /// clear and fill cost count on software rasterisers).
   int shadowMapSize = 1024;
   /// Resolution of the 3D world relative to the window (0.25..1); the UI is always drawn at
   /// full resolution. Below 1 the world is drawn off screen and scaled up: on software
@@ -68,12 +70,28 @@ struct RendererDef {
   float renderScale = 1.0f;
 };
 
+/// Milliseconds of each pass of a frame, measured only when the environment variable
+/// BAYPARK_RENDER_PROFILE is set: the renderer then waits for the GPU after every pass (which
+/// costs time itself, so the sum exceeds a normal frame). All zero otherwise.
+struct PassTimes {
+  float gather = 0;  // scene walk, culling lists, uploads
+  float shadows = 0;
+  float sky = 0;
+  float opaque = 0;
+  float transparent = 0;
+  float overlay = 0;  // the UI
+  float swap = 0;
+};
+
 /// Numbers of the last drawn frame.
 struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int objects = 0;
   int cameras = 0;
+  /// Texels per side of the shadow map drawn this frame (0: none).
+  int shadowMapSize = 0;
+  PassTimes passes;
 };
 
 class Renderer : public EngineSystem {

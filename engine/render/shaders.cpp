@@ -4,6 +4,19 @@
 
 namespace bp::shaders {
 
+// World surfaces. On a software rasteriser every instruction of the fragment shader runs for
+// every covered pixel (branches do not skip work), and so does the interpolation of every
+// output of the vertex shader. So the lighting is done where it shows and handed on already
+// combined:
+// - sun and ambient light are computed per vertex (exact on the flat faces most meshes are made
+//   of; Gouraud on round ones), and so is the highlight of matt materials; a pixel gets
+//   `lit + sun * shadow` (times its texel when textured);
+// - GLOSSY materials (glossiness >= 0.5: car paint, chrome) keep per-pixel lighting, because a
+//   sharp highlight falls between vertices;
+// - the shadow is one comparison tap (bilinear for soft shadows, nearest for hard ones) at a
+//   position offset and biased per vertex;
+// - fog follows the view depth, which interpolates exactly, instead of the radial distance.
+// Features are compiled in or out: TEX_RGBA, TEX_ALPHA, UNLIT, GLOSSY, SHADOW, FOG.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -18,103 +31,177 @@ layout(location = 9) in vec4 i_spec;
 layout(location = 10) in vec4 i_emission;
 layout(location = 11) in vec4 i_uvst;
 uniform mat4 u_viewProj;
-uniform mat4 u_lightViewProj;
-out vec3 v_worldPos;
-out vec3 v_normal;
+uniform vec3 u_cameraPos;
+uniform vec3 u_cameraForward;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+// World to shadow-map coordinates (xy 0..1, z depth 0..1).
+uniform mat4 u_shadowMatrix;
+// x: normal offset (metres), y: depth bias, z: extra depth bias on faces turned from the sun.
+uniform vec3 u_shadowBias;
+// Fog factor = view depth * x + y.
+uniform vec2 u_fog;
+#if defined(TEX_RGBA) || defined(TEX_ALPHA)
+#define TEXTURED
 out vec2 v_uv;
-out vec4 v_color;
+#endif
+// Unlit: colour (rgb + emission, a). Lit: the light that reaches the surface anyway (ambient,
+// emission; a = alpha); textured surfaces get the emission separately.
+out vec4 v_lit;
+#if !defined(UNLIT)
+#if defined(GLOSSY)
+out vec3 v_normal;
+out vec3 v_view;
+out vec3 v_albedo;
 flat out vec4 v_spec;
+#else
+// The sun's share (diffuse and highlight), scaled by the shadow.
+out vec3 v_sun;
+#if defined(TEXTURED)
+out vec3 v_highlight;
+#endif
+#endif
+#if defined(SHADOW)
+out vec3 v_shadow;
+#endif
+#endif
+#if defined(TEXTURED)
 flat out vec3 v_emission;
-out vec4 v_shadowPos;
+#endif
+#if defined(FOG)
+out float v_fog;
+#endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 wp = m * vec4(a_pos, 1.0);
-  vec3 s2 = vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz));
-  v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-8)));
-  v_worldPos = wp.xyz;
+  vec4 c = a_color * i_color;
+#if defined(TEXTURED)
   v_uv = a_uv * i_uvst.zw + i_uvst.xy;
-  v_color = a_color * i_color;
-  v_spec = i_spec;
   v_emission = i_emission.rgb;
-  v_shadowPos = u_lightViewProj * wp;
+  vec3 e = vec3(0.0);
+#else
+  vec3 e = i_emission.rgb;
+#endif
+#if defined(UNLIT)
+  v_lit = vec4(c.rgb + e, c.a);
+#else
+  vec3 s2 = vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz));
+  vec3 n = normalize(mat3(m) * (a_normal / max(s2, vec3(1e-8))));
+  vec3 l = -u_lightDir;
+  float ndl = max(dot(n, l), 0.0);
+  v_lit = vec4(c.rgb * u_ambient * (0.75 + 0.25 * n.y) + e, c.a);
+#if defined(GLOSSY)
+  v_normal = n;
+  v_view = u_cameraPos - wp.xyz;
+  v_albedo = c.rgb;
+  v_spec = i_spec;
+#else
+  vec3 h = normalize(l + normalize(u_cameraPos - wp.xyz));
+  float spec = pow(max(dot(n, h), 0.0), mix(4.0, 128.0, clamp(i_spec.a, 0.0, 1.0))) * ndl;
+  vec3 highlight = i_spec.rgb * u_lightColor * spec;
+#if defined(TEXTURED)
+  v_sun = c.rgb * u_lightColor * ndl;
+  v_highlight = highlight;
+#else
+  v_sun = c.rgb * u_lightColor * ndl + highlight;
+#endif
+#endif
+#if defined(SHADOW)
+  vec4 sp = u_shadowMatrix * vec4(wp.xyz + n * u_shadowBias.x, 1.0);
+  v_shadow = vec3(sp.xy, sp.z - u_shadowBias.y - u_shadowBias.z * (1.0 - ndl));
+#endif
+#endif
+#if defined(FOG)
+  v_fog = dot(wp.xyz - u_cameraPos, u_cameraForward) * u_fog.x + u_fog.y;
+#endif
   gl_Position = u_viewProj * wp;
 }
 )";
 
 const char* const kWorldFragment = R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
+#if defined(TEX_RGBA) || defined(TEX_ALPHA)
+#define TEXTURED
 in vec2 v_uv;
-in vec4 v_color;
-flat in vec4 v_spec;
 flat in vec3 v_emission;
-in vec4 v_shadowPos;
+uniform sampler2D u_tex;
+#endif
+in vec4 v_lit;
+#if !defined(UNLIT)
+#if defined(GLOSSY)
+in vec3 v_normal;
+in vec3 v_view;
+in vec3 v_albedo;
+flat in vec4 v_spec;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform vec3 u_cameraPos;
-uniform float u_shadowStrength;
-uniform float u_shadowTexel;
+#else
+in vec3 v_sun;
+#if defined(TEXTURED)
+in vec3 v_highlight;
+#endif
+#endif
+#if defined(SHADOW)
+in vec3 v_shadow;
 uniform highp sampler2DShadow u_shadowMap;
-uniform sampler2D u_tex;
-uniform vec3 u_fog;
-uniform vec3 u_fogColor;
-out vec4 o_color;
-
-float shadowFactor(vec3 n) {
-#if !defined(SHADOW)
-  return 1.0;
-#else
-  vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float ndl = max(dot(n, -u_lightDir), 0.0);
-  float bias = u_shadowTexel * (1.5 + 3.0 * (1.0 - ndl));
-  float z = p.z - bias;
-  // One hardware-filtered comparison (bilinear PCF); soft shadows add a second, offset tap.
-  float lit = texture(u_shadowMap, vec3(p.xy, z));
-#if defined(SHADOW_SOFT)
-  lit = 0.5 * (lit + texture(u_shadowMap, vec3(p.xy + vec2(u_shadowTexel * 0.9, -u_shadowTexel * 0.6), z)));
+// 1 - shadow strength.
+uniform float u_shadowFloor;
 #endif
-  return mix(1.0 - u_shadowStrength, 1.0, lit);
-#endif
-}
-
-void main() {
-  vec4 base = v_color;
-#if defined(TEX_RGBA)
-  base *= texture(u_tex, v_uv);
-#elif defined(TEX_ALPHA)
-  base.a *= texture(u_tex, v_uv).r;
-#endif
-#if defined(TEX_RGBA) || defined(TEX_ALPHA)
-  if (base.a < 0.004) discard;
-#endif
-  vec3 rgb;
-#if defined(UNLIT)
-  rgb = base.rgb + v_emission;
-#else
-  {
-    vec3 n = normalize(v_normal);
-    vec3 l = -u_lightDir;
-    float ndl = max(dot(n, l), 0.0);
-    float sh = shadowFactor(n);
-    vec3 v = normalize(u_cameraPos - v_worldPos);
-    vec3 h = normalize(l + v);
-    float gloss = clamp(v_spec.a, 0.0, 1.0);
-    float spec = pow(max(dot(n, h), 0.0), mix(4.0, 128.0, gloss)) * step(0.0, ndl) * ndl;
-    float hemi = 0.75 + 0.25 * n.y;
-    rgb = base.rgb * (u_ambient * hemi + u_lightColor * ndl * sh) +
-          v_spec.rgb * u_lightColor * spec * sh + v_emission;
-  }
 #endif
 #if defined(FOG)
-  {
-    float d = length(u_cameraPos - v_worldPos);
-    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-    rgb = mix(rgb, u_fogColor, f);
-  }
+in float v_fog;
+uniform vec3 u_fogColor;
 #endif
-  o_color = vec4(rgb, base.a);
+out vec4 o_color;
+
+void main() {
+  float alpha = v_lit.a;
+#if defined(TEX_RGBA)
+  vec4 texel = texture(u_tex, v_uv);
+  alpha *= texel.a;
+#elif defined(TEX_ALPHA)
+  vec4 texel = vec4(1.0, 1.0, 1.0, texture(u_tex, v_uv).r);
+  alpha *= texel.a;
+#endif
+#if defined(TEXTURED)
+  if (alpha < 0.004) discard;
+#endif
+  vec3 rgb = v_lit.rgb;
+#if !defined(UNLIT)
+#if defined(SHADOW)
+  // The map's border texels stay empty, so lookups beyond it (clamped to the edge) are lit.
+  float sh = mix(u_shadowFloor, 1.0, texture(u_shadowMap, v_shadow));
+#else
+  float sh = 1.0;
+#endif
+#if defined(GLOSSY)
+  vec3 n = normalize(v_normal);
+  vec3 l = -u_lightDir;
+  float ndl = max(dot(n, l), 0.0);
+  vec3 h = normalize(l + normalize(v_view));
+  float spec = pow(max(dot(n, h), 0.0), mix(4.0, 128.0, clamp(v_spec.a, 0.0, 1.0))) * ndl;
+  vec3 sun = u_lightColor * (v_albedo * ndl + v_spec.rgb * spec);
+#if defined(TEXTURED)
+  rgb = texel.rgb * (rgb + u_lightColor * v_albedo * ndl * sh) +
+        u_lightColor * v_spec.rgb * spec * sh;
+#else
+  rgb += sun * sh;
+#endif
+#elif defined(TEXTURED)
+  rgb = texel.rgb * (rgb + v_sun * sh) + v_highlight * sh;
+#else
+  rgb += v_sun * sh;
+#endif
+#elif defined(TEXTURED)
+  rgb *= texel.rgb;
+#endif
+#if defined(TEXTURED)
+  rgb += v_emission;
+#endif
+#if defined(FOG)
+  rgb = mix(rgb, u_fogColor, clamp(v_fog, 0.0, 1.0));
+#endif
+  o_color = vec4(rgb, alpha);
 }
 )";
 
@@ -135,29 +222,39 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0); }
 )";
 
+// The sky: a screen grid of kSkyColumns x kSkyRows cells (6 vertices each, from gl_VertexID)
+// whose colours come from the view direction at the vertices, so each pixel only interpolates.
+// Drawn first without depth, it also stands for the colour clear.
 const char* const kSkyVertex = R"(
 uniform mat4 u_invViewProj;
-out vec3 v_dir;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+out vec3 v_color;
+const int kColumns = 8;
+const int kRows = 24;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  int cell = gl_VertexID / 6;
+  int corner = gl_VertexID - cell * 6;
+  // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+  int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  vec2 p = vec2(float(cell - (cell / kColumns) * kColumns + cx) / float(kColumns),
+                float(cell / kColumns + cy) / float(kRows)) * 2.0 - 1.0;
   vec4 a = u_invViewProj * vec4(p, -1.0, 1.0);
   vec4 b = u_invViewProj * vec4(p, 1.0, 1.0);
-  v_dir = b.xyz / b.w - a.xyz / a.w;
+  vec3 dir = b.xyz / b.w - a.xyz / a.w;
+  float y = dir.y * inversesqrt(dot(dir, dir));
+  vec3 below = u_horizon * 0.85;
+  v_color = y >= 0.0 ? mix(u_horizon, u_top, sqrt(clamp(y, 0.0, 1.0)))
+                     : mix(u_horizon, below, clamp(-y * 4.0, 0.0, 1.0));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 v_dir;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
+in vec3 v_color;
 out vec4 o_color;
-void main() {
-  float y = v_dir.y * inversesqrt(dot(v_dir, v_dir));
-  float t = sqrt(clamp(y, 0.0, 1.0));
-  vec3 below = u_horizon * 0.85;
-  o_color = vec4(y >= 0.0 ? mix(u_horizon, u_top, t) : mix(u_horizon, below, clamp(-y * 4.0, 0.0, 1.0)), 1.0);
-}
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 const char* const kPainterVertex = R"(

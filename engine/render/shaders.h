@@ -21,13 +21,15 @@ enum Attrib : GLuint {
   kInstUvst = 11,
 };
 
-/// Lit world surfaces with a directional light, shadow map, ambient and fog.
+/// Lit world surfaces with a directional light, shadow map, ambient and fog; variants by
+/// "#define" (see shaders.cpp).
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
 /// Depth-only pass into the shadow map.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-/// Sky gradient behind everything.
+/// Sky gradient behind everything: kSkyVertexCount vertices, no attributes.
+constexpr int kSkyVertexCount = 8 * 24 * 6;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 /// Screen-space quads: rounded rectangles, fills, textures and text.

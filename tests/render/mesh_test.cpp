@@ -87,6 +87,41 @@ TEST(Mesh, WheelSpokesStandOnBothSidesBetweenHubAndRim) {
     EXPECT_NEAR(reach[side], rimR, rimR * 0.1f) << (side ? "right" : "left") << " spokes";
 }
 
+// Far-away round shapes are drawn with stand-ins: each one cheaper than the last, used below a
+// smaller size on screen, and the same shape (bounds) so that nothing jumps when it swaps in.
+TEST(Mesh, StandInsAreCheaperAtSmallerSizesAndKeepTheShape) {
+  const struct {
+    const char* name;
+    MeshData mesh;
+  } cases[] = {
+      {"sphere", shapes::withStandIns(shapes::sphere(0.5f, 20), {8, 12, 16}, 1.0f, 1,
+                                      [](int n) { return shapes::sphere(0.5f, n); })},
+      {"rounded box", shapes::withStandIns(shapes::roundedBox({2, 1, 4}, 0.2f), {1}, 0.2f / 2.3f, 4,
+                                           [](int) {
+                                             return shapes::roundedBox({2, 1, 4}, 0.2f, 1);
+                                           })},
+      {"wheel", shapes::wheel(0.35f, 0.25f, 5)}};
+  for (const auto& c : cases) {
+    Vec3 mn, mx;
+    c.mesh.bounds(mn, mx);
+    ASSERT_TRUE(c.mesh.lod) << c.name << " has no stand-in";
+    int versions = 1;
+    for (const MeshData* m = &c.mesh; m->lod; m = m->lod.get(), ++versions) {
+      EXPECT_LT(m->lod->triangleCount(), m->triangleCount()) << c.name << " stand-in " << versions;
+      EXPECT_GT(m->lodPixels, 0.0f) << c.name;
+      if (m->lod->lod) {
+        EXPECT_LT(m->lod->lodPixels, m->lodPixels) << c.name << " sizes go down";
+      }
+      Vec3 lmn, lmx;
+      m->lod->bounds(lmn, lmx);
+      EXPECT_LT(glm::length(lmx - mx) + glm::length(lmn - mn), 0.05f)
+          << c.name << " stand-in " << versions << " bounds";
+    }
+  }
+  // The sphere drops to 16 segments below 26 px of radius, where 16 sides stray half a pixel.
+  EXPECT_NEAR(cases[0].mesh.lodPixels, 0.5f / (1.0f - std::cos(3.14159265f / 16.0f)), 0.01f);
+}
+
 TEST(Mesh, AppendMovesTintsAndKeepsWindingUnderMirroring) {
   MeshData m;
   m.append(shapes::box(), glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)), {1, 0, 0, 1});
