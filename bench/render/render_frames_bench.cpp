@@ -177,8 +177,8 @@ void main() {
   vec3 l = normalize(vec3(-0.4, 1.0, -0.3));
   vec3 h = normalize(l + normalize(u_eye - v_pos));
   float ndl = max(dot(n, l), 0.0);
-  float spec = pow(max(dot(n, h), 0.0), 32.0);
-  o_color = vec4(u_color * (0.3 + 0.7 * ndl) + vec3(0.25 * spec), 1.0);
+  float specular = pow(max(dot(n, h), 0.0), 32.0);
+  o_color = vec4(u_color * (0.3 + 0.7 * ndl) + vec3(0.25 * specular), 1.0);
 }
 )";
 

@@ -47,7 +47,7 @@ struct GpuMesh {
 struct Instance {
   Mat4 model;
   Color color;
-  Vec4 spec;  // rgb + glossiness
+  Vec4 specular;  // rgb + glossiness
   Vec4 emission;
   Vec4 uvst;  // offset xy, scale zw
 };
@@ -420,7 +420,7 @@ void Renderer::Impl::bindInstances(size_t first) {
   gl::VertexAttribPointer(shaders::kInstColor, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
   gl::VertexAttribPointer(shaders::kInstSpec, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(Instance, spec)));
+                          reinterpret_cast<void*>(base + offsetof(Instance, specular)));
   gl::VertexAttribPointer(shaders::kInstEmission, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, emission)));
   gl::VertexAttribPointer(shaders::kInstUvst, 4, GL_FLOAT, GL_FALSE, stride,
@@ -639,14 +639,14 @@ void Renderer::drawFrame() {
       it.unlit = mat.unlit;
       it.transparent = mat.blend == BlendMode::Transparent;
       const float gloss = mat.getFloat("_Glossiness");
-      const Color spec = mat.color("_SpecColor");
-      it.glossy = !it.unlit && gloss >= kGlossyFrom && spec.r + spec.g + spec.b > 0.0f &&
+      const Color specular = mat.color("_SpecColor");
+      it.glossy = !it.unlit && gloss >= kGlossyFrom && specular.r + specular.g + specular.b > 0.0f &&
                   !skipped("glossy");
       // Flat ground planes shade but cast nothing worth the shadow map's fill rate.
       it.castShadows = r->castShadows && !it.transparent && r->mesh != MeshShape::Plane;
       it.receiveShadows = r->receiveShadows;
       it.layer = r->gameObject().layer;
-      it.inst = {r->drawMatrix(), mat.color("_Color"), Vec4(spec.r, spec.g, spec.b, gloss),
+      it.inst = {r->drawMatrix(), mat.color("_Color"), Vec4(specular.r, specular.g, specular.b, gloss),
                  toVec4(mat.color("_EmissionColor")),
                  Vec4(mat.textureOffset("_MainTex"), mat.textureScale("_MainTex"))};
       it.triangles = it.mesh->indexCount / 3;

@@ -98,8 +98,8 @@ void main() {
   v_spec = i_spec;
 #else
   vec3 h = normalize(l + normalize(u_cameraPos - wp.xyz));
-  float spec = pow(max(dot(n, h), 0.0), mix(4.0, 128.0, clamp(i_spec.a, 0.0, 1.0))) * ndl;
-  vec3 highlight = i_spec.rgb * u_lightColor * spec;
+  float specular = pow(max(dot(n, h), 0.0), mix(4.0, 128.0, clamp(i_spec.a, 0.0, 1.0))) * ndl;
+  vec3 highlight = i_spec.rgb * u_lightColor * specular;
 #if defined(TEXTURED)
   v_sun = c.rgb * u_lightColor * ndl;
   v_highlight = highlight;
@@ -179,11 +179,11 @@ void main() {
   vec3 l = -u_lightDir;
   float ndl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + normalize(v_view));
-  float spec = pow(max(dot(n, h), 0.0), mix(4.0, 128.0, clamp(v_spec.a, 0.0, 1.0))) * ndl;
-  vec3 sun = u_lightColor * (v_albedo * ndl + v_spec.rgb * spec);
+  float specular = pow(max(dot(n, h), 0.0), mix(4.0, 128.0, clamp(v_spec.a, 0.0, 1.0))) * ndl;
+  vec3 sun = u_lightColor * (v_albedo * ndl + v_spec.rgb * specular);
 #if defined(TEXTURED)
   rgb = texel.rgb * (rgb + u_lightColor * v_albedo * ndl * sh) +
-        u_lightColor * v_spec.rgb * spec * sh;
+        u_lightColor * v_spec.rgb * specular * sh;
 #else
   rgb += sun * sh;
 #endif
