@@ -3,7 +3,7 @@
 // in-process check of determinism_test.cpp, must print the same number.
 //
 // The scene: a floor, a 10 degree ramp, a stack of crates, the sedan and the truck with its
-// trailer, driven by a fixed input pattern derived from the seed.
+// trailer, driven by a fixed input pattern derived from the run's seed.
 #include <cstdio>
 #include <cstdlib>
 
