@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/runtime.h"
@@ -31,6 +32,8 @@ namespace {
 struct Result {
   double p50 = 0, p99 = 0, max = 0;
   bp::FrameStats stats;
+  // Mean pass times (BAYPARK_RENDER_PROFILE=1 only).
+  bp::PassTimes passes;
 };
 
 int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
@@ -63,16 +66,26 @@ int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
     r.finish();
   }
   std::vector<double> ms;
+  bp::PassTimes sum;
   for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     engine.step(1.0f / 60.0f);
     r.finish();
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const bp::PassTimes& p = r.stats().passes;
+    for (auto [into, from] : {std::pair{&sum.gather, p.gather},
+                              {&sum.shadows, p.shadows},
+                              {&sum.sky, p.sky},
+                              {&sum.opaque, p.opaque},
+                              {&sum.transparent, p.transparent},
+                              {&sum.overlay, p.overlay},
+                              {&sum.swap, p.swap}})
+      *into += from / static_cast<float>(frames);
   }
   std::sort(ms.begin(), ms.end());
   auto pct = [&](double p) { return ms[static_cast<size_t>(p * (ms.size() - 1))]; };
-  out = {pct(0.5), pct(0.99), ms.back(), r.stats()};
+  out = {pct(0.5), pct(0.99), ms.back(), r.stats(), sum};
   return 0;
 }
 
@@ -94,6 +107,14 @@ int main(int argc, char** argv) {
         "%.2f ms  max %.2f ms\n",
         plan.level, plan.car, res.stats.objects, res.stats.triangles, res.stats.drawCalls, res.p50,
         res.p99, res.max);
+    if (std::getenv("BAYPARK_RENDER_PROFILE")) {
+      const bp::PassTimes& p = res.passes;
+      std::printf(
+          "         passes (ms, waiting after each): gather %.2f  shadows %.2f  sky %.2f  "
+          "opaque %.2f  transparent %.2f  overlay %.2f  swap %.2f   shadow map %d\n",
+          p.gather, p.shadows, p.sky, p.opaque, p.transparent, p.overlay, p.swap,
+          res.stats.shadowMapSize);
+    }
   }
   return 0;
 }
