@@ -71,6 +71,19 @@ struct Item {
   float radius = -1.0f;  // < 0: never culled
 };
 
+// A large opaque rectangle of the world (a ground plane before it is split into cells), for
+// finding the parts of the sky it hides.
+struct Cover {
+  Mat4 toLocal;  // world to the unit plane's space (y = 0, x and z within +-0.5)
+  int layer = 0;
+};
+
+// Ground planes are drawn as square cells of about this many metres, so that each cell pays
+// only for the shading it needs (shadows where casters are, fog beyond the fog's start) and
+// cells out of view are culled.
+constexpr float kGroundCell = 8.0f;
+constexpr int kMaxGroundCells = 32;  // per side
+
 // Planes of a view-projection's frustum (ax + by + cz + d >= 0 inside), Gribb-Hartmann.
 struct Frustum {
   Vec4 planes[6];
@@ -132,10 +145,17 @@ struct Renderer::Impl {
   struct Draw {
     size_t item;
     GpuMesh* mesh;
-    float key;  // sort key within a run (distance)
+    float key;        // sort key within a run (distance)
+    int variant = 0;  // world program (worldKey)
   };
   void purge(int64_t frame);
   void bindInstances(size_t first);
+  /// Adds a unit-plane item as cells of about kGroundCell metres (and keeps it as a cover).
+  void splitPlane(const Item& plane, const Vec2& tiles);
+  /// The sky cells (of the sky grid, row-major) that no cover hides from a camera, as runs of
+  /// [first, end) cells.
+  std::vector<std::pair<int, int>> openSky(const Mat4& invViewProj, unsigned cullingMask) const;
+  std::vector<Cover> covers;
 
   TextureCache textures;
   GlyphAtlas atlas;
@@ -164,6 +184,13 @@ struct Renderer::Impl {
   bool shadowLinear = true;
   void ensureShadowMap(int size);
   GLuint instanceVbo = 0;
+  // The world's depth buffer is not cleared between frames that draw a full-target sky
+  // (clearing 3.7 MB costs a software rasteriser about a millisecond): frames alternate
+  // between the depth range [0, 0.5] tested less-or-equal and [1, 0.5] tested
+  // greater-or-equal, so whatever the last frame left always lies behind this frame's far
+  // plane (0.5), and the sky writes that far depth. 0: the next frame clears.
+  int depthPhase = 0;
+  Vec2 depthTarget{0.0f};
   // Off-screen world target when the render scale is below 1.
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneW = 0, sceneH = 0;
@@ -266,7 +293,9 @@ bool Renderer::Impl::init(bool esContext, int size, std::string& error) {
   }
   shadow = shaders::build(shaders::kShadowVertex, shaders::kShadowFragment, es, error);
   if (!shadow) return false;
-  sky = shaders::build(shaders::kSkyVertex, shaders::kSkyFragment, es, error);
+  sky = shaders::build(shaders::kSkyVertex, shaders::kSkyFragment, es, error,
+                       fmt::format("#define SKY_COLUMNS {}\n#define SKY_ROWS {}\n",
+                                   shaders::kSkyColumns, shaders::kSkyRows));
   if (!sky) return false;
   if (!painter.init(es, error)) return false;
   uShadowLvp = gl::GetUniformLocation(shadow, "u_lightViewProj");
@@ -425,6 +454,81 @@ void Renderer::Impl::bindInstances(size_t first) {
                           reinterpret_cast<void*>(base + offsetof(Instance, emission)));
   gl::VertexAttribPointer(shaders::kInstUvst, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, uvst)));
+}
+
+void Renderer::Impl::splitPlane(const Item& plane, const Vec2& tiles) {
+  const Mat4& model = plane.inst.model;
+  const Vec2 size(glm::length(Vec3(model[0])), glm::length(Vec3(model[2])));
+  const int nx = std::clamp(static_cast<int>(std::ceil(size.x / kGroundCell)), 1, kMaxGroundCells);
+  const int nz = std::clamp(static_cast<int>(std::ceil(size.y / kGroundCell)), 1, kMaxGroundCells);
+  covers.push_back({glm::inverse(model), plane.layer});
+  const Vec4 st = plane.inst.uvst;
+  for (int j = 0; j < nz; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      Item cell = plane;
+      const Vec2 k(1.0f / static_cast<float>(nx), 1.0f / static_cast<float>(nz));
+      const Vec3 offset((static_cast<float>(i) + 0.5f) * k.x - 0.5f, 0.0f,
+                        (static_cast<float>(j) + 0.5f) * k.y - 0.5f);
+      // Neighbours overlap by about a centimetre: instanced cells do not share vertices, and
+      // a pixel on a seam that no cell covers would keep the last frame's colour.
+      const Vec2 grow = Vec2(1.0f) + Vec2(0.01f) / glm::max(size * k, Vec2(0.01f));
+      cell.inst.model =
+          glm::scale(glm::translate(model, offset), Vec3(k.x * grow.x, 1.0f, k.y * grow.y));
+      // The unit mesh's uv runs over 0..tiles: this cell shows its share of the whole.
+      const Vec2 scale = Vec2(st.z, st.w) * k;
+      cell.inst.uvst =
+          Vec4(Vec2(st.x, st.y) + Vec2(st.z, st.w) * tiles *
+                                      Vec2(static_cast<float>(i), static_cast<float>(j)) * k,
+               scale);
+      cell.triangles = plane.triangles;
+      setBounds(cell);
+      items.push_back(cell);
+    }
+  }
+}
+
+std::vector<std::pair<int, int>> Renderer::Impl::openSky(const Mat4& invViewProj,
+                                                         unsigned cullingMask) const {
+  constexpr int cols = shaders::kSkyColumns, rows = shaders::kSkyRows;
+  // For each grid corner, the covers its ray meets (front side, between the near and far
+  // planes) inside their rectangle. A cell whose four corners meet one cover is hidden by it:
+  // the rays through the cell meet the plane in the convex hull of the corner points.
+  std::vector<uint32_t> hit((cols + 1) * (rows + 1), 0);
+  const size_t n = std::min<size_t>(covers.size(), 32);
+  for (int y = 0; y <= rows; ++y) {
+    for (int x = 0; x <= cols; ++x) {
+      const Vec2 p = Vec2(static_cast<float>(x) / cols, static_cast<float>(y) / rows) * 2.0f - 1.0f;
+      const Vec4 a4 = invViewProj * Vec4(p, -1.0f, 1.0f);
+      const Vec4 b4 = invViewProj * Vec4(p, 1.0f, 1.0f);
+      const Vec3 a = Vec3(a4) / a4.w, b = Vec3(b4) / b4.w;
+      uint32_t bits = 0;
+      for (size_t c = 0; c < n; ++c) {
+        if (!((cullingMask >> covers[c].layer) & 1u)) continue;
+        const Vec3 la(covers[c].toLocal * Vec4(a, 1.0f));
+        const Vec3 lb(covers[c].toLocal * Vec4(b, 1.0f));
+        // From above (the side that is drawn) to below.
+        if (!(la.y > 0.0f && lb.y < 0.0f)) continue;
+        const float t = la.y / (la.y - lb.y);
+        const Vec3 h = la + (lb - la) * t;
+        if (std::abs(h.x) <= 0.5f && std::abs(h.z) <= 0.5f) bits |= 1u << c;
+      }
+      hit[static_cast<size_t>(y * (cols + 1) + x)] = bits;
+    }
+  }
+  std::vector<std::pair<int, int>> runs;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      const size_t i = static_cast<size_t>(y * (cols + 1) + x);
+      const uint32_t both = hit[i] & hit[i + 1] & hit[i + cols + 1] & hit[i + cols + 2];
+      if (both) continue;
+      const int cell = y * cols + x;
+      if (!runs.empty() && runs.back().second == cell)
+        runs.back().second = cell + 1;
+      else
+        runs.push_back({cell, cell + 1});
+    }
+  }
+  return runs;
 }
 
 // Collects world sources' sprites and texts into the frame's items.
@@ -622,6 +726,7 @@ void Renderer::drawFrame() {
   Light* light = nullptr;
   RenderSettings* settings = nullptr;
   m.items.clear();
+  m.covers.clear();
   for (Scene* s : engine_.liveScenes()) {
     for (Camera* c : s->findComponents<Camera>())
       cameras.push_back(c);
@@ -640,16 +745,21 @@ void Renderer::drawFrame() {
       it.transparent = mat.blend == BlendMode::Transparent;
       const float gloss = mat.getFloat("_Glossiness");
       const Color specular = mat.color("_SpecColor");
-      it.glossy = !it.unlit && gloss >= kGlossyFrom && specular.r + specular.g + specular.b > 0.0f &&
-                  !skipped("glossy");
+      it.glossy = !it.unlit && gloss >= kGlossyFrom &&
+                  specular.r + specular.g + specular.b > 0.0f && !skipped("glossy");
       // Flat ground planes shade but cast nothing worth the shadow map's fill rate.
       it.castShadows = r->castShadows && !it.transparent && r->mesh != MeshShape::Plane;
       it.receiveShadows = r->receiveShadows;
       it.layer = r->gameObject().layer;
-      it.inst = {r->drawMatrix(), mat.color("_Color"), Vec4(specular.r, specular.g, specular.b, gloss),
+      it.inst = {r->drawMatrix(), mat.color("_Color"),
+                 Vec4(specular.r, specular.g, specular.b, gloss),
                  toVec4(mat.color("_EmissionColor")),
                  Vec4(mat.textureOffset("_MainTex"), mat.textureScale("_MainTex"))};
       it.triangles = it.mesh->indexCount / 3;
+      if (r->mesh == MeshShape::Plane && !it.transparent) {
+        m.splitPlane(it, r->tiles);
+        continue;
+      }
       setBounds(it);
       m.items.push_back(it);
     }
@@ -673,17 +783,13 @@ void Renderer::drawFrame() {
   // chosen for the pass.
   using Draw = Impl::Draw;
   auto sameBatch = [&](const Draw& a, const Draw& b) {
-    const Item &x = m.items[a.item], &y = m.items[b.item];
-    return a.mesh == b.mesh && x.texture == y.texture && x.unlit == y.unlit &&
-           x.glossy == y.glossy && x.receiveShadows == y.receiveShadows;
+    return a.mesh == b.mesh && a.variant == b.variant &&
+           m.items[a.item].texture == m.items[b.item].texture;
   };
   auto batchLess = [&](const Draw& a, const Draw& b) {
-    const Item &x = m.items[a.item], &y = m.items[b.item];
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (x.texture != y.texture) return x.texture < y.texture;
-    if (x.unlit != y.unlit) return x.unlit < y.unlit;
-    if (x.glossy != y.glossy) return x.glossy < y.glossy;
-    return x.receiveShadows < y.receiveShadows;
+    if (a.variant != b.variant) return a.variant < b.variant;
+    return m.items[a.item].texture < m.items[b.item].texture;
   };
   // Sorts `draws` into runs of one batch (members by key), uploads their instances in that
   // order and returns the runs as [begin, end) index pairs.
@@ -726,6 +832,10 @@ void Renderer::drawFrame() {
   // two that holds them.
   Mat4 shadowMatrix(1.0f);
   Vec3 shadowBias(0.0f);
+  // Light-space boxes of the casters drawn into the map: a receiver whose light-space box
+  // misses all of them (or lies in front of them) is in full sun.
+  Mat4 lightView(1.0f);
+  std::vector<ShadowBox> footprints;
   bool shadows = light && light->shadows != LightShadows::None && !cameras.empty();
   if (shadows) {
     const Camera& cam = *cameras.front();
@@ -738,18 +848,24 @@ void Renderer::drawFrame() {
             : glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), aspect, cam.nearClipPlane, farD);
     const Mat4 inv = glm::inverse(proj * cam.viewMatrix());
     Vec3 corners[8];
-    Vec3 centre(0.0f);
+    Vec3 nearCentre(0.0f), farCentre(0.0f);
     for (int i = 0; i < 8; ++i) {
       Vec4 p = inv * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
       corners[i] = Vec3(p) / p.w;
-      centre += corners[i] / 8.0f;
+      (i & 4 ? farCentre : nearCentre) += corners[i] / 4.0f;
     }
-    float radius = 1.0f;
-    for (const Vec3& c : corners)
-      radius = std::max(radius, glm::length(c - centre));
+    // The smallest sphere around the slice: its centre lies on the view axis where the near
+    // and far corners are equally far (or at the far end when the far corners are farther
+    // anyway). Its radius sets the texel size, which stays the same as the camera turns.
+    const float dn2 = glm::dot(corners[0] - nearCentre, corners[0] - nearCentre);
+    const float df2 = glm::dot(corners[4] - farCentre, corners[4] - farCentre);
+    const float depth = std::max(glm::length(farCentre - nearCentre), 1e-3f);
+    const float along = std::clamp((df2 - dn2 + depth * depth) / (2.0f * depth), 0.0f, depth);
+    const float radius = std::max(
+        {1.0f, std::sqrt(dn2 + along * along), std::sqrt(df2 + (depth - along) * (depth - along))});
     const Vec3 dir = light->direction();
     const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), dir, up);
+    lightView = glm::lookAtLH(Vec3(0.0f), dir, up);
     const float texel = 2.0f * radius / static_cast<float>(m.shadowMaxSize);
     // The view's slice in light space, then the casters that fall into its columns.
     ShadowBox view{Vec3(1e30f), Vec3(-1e30f)};
@@ -771,6 +887,7 @@ void Renderer::drawFrame() {
       }
       cast.min = glm::min(cast.min, l - Vec3(r));
       cast.max = glm::max(cast.max, l + Vec3(r));
+      footprints.push_back({l - Vec3(r), l + Vec3(r)});
     }
     ShadowBox box{glm::max(cast.min, Vec3(view.min.x, view.min.y, cast.min.z)),
                   glm::min(cast.max, Vec3(view.max.x, view.max.y, cast.max.z))};
@@ -876,9 +993,23 @@ void Renderer::drawFrame() {
       gl::ClearColor(0, 0, 0, 1);
       bits |= GL_COLOR_BUFFER_BIT;
     }
-    gl::ClearDepthf(1.0f);
-    gl::Clear(bits);
+    const bool alternate = bits == GL_DEPTH_BUFFER_BIT && !m.profiling && target == m.depthTarget;
+    m.depthTarget = target;
+    if (alternate && m.depthPhase != 0) {
+      m.depthPhase = 3 - m.depthPhase;
+    } else {
+      gl::ClearDepthf(1.0f);
+      gl::Clear(bits);
+      m.depthPhase = alternate ? 1 : 0;
+    }
   }
+  // In the far phase depth runs from 1 (near) to 0.5 (far).
+  const bool farPhase = m.depthPhase == 2;
+  const GLenum depthTest = farPhase ? GL_GEQUAL : GL_LEQUAL;
+  gl::DepthRangef(m.depthPhase == 0 ? 0.0f
+                  : farPhase        ? 1.0f
+                                    : 0.0f,
+                  m.depthPhase == 0 ? 1.0f : 0.5f);
 
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, m.shadowTex);
@@ -912,16 +1043,24 @@ void Renderer::drawFrame() {
           gl::Enable(GL_SCISSOR_TEST);
         }
         gl::DepthMask(GL_TRUE);
+        // The far plane of the phase (see depthPhase), so that the next frame still passes.
+        gl::ClearDepthf(m.depthPhase == 0 ? 1.0f : 0.5f);
         gl::Clear(bits);
+        gl::ClearDepthf(1.0f);
         gl::Disable(GL_SCISSOR_TEST);
       }
     }
 
-    // The sky first, over the whole viewport and without depth: it stands for the colour clear
-    // and costs one interpolated colour per pixel.
-    if (cam->clearFlags == ClearFlags::Skybox && !skipped("sky")) {
-      gl::Disable(GL_DEPTH_TEST);
-      gl::DepthMask(GL_FALSE);
+    // The sky goes after the opaque world, where the depth buffer is still clear: behind
+    // everything, and shaded only where nothing covers it (a parking lot seen from above hides
+    // most of it). It stands for the colour clear, so transparent things blend over it.
+    const bool drawSky = cam->clearFlags == ClearFlags::Skybox && !skipped("sky");
+    auto sky = [&] {
+      if (!drawSky) return;
+      gl::Enable(GL_DEPTH_TEST);
+      gl::DepthFunc(depthTest);
+      // Writes the far depth where the last frame left nearer values (see depthPhase).
+      gl::DepthMask(m.depthPhase == 0 ? GL_FALSE : GL_TRUE);
       gl::Disable(GL_BLEND);
       gl::Disable(GL_CULL_FACE);
       gl::UseProgram(m.sky);
@@ -931,11 +1070,13 @@ void Renderer::drawFrame() {
       gl::Uniform3f(m.uSkyHorizon, env.skyHorizonColor.r, env.skyHorizonColor.g,
                     env.skyHorizonColor.b);
       gl::BindVertexArray(m.skyVao);
-      gl::DrawArrays(GL_TRIANGLES, 0, shaders::kSkyVertexCount);
-      ++stats_.drawCalls;
-      gl::Flush();  // rasterised while this thread submits the world (see below)
+      for (const auto& [first, end] :
+           m.openSky(invViewProj, static_cast<unsigned>(cam->cullingMask))) {
+        gl::DrawArrays(GL_TRIANGLES, first * 6, (end - first) * 6);
+        ++stats_.drawCalls;
+      }
       m.lap(&stats_.passes.sky);
-    }
+    };
 
     // The camera's visible items: opaque batches front to back (so that the depth test spares
     // the pixels behind them; each batch sorted by and keyed on its nearest member), then
@@ -957,11 +1098,29 @@ void Renderer::drawFrame() {
     auto farDistance = [&](const Item& it) {
       return glm::length(it.centre - eye) + std::max(it.radius, 0.0f);
     };
+    // Each item gets the cheapest variant that looks the same: fog only past the fog's
+    // start, shadows only where a caster's shadow can fall.
+    const bool fog = env.fog && !skipped("fog");
+    const bool receive = shadows && !skipped("receive");
+    auto variant = [&](const Item& it) {
+      const float depth = glm::dot(it.centre - eye, forward) + std::max(it.radius, 0.0f);
+      bool shaded = receive && it.receiveShadows;
+      if (shaded && it.radius >= 0.0f) {
+        const Vec3 l(lightView * Vec4(it.centre, 1.0f));
+        const Vec3 lo = l - Vec3(it.radius), hi = l + Vec3(it.radius);
+        shaded = std::any_of(footprints.begin(), footprints.end(), [&](const ShadowBox& f) {
+          return lo.x <= f.max.x && hi.x >= f.min.x && lo.y <= f.max.y && hi.y >= f.min.y &&
+                 hi.z >= f.min.z;
+        });
+      }
+      return Impl::worldKey(it.texMode, it.unlit, it.glossy, shaded,
+                            fog && (it.radius < 0.0f || depth > env.fogStart));
+    };
     std::vector<Draw> draws;
     for (size_t i : opaque) {
       const Item& it = m.items[i];
       if (cam->drawsLayer(it.layer) && frustum.visible(it))
-        draws.push_back({i, m.standIn(it, pixels(it), frame), farDistance(it)});
+        draws.push_back({i, m.standIn(it, pixels(it), frame), farDistance(it), variant(it)});
     }
     // Runs of one batch, members near to far, then runs by their nearest member.
     std::vector<std::pair<size_t, size_t>> runs = makeRuns(draws);
@@ -994,16 +1153,13 @@ void Renderer::drawFrame() {
     });
     for (const auto& [d, i] : sorted) {
       runs.push_back({draws.size(), draws.size() + 1});
-      draws.push_back({i, m.items[i].mesh, d});
+      draws.push_back({i, m.items[i].mesh, d, variant(m.items[i])});
     }
     upload(draws);
 
     // Binds the variant for a batch and gives it this camera's uniforms.
     int boundKey = -1;
-    auto useWorld = [&](const Item& it) -> bool {
-      const int key = Impl::worldKey(it.texMode, it.unlit, it.glossy,
-                                     shadows && it.receiveShadows && !skipped("receive"),
-                                     env.fog && !skipped("fog"));
+    auto useWorld = [&](int key) -> bool {
       if (key == boundKey) return true;
       Impl::WorldProgram* w = m.worldProgram(key);
       if (!w) return false;
@@ -1023,7 +1179,7 @@ void Renderer::drawFrame() {
       return true;
     };
     gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthFunc(depthTest);
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
     gl::Enable(GL_CULL_FACE);
@@ -1034,12 +1190,15 @@ void Renderer::drawFrame() {
       const GpuMesh* mesh = draws[k].mesh;
       if (k == opaqueCount) {
         m.lap(&stats_.passes.opaque);
+        sky();
+        boundKey = -1;
+        gl::DepthFunc(depthTest);
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
         gl::Disable(GL_CULL_FACE);
       }
-      if (!useWorld(first)) continue;
+      if (!useWorld(draws[k].variant)) continue;
       if (first.texMode && first.texture != boundTex)
         gl::BindTexture(GL_TEXTURE_2D, boundTex = first.texture);
       gl::BindVertexArray(mesh->vao);
@@ -1054,12 +1213,18 @@ void Renderer::drawFrame() {
         pendingTriangles = 0;
       }
     }
-    m.lap(draws.size() > opaqueCount ? &stats_.passes.transparent : &stats_.passes.opaque);
+    if (draws.size() > opaqueCount) {
+      m.lap(&stats_.passes.transparent);
+    } else {
+      m.lap(&stats_.passes.opaque);
+      sky();
+    }
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Enable(GL_CULL_FACE);
   }
   gl::BindVertexArray(0);
+  gl::DepthRangef(0.0f, 1.0f);
   if (scaled) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -62,7 +62,7 @@ struct RendererDef {
   /// Largest shadow map in texels per side: it covers the view up to the light's shadow
   /// distance, and a smaller power of two is used when the casters in view need less (its
   /// clear and fill cost count on software rasterisers).
-  int shadowMapSize = 1024;
+  int shadowMapSize = 512;
   /// Resolution of the 3D world relative to the window (0.25..1); the UI is always drawn at
   /// full resolution. Below 1 the world is drawn off screen and scaled up: on software
   /// rasterisers and small phones the pixel count is the frame budget. The environment

@@ -10,7 +10,8 @@ namespace bp::shaders {
 // combined:
 // - sun and ambient light are computed per vertex (exact on the flat faces most meshes are made
 //   of; Gouraud on round ones), and so is the highlight of matt materials; a pixel gets
-//   `lit + sun * shadow` (times its texel when textured);
+//   `lit + sun * shadow` (times its texel when textured), or just `lit` where no shadow can
+//   fall;
 // - GLOSSY materials (glossiness >= 0.5: car paint, chrome) keep per-pixel lighting, because a
 //   sharp highlight falls between vertices;
 // - the shadow is one comparison tap (bilinear for soft shadows, nearest for hard ones) at a
@@ -56,8 +57,11 @@ out vec3 v_view;
 out vec3 v_albedo;
 flat out vec4 v_spec;
 #else
-// The sun's share (diffuse and highlight), scaled by the shadow.
+#if defined(SHADOW)
+// The sun's share (diffuse and highlight), scaled by the shadow; without shadows it is part of
+// v_lit.
 out vec3 v_sun;
+#endif
 #if defined(TEXTURED)
 out vec3 v_highlight;
 #endif
@@ -101,10 +105,15 @@ void main() {
   float specular = pow(max(dot(n, h), 0.0), mix(4.0, 128.0, clamp(i_spec.a, 0.0, 1.0))) * ndl;
   vec3 highlight = i_spec.rgb * u_lightColor * specular;
 #if defined(TEXTURED)
-  v_sun = c.rgb * u_lightColor * ndl;
+  vec3 sun = c.rgb * u_lightColor * ndl;
   v_highlight = highlight;
 #else
-  v_sun = c.rgb * u_lightColor * ndl + highlight;
+  vec3 sun = c.rgb * u_lightColor * ndl + highlight;
+#endif
+#if defined(SHADOW)
+  v_sun = sun;
+#else
+  v_lit.rgb += sun;
 #endif
 #endif
 #if defined(SHADOW)
@@ -136,7 +145,9 @@ flat in vec4 v_spec;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 #else
+#if defined(SHADOW)
 in vec3 v_sun;
+#endif
 #if defined(TEXTURED)
 in vec3 v_highlight;
 #endif
@@ -187,10 +198,12 @@ void main() {
 #else
   rgb += sun * sh;
 #endif
-#elif defined(TEXTURED)
+#elif defined(SHADOW) && defined(TEXTURED)
   rgb = texel.rgb * (rgb + v_sun * sh) + v_highlight * sh;
-#else
+#elif defined(SHADOW)
   rgb += v_sun * sh;
+#elif defined(TEXTURED)
+  rgb = texel.rgb * rgb + v_highlight;
 #endif
 #elif defined(TEXTURED)
   rgb *= texel.rgb;
@@ -224,14 +237,14 @@ void main() { o_color = vec4(1.0); }
 
 // The sky: a screen grid of kSkyColumns x kSkyRows cells (6 vertices each, from gl_VertexID)
 // whose colours come from the view direction at the vertices, so each pixel only interpolates.
-// Drawn first without depth, it also stands for the colour clear.
+// Drawn after the opaque world at the far plane, depth-tested, it also stands for the colour clear.
 const char* const kSkyVertex = R"(
 uniform mat4 u_invViewProj;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 out vec3 v_color;
-const int kColumns = 8;
-const int kRows = 24;
+const int kColumns = SKY_COLUMNS;
+const int kRows = SKY_ROWS;
 void main() {
   int cell = gl_VertexID / 6;
   int corner = gl_VertexID - cell * 6;

@@ -28,8 +28,11 @@ extern const char* const kWorldFragment;
 /// Depth-only pass into the shadow map.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-/// Sky gradient behind everything: kSkyVertexCount vertices, no attributes.
-constexpr int kSkyVertexCount = 8 * 24 * 6;
+/// Sky gradient behind everything: a screen grid of kSkyColumns x kSkyRows cells of 6
+/// vertices each, no attributes (built with SKY_COLUMNS and SKY_ROWS defined to these).
+constexpr int kSkyColumns = 16;
+constexpr int kSkyRows = 24;
+constexpr int kSkyVertexCount = kSkyColumns * kSkyRows * 6;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 /// Screen-space quads: rounded rectangles, fills, textures and text.

@@ -1,0 +1,168 @@
+// Draws small worlds in a real window and checks the screenshots: the ground, drawn in cells,
+// covers the view without seams and without pixels kept from an earlier frame (the depth
+// buffer is not cleared between frames), the sky shows above the horizon and past the end of
+// the ground, and shadows fall on the ground cells next to their casters. Needs a display: run
+// under `xvfb-run -a -s "-screen 0 1280x720x24"` (or SDL_VIDEODRIVER=offscreen); without one
+// the tests are skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+
+// The GL driver keeps allocations until exit that LeakSanitizer reports without our frames
+// (see gallery_window_test.cpp).
+extern "C" void __lsan_disable() __attribute__((weak));
+
+namespace bp::test {
+
+namespace {
+
+const Color kRed{0.8f, 0.1f, 0.1f, 1.0f};
+const Color kGreen{0.1f, 0.8f, 0.1f, 1.0f};
+
+}  // namespace
+
+class WorldWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (__lsan_disable) __lsan_disable();
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool offscreen = driver && std::string(driver) == "offscreen";
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !offscreen)
+      GTEST_SKIP() << "no display (run under xvfb-run)";
+    EngineConfig c;
+    c.assetDir = BAYPARK_ASSET_DIR;
+    c.headless = false;
+    engine = std::make_unique<Engine>(c);
+    registerCoreTypes(engine->types());
+    registerRenderTypes(engine->types());
+    std::string error;
+    RendererDef def;
+    def.window.width = 640;
+    def.window.height = 360;
+    def.window.resizable = false;
+    auto r = Renderer::create(*engine, def, error);
+    if (!r) GTEST_SKIP() << "no OpenGL window: " << error;
+    renderer = &engine->addSystem(std::move(r));
+
+    Scene& s = engine->keepAliveScene();
+    auto& cam = s.createObject("Main Camera");
+    cam.transform().setLocalPosition({0, 8, -20});
+    cam.transform().setLocalEulerAngles({15, 0, 0});
+    camera = cam.addComponent<Camera>();
+    camera->farClipPlane = 400;
+    auto& sun = s.createObject("Sun");
+    sun.transform().setLocalEulerAngles({50, 30, 0});
+    light = sun.addComponent<Light>();
+    light->shadows = LightShadows::Hard;
+    light->shadowStrength = 0.8f;
+    sky = s.createObject("Sky").addComponent<RenderSettings>();
+    auto& ground = s.createObject("Ground");
+    this->ground = ground.addComponent<MeshRenderer>();
+    this->ground->mesh = MeshShape::Plane;
+    this->ground->size = {120, 1, 120};
+    this->ground->specColor = {0, 0, 0, 1};
+    auto& box = s.createObject("Box");
+    box.transform().setLocalPosition({0, 1, 0});
+    this->box = &box;
+    auto* m = box.addComponent<MeshRenderer>();
+    m->size = {2, 2, 2};
+    m->color = {0.1f, 0.1f, 0.9f, 1.0f};
+    m->specColor = {0, 0, 0, 1};
+  }
+
+  Rgba8 pixel(const Bitmap& b, const Vec3& world) {
+    const Vec2 size(static_cast<float>(b.width()), static_cast<float>(b.height()));
+    const Vec3 p = camera->worldToScreenPoint(world, size);
+    return b.at(static_cast<int>(p.x), b.height() - 1 - static_cast<int>(p.y));
+  }
+  void setGround(const Color& c) { ground->material().setColor("_Color", c); }
+
+  std::unique_ptr<Engine> engine;
+  Renderer* renderer = nullptr;
+  Camera* camera = nullptr;
+  Light* light = nullptr;
+  RenderSettings* sky = nullptr;
+  MeshRenderer* ground = nullptr;
+  GameObject* box = nullptr;
+};
+
+// Every frame redraws every pixel: the colours of the ground and the sky change each frame,
+// the box moves through the horizon, and no pixel of the frame before may show (on a seam
+// between ground cells, in a sky cell, or where the box was).
+TEST_F(WorldWindow, EachFrameCoversWhatTheLastOneDrew) {
+  light->shadows = LightShadows::None;
+  ground->transform().setLocalEulerAngles({0, 30, 0});
+  box->transform().setLocalScale({1, 6, 1});
+  for (int frame = 0; frame < 6; ++frame) {
+    const bool red = frame % 2 == 0;
+    const Color c = red ? kRed : kGreen;
+    setGround(c);
+    sky->skyTopColor = sky->skyHorizonColor = c;
+    box->transform().setLocalPosition({frame * 3.0f - 8.0f, 1, 0});
+    SCOPED_TRACE(frame);
+    const Bitmap b = renderer->capture();
+    int stale = 0;
+    for (int y = 0; y < b.height(); ++y) {
+      for (int x = 0; x < b.width(); ++x) {
+        const Rgba8 p = b.at(x, y);
+        if (p.b > p.r && p.b > p.g) continue;  // the box
+        if (red ? p.g >= p.r : p.r >= p.g) ++stale;
+      }
+    }
+    EXPECT_EQ(stale, 0) << "pixels that keep the last frame's colour";
+    const Rgba8 boxPixel = pixel(b, {frame * 3.0f - 8.0f, 1, -1});
+    EXPECT_GT(boxPixel.b, boxPixel.r) << "the box where it is now";
+    if (frame > 0) {
+      const Rgba8 was = pixel(b, {frame * 3.0f - 11.0f, 1, -1});
+      EXPECT_FALSE(was.b > was.r && was.b > was.g) << "the box where it was";
+    }
+  }
+}
+
+// Above the horizon, and below it past the end of the ground, the sky shows.
+TEST_F(WorldWindow, SkyShowsWhereNoGroundIs) {
+  ground->size = {30, 1, 30};
+  ground->rebuildMesh();
+  setGround(kRed);
+  const Bitmap b = renderer->capture();
+  const Rgba8 top = b.at(b.width() / 2, 2);
+  EXPECT_GT(top.b, top.r) << "sky at the top";
+  EXPECT_GT(top.b, 150);
+  // Straight ahead at ground level, 200 m away: past the 30 m ground, below the horizon.
+  const Rgba8 beyond = pixel(b, {0, -2, 200});
+  EXPECT_GT(beyond.b, beyond.r) << "sky past the ground's end";
+  const Rgba8 near = pixel(b, {0, 0, -10});
+  EXPECT_GT(near.r, near.b) << "ground in front of the camera";
+}
+
+// The box's shadow darkens the ground on the far side from the sun, beyond the ground cell
+// the box stands on, and the ground away from it stays lit.
+TEST_F(WorldWindow, ShadowsFallOnTheGroundNextToTheirCaster) {
+  setGround({0.7f, 0.7f, 0.7f, 1.0f});
+  // The sun from behind the box's right, so that the shadow falls toward the camera.
+  light->transform().setLocalEulerAngles({50, 230, 0});
+  box->transform().setLocalPosition({3.9f, 1, 3.9f});  // next to a cell corner
+  const Bitmap b = renderer->capture();
+  const Vec3 along = light->direction();
+  const Vec3 flat = glm::normalize(Vec3(along.x, 0, along.z));
+  const Vec3 foot(3.9f, 0, 3.9f);
+  const Rgba8 shade = pixel(b, foot + flat * 2.5f);
+  const Rgba8 lit = pixel(b, foot - flat * 4.0f - Vec3(4, 0, 0));
+  for (const Rgba8& p : {shade, lit})
+    EXPECT_LT(std::abs(p.r - p.b), 16) << "ground, not the box: " << int(p.r) << " " << int(p.b);
+  EXPECT_LT(shade.r + 40, lit.r) << "shadow " << int(shade.r) << " against lit " << int(lit.r);
+}
+
+}  // namespace bp::test
