@@ -10,7 +10,8 @@
 // triangles before stand-ins, a shadow-casting sun). Prints p50, p99 and max per scene; exits
 // 2 when no window can be opened. The machine is shared: run it several times.
 //   BAYPARK_RENDER_PROFILE=1   also prints the time of each pass (waits after each one)
-//   BAYPARK_RENDER_OFF=shadows,sky,overlay,receive,tex,glossy,fog   leaves passes or shading
+//   BAYPARK_RENDER_OFF=shadows,sky,overlay,occluders,receive,tex,glossy,fog   leaves passes or
+//   shading
 //                              features out, to see what each one costs
 //   BAYPARK_BENCH_SHOTS=<folder>   writes a screenshot of each scene as measured
 #include <algorithm>

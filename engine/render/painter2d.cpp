@@ -71,6 +71,7 @@ GLuint Painter2D::program(int f) {
   programs_[f] = p;
   uScreen_[f] = gl::GetUniformLocation(p, "u_screen");
   uTex_[f] = gl::GetUniformLocation(p, "u_tex");
+  uDepth_[f] = gl::GetUniformLocation(p, "u_depth");
   return p;
 }
 
@@ -79,16 +80,19 @@ void Painter2D::begin(const Vec2& screen) {
     for (bool& set : screenSet_)
       set = false;
   screen_ = screen;
-  stateSet_ = false;
   drawCalls_ = 0;
   verts_.clear();
+  batches_.clear();
+  batchStart_ = 0;
+  uploaded_ = false;
+  clipping_ = false;
   currentTex_ = 0;
   features_ = 0;
 }
 
 void Painter2D::end() {
   flush();
-  setClip(nullptr);
+  clipping_ = false;
 }
 
 void Painter2D::setClip(const Vec4* rect) {
@@ -96,60 +100,111 @@ void Painter2D::setClip(const Vec4* rect) {
   if (rect && clipping_ && *rect == clip_) return;
   flush();
   clipping_ = rect != nullptr;
-  if (rect) {
-    clip_ = *rect;
-    gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(static_cast<GLint>(std::floor(rect->x)), static_cast<GLint>(std::floor(rect->y)),
-                static_cast<GLsizei>(std::ceil(std::max(rect->z, 0.0f))),
-                static_cast<GLsizei>(std::ceil(std::max(rect->w, 0.0f))));
-  } else {
-    gl::Disable(GL_SCISSOR_TEST);
-  }
+  if (rect) clip_ = *rect;
 }
 
 void Painter2D::flush() {
-  if (verts_.empty()) return;
-  const int shader = features_ & ~kOpaque;
-  const GLuint prog = program(shader);
-  if (!prog) {
-    verts_.clear();
-    return;
-  }
-  if (!stateSet_) {
-    gl::Disable(GL_DEPTH_TEST);
-    gl::DepthMask(GL_FALSE);
-    gl::Disable(GL_CULL_FACE);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::ActiveTexture(GL_TEXTURE0);
-    stateSet_ = true;
-    blending_ = -1;
-    boundProgram_ = 0;
-  }
-  // Opaque quads overwrite what is below them: no blending, which costs a read of every pixel.
-  const int blend = features_ & kOpaque ? 0 : 1;
-  if (blend != blending_) {
-    blend ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
-    blending_ = blend;
-  }
-  if (prog != boundProgram_) {
-    gl::UseProgram(prog);
-    boundProgram_ = prog;
-    if (!screenSet_[shader]) {
-      gl::Uniform2f(uScreen_[shader], screen_.x, screen_.y);
-      gl::Uniform1i(uTex_[shader], 0);
-      screenSet_[shader] = true;
-    }
-  }
-  // Bound every time: loading a texture or a glyph binds others.
-  if (shader & (kTextured | kText)) gl::BindTexture(GL_TEXTURE_2D, currentTex_);
+  if (verts_.size() == batchStart_) return;
+  batches_.push_back(
+      {features_, currentTex_, clipping_, clip_, batchStart_, verts_.size() - batchStart_});
+  batchStart_ = verts_.size();
+}
+
+void Painter2D::upload() {
   gl::BindVertexArray(vao_);
+  if (uploaded_) return;
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(V)), verts_.data(),
                  GL_STREAM_DRAW);
-  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
+  uploaded_ = true;
+}
+
+void Painter2D::drawOccluders() {
+  const GLuint prog = program(0);
+  if (!prog) return;
+  bool any = false;
+  for (const Batch& b : batches_) {
+    // Opaque plain colour covers its quads' pixels whole (no blending, no rounding), unless a
+    // clip rectangle cuts them.
+    if (!(b.features & kOpaque) || (b.features & ~kOpaque) != 0 || b.clipping) continue;
+    if (!any) {
+      upload();
+      gl::UseProgram(prog);
+      if (!screenSet_[0]) {
+        gl::Uniform2f(uScreen_[0], screen_.x, screen_.y);
+        gl::Uniform1i(uTex_[0], 0);
+        screenSet_[0] = true;
+      }
+      gl::Uniform1f(uDepth_[0], -1.0f);
+      gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      gl::Enable(GL_DEPTH_TEST);
+      gl::DepthFunc(GL_ALWAYS);
+      gl::DepthMask(GL_TRUE);
+      gl::Disable(GL_BLEND);
+      gl::Disable(GL_CULL_FACE);
+      gl::Disable(GL_SCISSOR_TEST);
+      any = true;
+    }
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++drawCalls_;
+  }
+  if (!any) return;
+  gl::Uniform1f(uDepth_[0], 0.0f);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::BindVertexArray(0);
-  ++drawCalls_;
-  verts_.clear();
+}
+
+void Painter2D::draw() {
+  if (batches_.empty()) return;
+  upload();
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::ActiveTexture(GL_TEXTURE0);
+  int blending = -1;
+  GLuint bound = 0;
+  bool clipping = false;
+  Vec4 clip(0.0f);
+  for (const Batch& b : batches_) {
+    const int shader = b.features & ~kOpaque;
+    const GLuint prog = program(shader);
+    if (!prog) continue;
+    if (b.clipping != clipping || (b.clipping && b.clip != clip)) {
+      if (b.clipping) {
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(static_cast<GLint>(std::floor(b.clip.x)),
+                    static_cast<GLint>(std::floor(b.clip.y)),
+                    static_cast<GLsizei>(std::ceil(std::max(b.clip.z, 0.0f))),
+                    static_cast<GLsizei>(std::ceil(std::max(b.clip.w, 0.0f))));
+      } else {
+        gl::Disable(GL_SCISSOR_TEST);
+      }
+      clipping = b.clipping;
+      clip = b.clip;
+    }
+    // Opaque quads overwrite what is below them: no blending, which costs a read of every
+    // pixel.
+    const int blend = b.features & kOpaque ? 0 : 1;
+    if (blend != blending) {
+      blend ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
+      blending = blend;
+    }
+    if (prog != bound) {
+      gl::UseProgram(prog);
+      bound = prog;
+      if (!screenSet_[shader]) {
+        gl::Uniform2f(uScreen_[shader], screen_.x, screen_.y);
+        gl::Uniform1i(uTex_[shader], 0);
+        screenSet_[shader] = true;
+      }
+    }
+    if (shader & (kTextured | kText)) gl::BindTexture(GL_TEXTURE_2D, b.tex);
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++drawCalls_;
+  }
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::BindVertexArray(0);
 }
 
 void Painter2D::use(int features, GLuint tex) {

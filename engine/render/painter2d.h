@@ -3,7 +3,9 @@
 // allow. Pixels from the bottom-left corner, y up; later quads are drawn on top.
 //
 // The Renderer owns the painter and hands it to overlay passes (Renderer::addOverlayPass)
-// while it draws a frame; do not keep it or use it outside a pass.
+// while it draws a frame; do not keep it or use it outside a pass. The passes are recorded
+// before the world is drawn and played back over it: the pixels that opaque quads will
+// cover are first marked in the depth buffer, so the world spends nothing under them.
 #pragma once
 
 #include <string>
@@ -62,10 +64,16 @@ class Painter2D {
   int drawCalls() const { return drawCalls_; }
 
   /// \name Renderer side
+  /// begin(), the passes, end() record the frame's quads (textures are loaded, no quad is
+  /// drawn); drawOccluders() writes the near depth where unclipped opaque quads lie (colour
+  /// untouched, depth test and mask as it leaves them: on, always, written); draw() draws
+  /// everything recorded, in order, without the depth test.
   ///@{
   bool init(bool es, std::string& error);
   void begin(const Vec2& screen);
   void end();
+  void drawOccluders();
+  void draw();
   ///@}
 
  private:
@@ -78,7 +86,16 @@ class Painter2D {
   // Shader features of a quad; one program per combination, built on first use. kOpaque
   // changes no shader: the batch is drawn without blending.
   enum Feature { kTextured = 1, kText = 2, kRounded = 4, kRadial = 8, kOpaque = 16 };
+  // A run of recorded vertices drawn with one program, texture, blending and clip.
+  struct Batch {
+    int features = 0;
+    GLuint tex = 0;
+    bool clipping = false;
+    Vec4 clip{0.0f};
+    size_t first = 0, count = 0;
+  };
   void flush();
+  void upload();
   void use(int features, GLuint tex);
   GLuint program(int features);
   void push(const Vec4& visible, const Vec4& full, const Vec4& uv, const Color& c, float radius,
@@ -87,18 +104,17 @@ class Painter2D {
   TextureCache& textures_;
   GlyphAtlas& atlas_;
   GLuint programs_[16] = {};
-  GLint uScreen_[16] = {}, uTex_[16] = {};
+  GLint uScreen_[16] = {}, uTex_[16] = {}, uDepth_[16] = {};
   bool screenSet_[16] = {};
-  // GL state as the painter left it within a frame (set again after begin()).
-  bool stateSet_ = false;
-  int blending_ = -1;
-  GLuint boundProgram_ = 0;
   GLuint vao_ = 0, vbo_ = 0;
   bool es_ = false;
   std::string lastError_;
   int features_ = 0;
   GLuint currentTex_ = 0;
   std::vector<V> verts_;
+  std::vector<Batch> batches_;
+  size_t batchStart_ = 0;
+  bool uploaded_ = false;
   Vec2 screen_{1.0f};
   bool clipping_ = false;
   Vec4 clip_{0.0f};

@@ -211,8 +211,8 @@ struct Renderer::Impl {
   // BAYPARK_RENDER_PROFILE=1: waits for the GPU after each pass and keeps its time in the frame
   // statistics. The waits cost time themselves; for finding where a frame goes, not for play.
   bool profiling = false;
-  // BAYPARK_RENDER_OFF=shadows,sky,overlay,receive,tex,glossy,fog: passes or shading features
-  // left out, to see what each one costs.
+  // BAYPARK_RENDER_OFF=shadows,sky,overlay,occluders,receive,tex,glossy,fog: passes or shading
+  // features left out, to see what each one costs.
   std::string skip;
   std::chrono::steady_clock::time_point lapStart;
   void lap(float* into) {
@@ -965,6 +965,17 @@ void Renderer::drawFrame() {
   }
   m.lap(&stats_.passes.shadows);
 
+  // Software rasterisers draw nothing until the commands are flushed: the shadow map is
+  // filled while this thread lays out the UI. The overlay passes are recorded now so that
+  // the world can leave out what opaque UI will cover.
+  gl::Flush();
+  m.painter.begin(screen);
+  if (!skipped("overlay"))
+    for (const Pass& p : passes_)
+      p.fn(m.painter);
+  m.painter.end();
+  m.lap(&stats_.passes.gather);
+
   // The world goes to the off-screen target when scaled down (the blit then covers the whole
   // window, which needs no clear of its own).
   const float rs = def_.renderScale;
@@ -1006,10 +1017,10 @@ void Renderer::drawFrame() {
   // In the far phase depth runs from 1 (near) to 0.5 (far).
   const bool farPhase = m.depthPhase == 2;
   const GLenum depthTest = farPhase ? GL_GEQUAL : GL_LEQUAL;
-  gl::DepthRangef(m.depthPhase == 0 ? 0.0f
-                  : farPhase        ? 1.0f
-                                    : 0.0f,
-                  m.depthPhase == 0 ? 1.0f : 0.5f);
+  gl::DepthRangef(farPhase ? 1.0f : 0.0f, m.depthPhase == 0 ? 1.0f : 0.5f);
+  // Where opaque UI will lie, the depth test turns the world away (the window only: a
+  // scaled-down world target has other pixels). At the near plane of the phase.
+  if (!scaled && !skipped("occluders")) m.painter.drawOccluders();
 
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, m.shadowTex);
@@ -1234,18 +1245,9 @@ void Renderer::drawFrame() {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  // Software rasterisers draw nothing until the commands are flushed, and this thread
-  // shades vertices and sorts triangles into screen tiles while they wait. Flushing the world
-  // lets them fill its pixels while this thread lays out and submits the UI.
-  gl::Flush();
-
-  // Overlays (UI) over the whole screen.
+  // Overlays (UI), recorded above, over the whole screen.
   gl::Viewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
-  m.painter.begin(screen);
-  if (!skipped("overlay"))
-    for (const Pass& p : passes_)
-      p.fn(m.painter);
-  m.painter.end();
+  m.painter.draw();
   stats_.drawCalls += m.painter.drawCalls();
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthMask(GL_TRUE);

@@ -277,6 +277,8 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_shape;
 layout(location = 4) in vec4 a_params;
 uniform vec2 u_screen;
+// Clip-space depth: 0, or -1 (the near plane) when the painter marks where opaque quads lie.
+uniform float u_depth;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shape;
@@ -286,7 +288,7 @@ void main() {
   v_color = a_color;
   v_shape = a_shape;
   v_params = a_params;
-  gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, u_depth, 1.0);
 }
 )";
 

@@ -1,9 +1,9 @@
 // Draws small worlds in a real window and checks the screenshots: the ground, drawn in cells,
 // covers the view without seams and without pixels kept from an earlier frame (the depth
 // buffer is not cleared between frames), the sky shows above the horizon and past the end of
-// the ground, and shadows fall on the ground cells next to their casters. Needs a display: run
-// under `xvfb-run -a -s "-screen 0 1280x720x24"` (or SDL_VIDEODRIVER=offscreen); without one
-// the tests are skipped.
+// the ground, opaque UI hides the world without leaving holes, and shadows fall on the ground cells
+// next to their casters. Needs a display: run under `xvfb-run -a -s "-screen 0 1280x720x24"` (or
+// SDL_VIDEODRIVER=offscreen); without one the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/painter2d.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
@@ -103,6 +104,14 @@ class WorldWindow : public ::testing::Test {
 // between ground cells, in a sky cell, or where the box was).
 TEST_F(WorldWindow, EachFrameCoversWhatTheLastOneDrew) {
   light->shadows = LightShadows::None;
+  // Opaque UI over part of the world (the world is left out under it).
+  renderer->addOverlayPass([](Painter2D& p) {
+    QuadDef q;
+    q.rect = {20, 20, 200, 90};
+    q.color = {0.1f, 0.1f, 1.0f, 1.0f};
+    q.cornerRadius = 20;
+    p.drawQuad(q);
+  });
   ground->transform().setLocalEulerAngles({0, 30, 0});
   box->transform().setLocalScale({1, 6, 1});
   for (int frame = 0; frame < 6; ++frame) {
@@ -122,6 +131,8 @@ TEST_F(WorldWindow, EachFrameCoversWhatTheLastOneDrew) {
       }
     }
     EXPECT_EQ(stale, 0) << "pixels that keep the last frame's colour";
+    const Rgba8 ui = b.at(120, b.height() - 1 - 65);
+    EXPECT_GT(ui.b, 200) << "the opaque UI quad";
     const Rgba8 boxPixel = pixel(b, {frame * 3.0f - 8.0f, 1, -1});
     EXPECT_GT(boxPixel.b, boxPixel.r) << "the box where it is now";
     if (frame > 0) {
