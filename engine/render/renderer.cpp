@@ -38,9 +38,10 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   int64_t lastUsed = 0;
-  // Bounding sphere in mesh space, for culling.
+  // Bounding sphere in mesh space, for culling, and box, for shadows.
   Vec3 centre{0.0f};
   float radius = 0.0f;
+  Vec3 boxMin{0.0f}, boxMax{0.0f};
 };
 
 // Per-instance data, matching attributes 4..11 of the world shaders.
@@ -81,8 +82,8 @@ struct Cover {
 // Ground planes are drawn as square cells of about this many metres, so that each cell pays
 // only for the shading it needs (shadows where casters are, fog beyond the fog's start) and
 // cells out of view are culled.
-constexpr float kGroundCell = 8.0f;
-constexpr int kMaxGroundCells = 32;  // per side
+constexpr float kGroundCell = 4.0f;
+constexpr int kMaxGroundCells = 40;  // per side
 
 // Planes of a view-projection's frustum (ax + by + cz + d >= 0 inside), Gribb-Hartmann.
 struct Frustum {
@@ -384,6 +385,8 @@ GpuMesh* Renderer::Impl::upload(const std::shared_ptr<const MeshData>& mesh, int
   Vec3 mn, mx;
   mesh->bounds(mn, mx);
   g.centre = (mn + mx) * 0.5f;
+  g.boxMin = mn;
+  g.boxMax = mx;
   g.radius = glm::length(mx - mn) * 0.5f;
   gl::GenVertexArrays(1, &g.vao);
   gl::GenBuffers(1, &g.vbo);
@@ -699,6 +702,64 @@ struct ShadowBox {
   bool empty() const { return min.x >= max.x || min.y >= max.y; }
 };
 
+// An item's mesh box seen along the light: its light-space bounds, the light-plane (xy)
+// positions of its corners and the normals of the outline's edges (a box's outline has edges
+// along the three projected box edges).
+struct LightHull {
+  ShadowBox box;
+  Vec2 corner[8];
+  Vec2 normal[3];
+};
+
+LightHull lightHull(const Item& it, const Mat4& lightView) {
+  LightHull h;
+  if (it.radius < 0.0f) {
+    h.box = {Vec3(-1e30f), Vec3(1e30f)};
+    return h;
+  }
+  const Mat4 m = lightView * it.inst.model;
+  const Vec3 lo = it.mesh->boxMin, hi = it.mesh->boxMax;
+  h.box = {Vec3(1e30f), Vec3(-1e30f)};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 c(m * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f));
+    h.box.min = glm::min(h.box.min, c);
+    h.box.max = glm::max(h.box.max, c);
+    h.corner[i] = Vec2(c);
+  }
+  for (int a = 0; a < 3; ++a) {
+    const Vec2 e(m[a]);  // a box edge's direction on the light plane
+    h.normal[a] = Vec2(-e.y, e.x);
+  }
+  return h;
+}
+
+// Whether a receiver can lie in a caster's shadow: behind it along the light, and their
+// outlines on the light plane overlap (separating axes of both).
+bool canShade(const LightHull& caster, const LightHull& receiver) {
+  const ShadowBox &c = caster.box, &r = receiver.box;
+  if (r.min.x > c.max.x || r.max.x < c.min.x || r.min.y > c.max.y || r.max.y < c.min.y ||
+      r.max.z < c.min.z)
+    return false;
+  if (c.max.x > 1e29f || r.max.x > 1e29f) return true;
+  auto apart = [](const Vec2& axis, const LightHull& a, const LightHull& b) {
+    if (glm::dot(axis, axis) < 1e-12f) return false;
+    float a0 = 1e30f, a1 = -1e30f, b0 = 1e30f, b1 = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+      const float pa = glm::dot(axis, a.corner[i]), pb = glm::dot(axis, b.corner[i]);
+      a0 = std::min(a0, pa);
+      a1 = std::max(a1, pa);
+      b0 = std::min(b0, pb);
+      b1 = std::max(b1, pb);
+    }
+    return a1 < b0 || b1 < a0;
+  };
+  for (const Vec2& n : caster.normal)
+    if (apart(n, caster, receiver)) return false;
+  for (const Vec2& n : receiver.normal)
+    if (apart(n, caster, receiver)) return false;
+  return true;
+}
+
 int nextPowerOfTwo(int v) {
   int p = 1;
   while (p < v)
@@ -835,7 +896,7 @@ void Renderer::drawFrame() {
   // Light-space boxes of the casters drawn into the map: a receiver whose light-space box
   // misses all of them (or lies in front of them) is in full sun.
   Mat4 lightView(1.0f);
-  std::vector<ShadowBox> footprints;
+  std::vector<LightHull> footprints;
   bool shadows = light && light->shadows != LightShadows::None && !cameras.empty();
   if (shadows) {
     const Camera& cam = *cameras.front();
@@ -878,16 +939,16 @@ void Renderer::drawFrame() {
     for (size_t i : opaque) {
       Item& it = m.items[i];
       if (!it.castShadows || !cam.drawsLayer(it.layer)) continue;
-      const Vec3 l(lightView * Vec4(it.centre, 1.0f));
-      const float r = std::max(it.radius, 0.0f);
-      if (l.x + r < view.min.x || l.x - r > view.max.x || l.y + r < view.min.y ||
-          l.y - r > view.max.y || l.z - r > view.max.z) {
+      const LightHull hull = lightHull(it, lightView);
+      const ShadowBox& b = hull.box;
+      if (b.max.x < view.min.x || b.min.x > view.max.x || b.max.y < view.min.y ||
+          b.min.y > view.max.y || b.min.z > view.max.z) {
         it.castShadows = false;  // nothing in view is under it
         continue;
       }
-      cast.min = glm::min(cast.min, l - Vec3(r));
-      cast.max = glm::max(cast.max, l + Vec3(r));
-      footprints.push_back({l - Vec3(r), l + Vec3(r)});
+      cast.min = glm::min(cast.min, b.min);
+      cast.max = glm::max(cast.max, b.max);
+      footprints.push_back(hull);
     }
     ShadowBox box{glm::max(cast.min, Vec3(view.min.x, view.min.y, cast.min.z)),
                   glm::min(cast.max, Vec3(view.max.x, view.max.y, cast.max.z))};
@@ -1117,12 +1178,9 @@ void Renderer::drawFrame() {
       const float depth = glm::dot(it.centre - eye, forward) + std::max(it.radius, 0.0f);
       bool shaded = receive && it.receiveShadows;
       if (shaded && it.radius >= 0.0f) {
-        const Vec3 l(lightView * Vec4(it.centre, 1.0f));
-        const Vec3 lo = l - Vec3(it.radius), hi = l + Vec3(it.radius);
-        shaded = std::any_of(footprints.begin(), footprints.end(), [&](const ShadowBox& f) {
-          return lo.x <= f.max.x && hi.x >= f.min.x && lo.y <= f.max.y && hi.y >= f.min.y &&
-                 hi.z >= f.min.z;
-        });
+        const LightHull hull = lightHull(it, lightView);
+        shaded = std::any_of(footprints.begin(), footprints.end(),
+                             [&](const LightHull& f) { return canShade(f, hull); });
       }
       return Impl::worldKey(it.texMode, it.unlit, it.glossy, shaded,
                             fog && (it.radius < 0.0f || depth > env.fogStart));
