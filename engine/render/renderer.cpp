@@ -119,7 +119,7 @@ void setBounds(Item& it) {
 // The world is flushed to the rasteriser after about this many triangles, so that the
 // rasteriser threads work while this thread submits the rest (a software rasteriser starts
 // on a frame's pixels only at a flush).
-constexpr int kFlushTriangles = 6000;
+constexpr int kFlushTriangles = 1500;
 
 // Materials at least this glossy are lit per pixel: their highlight is smaller than the
 // triangles it falls on.
