@@ -30,13 +30,15 @@ float clampPitch(float p) {
 AudioSystem::AudioSystem(Engine& engine, AudioConfig config) : engine_(engine), config_(config) {
   const bool wantDevice = config_.device == AudioConfig::Device::On ||
                           (config_.device == AudioConfig::Device::Auto && !engine.headless());
-  if (!wantDevice) return;
-  std::string error;
-  output_ = OpenAlOutput::open(error);
-  if (output_)
-    log::info("audio: playing through \"{}\"", output_->deviceName());
-  else
-    log::warn("audio: {}; the game runs silent (sounds are still recorded)", error);
+  if (wantDevice) {
+    std::string error;
+    output_ = OpenAlOutput::open(error);
+    if (output_)
+      log::info("audio: playing through \"{}\"", output_->deviceName());
+    else
+      log::warn("audio: {}; the game runs silent (sounds are still recorded)", error);
+  }
+  if (!output_) clips_.setSampleRate(ClipLibrary::kSilentRate);
 }
 
 AudioSystem::~AudioSystem() = default;

@@ -360,7 +360,7 @@ std::optional<AudioClip> generateClip(std::string_view name, int rate) {
 const AudioClip* ClipLibrary::find(std::string_view name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second.get();
-  auto made = generateClip(name);
+  auto made = generateClip(name, rate_);
   if (!made) return nullptr;
   return &add(std::move(*made));
 }

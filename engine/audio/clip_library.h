@@ -37,9 +37,16 @@ class ClipLibrary {
   const AudioClip& add(AudioClip clip);
   /// Names of the built-in clips, in the order listed above.
   static const std::vector<std::string>& builtInNames();
+  /// Sample rate of the built-in clips generated from now on (44100 by default). Without an
+  /// audio output nobody hears them: the AudioSystem then asks for kSilentRate, which keeps
+  /// every clip's length (when a sound ends) at a fraction of the synthesis time.
+  void setSampleRate(int rate) { rate_ = rate; }
+  int sampleRate() const { return rate_; }
+  static constexpr int kSilentRate = 8000;
 
  private:
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+  int rate_ = 44100;
 };
 
 /// Synthesises the built-in clip `name` at `sampleRate`; nothing for an unknown name.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/clip_library.h"
 #include "engine/core/log.h"
 #include "tests/audio/audio_fixture.h"
 
@@ -140,6 +141,22 @@ TEST(AudioDevice, WhenNoDeviceOpensTheGameRunsSilentButObservable) {
   EXPECT_TRUE(log.contains("runs silent")) << log.text();
   audio.playOneShot("win");
   EXPECT_EQ(audio.eventsOf(AudioEvent::Kind::Play, "win").size(), 1u);
+}
+
+// Without an output the clips are made at a low rate: nobody hears them, but their lengths,
+// which decide when a sound ends, stay those of the full-rate clips.
+TEST_F(AudioTest, SilentClipsAreCheapButAsLongAsTheRealOnes) {
+  ASSERT_FALSE(audio.deviceOpen());
+  for (const char* name : {"click", "win", "engine", "ingame_music"}) {
+    SCOPED_TRACE(name);
+    const AudioClip* silent = audio.clips().find(name);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(silent->sampleRate, ClipLibrary::kSilentRate);
+    const auto full = generateClip(name, 44100);
+    ASSERT_TRUE(full);
+    EXPECT_NEAR(silent->duration(), full->duration(), 1e-3);
+    EXPECT_EQ(silent->seamless, full->seamless);
+  }
 }
 
 }  // namespace
