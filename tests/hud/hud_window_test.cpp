@@ -20,10 +20,7 @@
 #include "game/gameplay/game_manager.h"
 #include "game/hud/hud_types.h"
 #include "tests/common/temp_dir.h"
-
-// The GL driver keeps allocations until exit that LeakSanitizer would report; this program's
-// allocations are not leak-checked (the headless suites check the HUD's code).
-extern "C" void __lsan_disable() __attribute__((weak));
+#include "tests/common/window_check.h"
 
 namespace bp::test {
 namespace {
@@ -56,11 +53,7 @@ struct Size {
 class HudWindow : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
-    if (__lsan_disable) __lsan_disable();
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const bool offscreen = driver && std::string(driver) == "offscreen";
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !offscreen)
-      GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
     baypark::RuntimeConfig rc;
     rc.dataDir = temp_.path();
     rc.headless = false;

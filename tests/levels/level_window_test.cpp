@@ -27,6 +27,7 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_start.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/window_check.h"
 #include "tests/levels/level_run.h"
 
 namespace bp::levels {
@@ -51,16 +52,10 @@ std::string describe(const Rgb& c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-bool haveDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const bool offscreen = driver && std::string(driver) == "offscreen";
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || offscreen;
-}
-
 class LevelWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!haveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
     baypark::RuntimeConfig rc;
     rc.dataDir = temp_.path();
     rc.headless = false;

@@ -20,12 +20,7 @@
 #include "engine/ui/swipe_pager.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_types.h"
-
-// The GL driver (Mesa) and D-Bus, loaded by SDL for the window, keep allocations until exit
-// that LeakSanitizer reports without our frames (the driver is unloaded by then). Allocations of
-// this program are not leak-checked (the hook exists only in sanitiser builds); the headless
-// suites check the engine's own code.
-extern "C" void __lsan_disable() __attribute__((weak));
+#include "tests/common/window_check.h"
 
 namespace bp::test {
 
@@ -58,11 +53,7 @@ Rgb at(const Bitmap& b, const Vec2& screen) {
 class GalleryWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (__lsan_disable) __lsan_disable();
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const bool offscreen = driver && std::string(driver) == "offscreen";
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !offscreen)
-      GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
     EngineConfig c;
     c.assetDir = BAYPARK_ASSET_DIR;
     c.headless = false;

@@ -20,10 +20,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
-
-// The GL driver keeps allocations until exit that LeakSanitizer reports without our frames
-// (see gallery_window_test.cpp).
-extern "C" void __lsan_disable() __attribute__((weak));
+#include "tests/common/window_check.h"
 
 namespace bp::test {
 
@@ -37,11 +34,7 @@ const Color kGreen{0.1f, 0.8f, 0.1f, 1.0f};
 class WorldWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (__lsan_disable) __lsan_disable();
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const bool offscreen = driver && std::string(driver) == "offscreen";
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !offscreen)
-      GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
     EngineConfig c;
     c.assetDir = BAYPARK_ASSET_DIR;
     c.headless = false;
