@@ -119,6 +119,14 @@ void Painter2D::upload() {
   uploaded_ = true;
 }
 
+void Painter2D::bind(int shader) {
+  gl::UseProgram(programs_[shader]);
+  if (screenSet_[shader]) return;
+  gl::Uniform2f(uScreen_[shader], screen_.x, screen_.y);
+  gl::Uniform1i(uTex_[shader], 0);
+  screenSet_[shader] = true;
+}
+
 void Painter2D::drawOccluders() {
   const GLuint prog = program(0);
   if (!prog) return;
@@ -129,12 +137,7 @@ void Painter2D::drawOccluders() {
     if (!(b.features & kOpaque) || (b.features & ~kOpaque) != 0 || b.clipping) continue;
     if (!any) {
       upload();
-      gl::UseProgram(prog);
-      if (!screenSet_[0]) {
-        gl::Uniform2f(uScreen_[0], screen_.x, screen_.y);
-        gl::Uniform1i(uTex_[0], 0);
-        screenSet_[0] = true;
-      }
+      bind(0);
       gl::Uniform1f(uDepth_[0], -1.0f);
       gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
       gl::Enable(GL_DEPTH_TEST);
@@ -191,13 +194,8 @@ void Painter2D::draw() {
       blending = blend;
     }
     if (prog != bound) {
-      gl::UseProgram(prog);
+      bind(shader);
       bound = prog;
-      if (!screenSet_[shader]) {
-        gl::Uniform2f(uScreen_[shader], screen_.x, screen_.y);
-        gl::Uniform1i(uTex_[shader], 0);
-        screenSet_[shader] = true;
-      }
     }
     if (shader & (kTextured | kText)) gl::BindTexture(GL_TEXTURE_2D, b.tex);
     gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));

@@ -96,6 +96,8 @@ class Painter2D {
   };
   void flush();
   void upload();
+  // Uses a built program and gives it the screen size once per size.
+  void bind(int shader);
   void use(int features, GLuint tex);
   GLuint program(int features);
   void push(const Vec4& visible, const Vec4& full, const Vec4& uv, const Color& c, float radius,

@@ -140,9 +140,8 @@ struct Renderer::Impl {
   /// The item's mesh or the stand-in its size calls for (`pixels`: its bounding radius on
   /// screen, or in shadow-map texels).
   GpuMesh* standIn(const Item& it, float pixels, int64_t frame);
-  /// Instanced draws of `draws` (item, mesh) in runs of equal mesh and variant; `keyOf` gives
-  /// the world variant (-1 for the shadow pass, which has one program). Instances are uploaded
-  /// in that order. Returns the [begin, end) runs.
+  /// One item to draw in a pass: draws of equal mesh, variant and texture become one
+  /// instanced draw.
   struct Draw {
     size_t item;
     GpuMesh* mesh;
