@@ -465,24 +465,20 @@ void Renderer::Impl::splitPlane(const Item& plane, const Vec2& tiles) {
   const int nz = std::clamp(static_cast<int>(std::ceil(size.y / kGroundCell)), 1, kMaxGroundCells);
   covers.push_back({glm::inverse(model), plane.layer});
   const Vec4 st = plane.inst.uvst;
+  const Vec2 k(1.0f / static_cast<float>(nx), 1.0f / static_cast<float>(nz));
+  // Neighbours overlap by about a centimetre: instanced cells do not share vertices, and a
+  // pixel on a seam that no cell covers would keep the last frame's colour.
+  const Vec2 grow = Vec2(1.0f) + Vec2(0.01f) / glm::max(size * k, Vec2(0.01f));
+  const Vec3 cellScale(k.x * grow.x, 1.0f, k.y * grow.y);
+  // The unit mesh's uv runs over 0..tiles: each cell shows its share of the whole.
+  const Vec2 uvScale = Vec2(st.z, st.w) * k;
   for (int j = 0; j < nz; ++j) {
     for (int i = 0; i < nx; ++i) {
       Item cell = plane;
-      const Vec2 k(1.0f / static_cast<float>(nx), 1.0f / static_cast<float>(nz));
-      const Vec3 offset((static_cast<float>(i) + 0.5f) * k.x - 0.5f, 0.0f,
-                        (static_cast<float>(j) + 0.5f) * k.y - 0.5f);
-      // Neighbours overlap by about a centimetre: instanced cells do not share vertices, and
-      // a pixel on a seam that no cell covers would keep the last frame's colour.
-      const Vec2 grow = Vec2(1.0f) + Vec2(0.01f) / glm::max(size * k, Vec2(0.01f));
-      cell.inst.model =
-          glm::scale(glm::translate(model, offset), Vec3(k.x * grow.x, 1.0f, k.y * grow.y));
-      // The unit mesh's uv runs over 0..tiles: this cell shows its share of the whole.
-      const Vec2 scale = Vec2(st.z, st.w) * k;
-      cell.inst.uvst =
-          Vec4(Vec2(st.x, st.y) + Vec2(st.z, st.w) * tiles *
-                                      Vec2(static_cast<float>(i), static_cast<float>(j)) * k,
-               scale);
-      cell.triangles = plane.triangles;
+      const Vec2 at(static_cast<float>(i), static_cast<float>(j));
+      const Vec3 offset((at.x + 0.5f) * k.x - 0.5f, 0.0f, (at.y + 0.5f) * k.y - 0.5f);
+      cell.inst.model = glm::scale(glm::translate(model, offset), cellScale);
+      cell.inst.uvst = Vec4(Vec2(st.x, st.y) + Vec2(st.z, st.w) * tiles * at * k, uvScale);
       setBounds(cell);
       items.push_back(cell);
     }
@@ -892,8 +888,8 @@ void Renderer::drawFrame() {
   // two that holds them.
   Mat4 shadowMatrix(1.0f);
   Vec3 shadowBias(0.0f);
-  // Light-space boxes of the casters drawn into the map: a receiver whose light-space box
-  // misses all of them (or lies in front of them) is in full sun.
+  // Outlines along the light of the casters drawn into the map: a receiver whose outline
+  // misses all of them (or that lies in front of them) is in full sun.
   Mat4 lightView(1.0f);
   std::vector<LightHull> footprints;
   bool shadows = light && light->shadows != LightShadows::None && !cameras.empty();
@@ -1029,12 +1025,19 @@ void Renderer::drawFrame() {
   // filled while this thread lays out the UI. The overlay passes are recorded now so that
   // the world can leave out what opaque UI will cover.
   gl::Flush();
-  m.painter.begin(screen);
-  if (!skipped("overlay"))
-    for (const Pass& p : passes_)
-      p.fn(m.painter);
-  m.painter.end();
-  m.lap(&stats_.passes.gather);
+  auto recordOverlays = [&] {
+    m.painter.begin(screen);
+    if (!skipped("overlay"))
+      for (const Pass& p : passes_)
+        p.fn(m.painter);
+    m.painter.end();
+  };
+  const uint32_t atlasGeneration = m.atlas.generation();
+  recordOverlays();
+  // The glyph atlas started over while the UI was recorded: the texts recorded before point
+  // into the old one.
+  if (m.atlas.generation() != atlasGeneration) recordOverlays();
+  m.lap(&stats_.passes.overlay);
 
   // The world goes to the off-screen target when scaled down (the blit then covers the whole
   // window, which needs no clear of its own).
@@ -1064,7 +1067,7 @@ void Renderer::drawFrame() {
       gl::ClearColor(0, 0, 0, 1);
       bits |= GL_COLOR_BUFFER_BIT;
     }
-    const bool alternate = bits == GL_DEPTH_BUFFER_BIT && !m.profiling && target == m.depthTarget;
+    const bool alternate = bits == GL_DEPTH_BUFFER_BIT && target == m.depthTarget;
     m.depthTarget = target;
     if (alternate && m.depthPhase != 0) {
       m.depthPhase = 3 - m.depthPhase;
