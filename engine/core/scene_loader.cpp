@@ -56,7 +56,7 @@ struct SceneLoader::Builder : public FieldContext {
     if (e.contains("prefab")) {
       if (!e["prefab"].is_string()) fail(file, here, "\"prefab\" must be a file name");
       const std::string prefab = e["prefab"].get<std::string>();
-      json doc = loadPrefab(prefab, file, here);
+      const json& doc = loadPrefab(prefab, file, here);
       obj = &object(doc, parent, nullptr, "prefab \"" + prefab + "\"", true);
       obj->setName(name);
     } else {
@@ -193,15 +193,16 @@ struct SceneLoader::Builder : public FieldContext {
     fixups_.clear();
   }
 
-  json loadPrefab(const std::string& prefab, const std::string& file, const std::string& here) {
-    const std::string path = engine_.assetPath(prefab);
-    json doc;
+  // A prefab's document, read once per load however many objects use it (a level places
+  // the same cone or barrier dozens of times).
+  const json& loadPrefab(const std::string& prefab, const std::string& file,
+                         const std::string& here) {
+    if (auto it = prefabDocs_.find(prefab); it != prefabDocs_.end()) return it->second;
     try {
-      doc = SceneLoader::readFile(path, prefab);
+      return prefabDocs_[prefab] = SceneLoader::readFile(engine_.assetPath(prefab), prefab);
     } catch (const SceneError& e) {
       fail(file, here, std::string("prefab: ") + e.what());
     }
-    return doc;
   }
 
   [[noreturn]] void fail(const std::string& file, const std::string& object,
@@ -226,6 +227,7 @@ struct SceneLoader::Builder : public FieldContext {
   Scene& scene_;
   std::string file_;
   std::vector<Fixup> fixups_;
+  std::map<std::string, json> prefabDocs_;
   GameObject* docRoot_ = nullptr;
   std::string where_;
 };
