@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration: `tools/build.sh` (Release, in build/) or
 # `tools/build.sh asan` (AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/).
+# BAYPARK_JOBS sets how many compile jobs run at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 config="${1:-release}"
@@ -12,4 +13,4 @@ case "$config" in
   *) echo "tools/build.sh: configuration must be release, asan or debug, not \"$config\"" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" -G Ninja -DBAYPARK_ONLY= "${flags[@]}"
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${BAYPARK_JOBS:-$(nproc)}"

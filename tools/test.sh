@@ -13,7 +13,7 @@ dir=build
 [ "$config" = debug ] && dir=build-debug
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_ctest() { xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300 "$@"; }
+run_ctest() { xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j"${BAYPARK_JOBS:-$(nproc)}" --timeout 300 "$@"; }
 if [ "$config" = asan ]; then
   # Mesa's software GL driver leaks a little at exit from inside the unloaded driver, where no
   # suppression can name it: window tests run without leak detection, everything else with it.
