@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
     double sim = 0, playSim = 0;
     for (int i = 0; i < repeats; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
-      bp::levels::LevelRun run({.level = plan.level,
+      bp::levels::LevelRun run({.scene = plan.scene,
+                                .level = plan.level,
                                 .car = plan.car,
-                                .script = std::string(BAYPARK_ASSET_DIR "/scripts/levels/") +
-                                          std::to_string(plan.level) + ".txt"});
+                                .script = std::string(BAYPARK_ASSET_DIR "/") + plan.script});
       std::string error;
       if (!run.open(error)) {
         std::fprintf(stderr, "level %d: %s\n", plan.level, error.c_str());

@@ -41,8 +41,7 @@ int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
   baypark::RuntimeConfig rc;
   rc.dataDir = data.path();
   rc.headless = false;
-  rc.scriptFile =
-      std::string(BAYPARK_ASSET_DIR "/scripts/levels/") + std::to_string(plan.level) + ".txt";
+  rc.scriptFile = std::string(BAYPARK_ASSET_DIR "/") + plan.script;
   baypark::GameRuntime game(rc);
   std::string error;
   if (!game.openWindow(error)) {
@@ -53,7 +52,8 @@ int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
   if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
   game.prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
   GameManager::resetCounter = 0;
-  LevelStart start{.level = std::to_string(plan.level), .car = std::to_string(plan.car)};
+  LevelStart start{
+      .level = std::to_string(plan.level), .car = std::to_string(plan.car), .scene = plan.scene};
   if (!startLevel(game.engine(), start, error)) {
     std::fprintf(stderr, "bench_level_frames: %s\n", error.c_str());
     return 1;
@@ -93,13 +93,15 @@ int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
-  std::vector<int> which;
+  std::vector<std::string> which;
   for (int i = 2; i < argc; ++i)
-    which.push_back(std::atoi(argv[i]));
+    which.push_back(argv[i]);
   bp::log::setEcho(true, bp::LogLevel::Error);
   for (const auto& plan : bp::levels::levelPlans()) {
-    if (!which.empty() && std::find(which.begin(), which.end(), plan.level) == which.end())
-      continue;
+    const std::string name = plan.scene == bp::levels::kScene
+                                 ? std::to_string(plan.level)
+                                 : plan.scene + "/" + std::to_string(plan.level);
+    if (!which.empty() && std::find(which.begin(), which.end(), name) == which.end()) continue;
     Result res;
     if (int rc = measure(plan, frames, res)) return rc;
     std::printf(

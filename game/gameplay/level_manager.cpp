@@ -11,9 +11,41 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/scene_change.h"
 
+namespace {
+
+std::string checkLevel(LevelData* level, size_t i) {
+  if (std::string p = level->problem(); !p.empty()) return fmt::format("level {} {}", i + 1, p);
+  return {};
+}
+
+}  // namespace
+
 std::string bp::FieldCodec<LevelList>::read(const nlohmann::json& j, LevelList& out,
                                             bp::FieldContext& ctx) {
   out.clear();
+  if (j.is_string()) {
+    // The path of the object whose children are the levels, in order: the level list is then
+    // written once, as those children.
+    std::string path;
+    bool isNull = false;
+    std::string err = bp::readPathJson(j, path, isNull);
+    if (!err.empty()) return err;
+    if (isNull) return "give the object whose children are the levels, or a list of levels";
+    ctx.defer(path, [&out](bp::GameObject* o) -> std::string {
+      if (!o) return "no object at that path (it should hold the levels as its children)";
+      if (o->children().empty()) return fmt::format("\"{}\" has no levels below it", o->path());
+      for (bp::GameObject* child : o->children()) {
+        LevelData* level = child->getComponent<LevelData>();
+        if (!level)
+          return fmt::format("level {}: \"{}\" has no LevelData", out.size() + 1, child->path());
+        out.push_back(level);
+      }
+      for (size_t i = 0; i < out.size(); ++i)
+        if (std::string p = checkLevel(out[i], i); !p.empty()) return p;
+      return {};
+    });
+    return {};
+  }
   size_t n = 0;
   std::string err = bp::readListJson(
       j, [](size_t, const nlohmann::json&) { return std::string(); }, n);
@@ -32,9 +64,7 @@ std::string bp::FieldCodec<LevelList>::read(const nlohmann::json& j, LevelList& 
           LevelData* level = o->getComponent<LevelData>();
           if (!level) return fmt::format("level {}: the object has no LevelData", i + 1);
           out[i] = level;
-          if (std::string p = level->problem(); !p.empty())
-            return fmt::format("level {} {}", i + 1, p);
-          return {};
+          return checkLevel(level, i);
         });
         return {};
       },

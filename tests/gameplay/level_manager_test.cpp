@@ -95,6 +95,60 @@ TEST_F(LevelTest, LevelDataThatCannotWorkIsRefusedWhenTheSceneLoads) {
   }
 }
 
+// The level list written once: the manager names the object whose children are the levels.
+TEST_F(LevelTest, TheLevelsCanBeTheChildrenOfOneObject) {
+  const std::string folder = variant("TimerFixture", "ChildLevels", [](nlohmann::json& d) {
+    component(entry(d, "LevelManager"), "LevelManager")["mg_levelDataArray"] = "Levels";
+  });
+  LevelOptions o;
+  o.scene = "ChildLevels";
+  o.level = 2;
+  o.sceneFolders = {folder};
+  ASSERT_TRUE(openLevel(o));
+  EXPECT_EQ(LevelManager::staticscript->levelCount(), 2);
+  EXPECT_FALSE(object("Levels/Level1").activeSelf());
+  EXPECT_TRUE(object("Levels/Level2").activeSelf());
+  advance(0.1);
+  EXPECT_EQ(gm().script_levelData, object("Levels/Level2").getComponent<LevelData>());
+}
+
+TEST_F(LevelTest, ALevelListObjectThatCannotWorkIsRefusedWhenTheSceneLoads) {
+  const BadLevel cases[] = {
+      {"no such object",
+       [](nlohmann::json& d) {
+         component(entry(d, "LevelManager"), "LevelManager")["mg_levelDataArray"] = "Nowhere";
+       },
+       "\"Nowhere\": no object at that path (it should hold the levels as its children)"},
+      {"a child that is not a level",
+       [](nlohmann::json& d) {
+         component(entry(d, "LevelManager"), "LevelManager")["mg_levelDataArray"] = "Levels";
+         entry(d, "Levels")["children"].push_back({{"name", "Signpost"}});
+       },
+       "\"Levels\": level 3: \"Levels/Signpost\" has no LevelData"},
+      {"a level that cannot be played",
+       [](nlohmann::json& d) {
+         component(entry(d, "LevelManager"), "LevelManager")["mg_levelDataArray"] = "Levels";
+         component(entry(d, "Levels/Level2"), "LevelData")["mi_numberOfParkings"] = 0;
+       },
+       "\"Levels\": level 2 field \"mi_numberOfParkings\": 0 parkings (a level needs at least 1 "
+       "parking bay)"},
+  };
+  for (const BadLevel& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = variant("TimerFixture", "BrokenList", c.edit);
+    LevelOptions o;
+    o.scene = "BrokenList";
+    o.sceneFolders = {folder};
+    startRun(o);
+    EXPECT_FALSE(game->open("BrokenList"));
+    EXPECT_TRUE(
+        game->logged("scene \"BrokenList.json\": object \"LevelManager\" component "
+                     "\"LevelManager\" field \"mg_levelDataArray\": " +
+                     std::string(c.error)))
+        << game->log().text();
+  }
+}
+
 TEST_F(LevelTest, ACrashLevelNeedsNoTimerList) {
   const std::string folder = variant("CrashFixture", "CrashNoTimers", [](nlohmann::json& d) {
     component(entry(d, "Levels/Level1"), "LevelData").erase("mf_timer");

@@ -20,19 +20,20 @@ namespace bp::levels {
 namespace {
 
 struct Case {
+  std::string scene;
   int level;
   int car;
 };
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << "level " << c.level << " car " << c.car;
+  *os << c.scene << " level " << c.level << " car " << c.car;
 }
 
+// Every level with each car its plan names (the truck only where a level is meant for it).
 std::vector<Case> cases() {
   std::vector<Case> out;
-  for (int level = 1; level <= kLevelCount; ++level)
-    for (int car : {0, 1, 2})
-      out.push_back({level, car});
-  out.push_back({8, 3});  // the truck's own level
+  for (const LevelPlan& plan : levelPlans())
+    for (int car : plan.bayCars)
+      out.push_back({plan.scene, plan.level, car});
   return out;
 }
 
@@ -49,7 +50,7 @@ void place(GameObject& o, const Vec3& p, float yaw) {
 
 TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
   const Case c = GetParam();
-  LevelRun run({.level = c.level, .car = c.car});
+  LevelRun run({.scene = c.scene, .level = c.level, .car = c.car});
   std::string error;
   ASSERT_TRUE(run.open(error)) << error;
   ASSERT_TRUE(run.game().advanceUntil(
@@ -91,7 +92,9 @@ TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBays, ::testing::ValuesIn(cases()), [](const auto& info) {
-  return "Level" + std::to_string(info.param.level) + "Car" + std::to_string(info.param.car);
+  const Case& c = info.param;
+  return (c.scene == kScene ? std::string() : c.scene + "_") + "Level" + std::to_string(c.level) +
+         "Car" + std::to_string(c.car);
 });
 
 }  // namespace

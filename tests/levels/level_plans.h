@@ -1,11 +1,15 @@
-// How each level of "Game_Theme_1" is driven cleanly: the car, and the legs of the drive as
+// The levels of the game and how each is driven cleanly, read from the level data itself.
+//
+// A gameplay scene of the build list keeps its levels as the children of its "Levels" object,
+// whose prefab is the scene's level list (assets/prefabs/levels/game_theme_1_levels.json):
+// child n is level n. Beside each level's layout, level_N.json, lies its drive plan,
+// level_N.drive.json: the car, the cars its bays are checked for, and the legs of the drive as
 // waypoints on the ground (x, z in metres; every level object sits at the scene's origin).
-// record_level_scripts turns a plan into the committed input script assets/scripts/levels/N.txt;
-// the level tests replay the script. Keep a plan next to its level's layout
-// (assets/prefabs/levels/level_N.json).
+// record_level_scripts turns a plan into the level's committed input script; the level tests,
+// the CI runs through the executable and the level benchmarks replay it. See
+// assets/prefabs/levels/README.md for the file formats.
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,100 +29,38 @@ struct Leg {
   /// Braking used to stop at the end (m/s²) and how close counts as there (metres).
   float decel = 2.2f;
   float stopTolerance = 0.25f;
+  /// Seconds to stand still before the leg starts (a gate or traffic to wait for).
+  float waitBefore = 0.0f;
 };
 
 struct LevelPlan {
+  /// The gameplay scene and the level's number in it (1-based).
+  std::string scene = "Game_Theme_1";
   int level = 1;
   std::string title;
-  /// Car number in the garage's order.
+  /// Car number in the garage's order (0-based) the script drives.
   int car = 1;
+  /// Cars whose fit every bay of the level is checked for.
+  std::vector<int> bayCars{0, 1, 2};
+  /// Simulated seconds the executable runs the script for.
+  int seconds = 60;
+  /// The committed script, relative to the asset folder: "scripts/levels/N.txt" for
+  /// "Game_Theme_1", "scripts/levels/<scene>/N.txt" for another scene.
+  std::string script;
+  /// The drive plan's file, relative to the asset folder.
+  std::string planFile;
   std::vector<Leg> legs;
+
+  /// "level 9" in "Game_Theme_1", "Game_Theme_2 level 1" elsewhere.
+  std::string label() const;
 };
 
-/// Points of a circular arc around `centre` from angle `from` to `to` (degrees, 0 = +X,
-/// 90 = +Z), `steps` segments, appended to `path`.
-inline std::vector<Vec2> arc(std::vector<Vec2> path, Vec2 centre, float radius, float from,
-                             float to, int steps = 8) {
-  for (int i = 1; i <= steps; ++i) {
-    const float a = glm::radians(from + (to - from) * static_cast<float>(i) / steps);
-    path.push_back(centre + radius * Vec2(std::cos(a), std::sin(a)));
-  }
-  return path;
-}
+/// Every level of every gameplay scene of `assetDir`'s build list, scene by scene in build
+/// order, level by level. Throws std::runtime_error naming the file and the field on bad data
+/// (a missing plan, a leg without a path...).
+std::vector<LevelPlan> levelPlans(const std::string& assetDir);
 
-inline std::vector<Vec2> then(std::vector<Vec2> path, std::initializer_list<Vec2> more) {
-  path.insert(path.end(), more.begin(), more.end());
-  return path;
-}
-
-inline std::vector<LevelPlan> levelPlans() {
-  return {
-      {1, "first park", 1, {{.path = {{0, -36}, {0, 8}}, .speedKmh = 22, .park = true}}},
-      {2,
-       "turn into the row",
-       1,
-       {{.path = then(arc(then(arc({{0, -36}, {0, -4}}, {6, -4}, 6, 180, 90), {{14, 2}}), {14, 8},
-                          6, -90, 0),
-                      {{20, 13}}),
-         .speedKmh = 18,
-         .park = true}}},
-      {3,
-       "reverse park",
-       1,
-       {{.path = {{0, -32}, {0, 8}}, .speedKmh = 20},
-        {.path = then(arc({{0, 8}, {0, 4}}, {5.5f, 4}, 5.5f, 180, 270), {{8.7f, -1.5f}}),
-         .speedKmh = 8,
-         .reverse = true,
-         .park = true,
-         .lookahead = 3.0f}}},
-      {4,
-       "two parkings",
-       1,
-       {{.path = {{0, -38}, {0, -2}}, .speedKmh = 20, .park = true},
-        {.path = then(arc({{0, -2}, {0, 6.5f}}, {-6, 6.5f}, 6, 0, 90), {{-16, 12.5f}}),
-         .speedKmh = 14,
-         .park = true}}},
-      {5,
-       "crash course",
-       1,
-       {{.path = {{0, -40},
-                  {0, -34},
-                  {1.7f, -28},
-                  {1.7f, -24},
-                  {-1.7f, -18},
-                  {-1.7f, -14},
-                  {1.7f, -8},
-                  {1.7f, -4},
-                  {0, 3},
-                  {0, 14}},
-         .speedKmh = 14,
-         .park = true,
-         .lookahead = 3.0f}}},
-      {6,
-       "tight bay",
-       1,
-       {{.path = {{-4.5f, -38}, {-4.5f, -22}, {0, -9}, {0, 10.5f}},
-         .speedKmh = 16,
-         .park = true,
-         .lookahead = 4.0f}}},
-      {7,
-       "reverse between cars",
-       1,
-       {{.path = {{0, -32}, {0, 8}}, .speedKmh = 20},
-        {.path = then(arc({{0, 8}, {0, 3.5f}}, {5, 3.5f}, 5, 180, 270), {{10, -1.5f}}),
-         .speedKmh = 7,
-         .reverse = true,
-         .park = true,
-         .lookahead = 3.0f}}},
-      {8,
-       "truck delivery",
-       3,
-       {{.path = then(arc({{0, -40}, {0, -6}}, {10, -6}, 10, 180, 90, 10), {{34.4f, 4}}),
-         .speedKmh = 16,
-         .park = true,
-         .lookahead = 5.0f,
-         .decel = 1.5f}}},
-  };
-}
+/// The levels of `assetDir` with BAYPARK_ASSET_DIR as the default folder.
+std::vector<LevelPlan> levelPlans();
 
 }  // namespace bp::levels

@@ -1,4 +1,4 @@
-// LevelRun: one level of "Game_Theme_1" played headless through the real game (the test
+// LevelRun: one level of a gameplay scene played headless through the real game (the test
 // harness), started exactly as `baypark --level N --car K` starts it: the tutorial is marked done
 // in the saved progress, then startLevel writes the level and the car into the shared state and
 // opens the scene through the loading screen, which shows for 2 s. The level's input script is
@@ -23,10 +23,10 @@ namespace bp::levels {
 
 /// The gameplay scene every carousel level plays in.
 inline constexpr const char* kScene = "Game_Theme_1";
-/// Number of designed levels in the scene.
-inline constexpr int kLevelCount = 8;
 
 struct LevelRunOptions {
+  /// The gameplay scene and the level's number in it.
+  std::string scene = kScene;
   int level = 1;
   /// Car number in the garage's order (1: the default car).
   int car = 1;
@@ -48,6 +48,7 @@ class LevelRun {
     GameManager::resetCounter = 0;
     start_.level = std::to_string(o.level);
     start_.car = std::to_string(o.car);
+    start_.scene = o.scene;
   }
 
   /// Starts the level and runs until its scene is open; false (with `error`) when refused or
@@ -55,7 +56,8 @@ class LevelRun {
   bool open(std::string& error) {
     if (!startLevel(engine(), start_, error)) return false;
     const bool opened = game_->advanceUntil(
-        [&] { return engine().activeScene().name() == kScene && GameManager::staticscript; }, 5.0);
+        [&] { return engine().activeScene().name() == start_.scene && GameManager::staticscript; },
+        5.0);
     if (!opened) error = "the level's scene did not open:\n" + game_->log().text();
     return opened;
   }

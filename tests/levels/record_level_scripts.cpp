@@ -1,15 +1,22 @@
-// record_level_scripts: drives levels of "Game_Theme_1" with a path-following autopilot and
-// writes the keys and button presses it used as the committed input scripts
-// (assets/scripts/levels/N.txt). Run it after changing a level's layout:
+// record_level_scripts: drives the levels of the gameplay scenes with a path-following autopilot
+// along each level's drive plan (assets/prefabs/levels/*.drive.json) and writes the keys and
+// button presses it used as the committed input scripts (assets/scripts/levels/N.txt, and
+// assets/scripts/levels/<scene>/N.txt for a scene other than "Game_Theme_1"). Run it after
+// changing a level's layout, its plan or the cars' tuning:
 //
-//   build/tests/levels/record_level_scripts assets/scripts/levels [level ...]
+//   build/tests/levels/record_level_scripts assets [LEVEL ...]
+//
+// LEVEL is a number of "Game_Theme_1" (9) or a scene and a number (Game_Theme_2/1); none: all.
 //
 // The autopilot drives as a careful player would: along the plan's waypoints at the plan's
 // speed, steering with the arrow keys, braking to a stop at the end of each leg, choosing the
 // gear toggles ("0" drive, "2" reverse) and parking with "1". A run is deterministic, so the
-// recorded script replays the same drive. Prints the time of each clean drive and its stars.
+// recorded script replays the same drive. Prints the time of each clean drive, its stars, and
+// for a timer level the countdown of each parking and the share of it left unused (slack).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +24,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/pointer_driver.h"
+#include "game/gameplay/level_data.h"
 #include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
 
@@ -155,15 +163,27 @@ bool driveLeg(Recorder& r, const Leg& leg) {
   return false;
 }
 
+// Stands still, brakes held, for `seconds` (waiting for a gate or for traffic to pass).
+void wait(Recorder& r, double seconds) {
+  if (seconds <= 0) return;
+  r.key(bp::Key::Up, r.up, false, "Up");
+  r.key(bp::Key::Down, r.down, true, "Down");
+  r.run.game().advance(seconds);
+  r.key(bp::Key::Down, r.down, false, "Down");
+}
+
 struct Outcome {
   bool completed = false;
   double playStart = 0;  // seconds since the run started
   double driveTime = 0;  // seconds from the start of play to the accepted last parking
   int stars = 0;
+  bool timed = false;
+  float timer = 0;     // sum of the parkings' countdowns (seconds)
+  float minSlack = 1;  // smallest share of a parking's countdown left when it was accepted
 };
 
 Outcome record(const LevelPlan& plan, std::vector<std::string>& lines) {
-  bp::levels::LevelRun run({.level = plan.level, .car = plan.car});
+  bp::levels::LevelRun run({.scene = plan.scene, .level = plan.level, .car = plan.car});
   Outcome out;
   std::string error;
   if (!run.open(error)) {
@@ -176,8 +196,14 @@ Outcome record(const LevelPlan& plan, std::vector<std::string>& lines) {
                           5.0);
   const double start = run.now();
   out.playStart = start;
+  const LevelData* data = run.gm()->script_levelData;
+  out.timed = data && data->enum_missionType == e_MissionType::TimerBased;
+  if (out.timed)
+    for (int i = 0; i < data->mi_numberOfParkings; ++i)
+      out.timer += data->mf_timer[static_cast<size_t>(i)];
   bool reverse = false;
   for (const Leg& leg : plan.legs) {
+    wait(r, leg.waitBefore);
     if (leg.reverse != reverse) {
       r.press(leg.reverse ? "2" : "0");
       reverse = leg.reverse;
@@ -190,8 +216,19 @@ Outcome record(const LevelPlan& plan, std::vector<std::string>& lines) {
       break;
     }
     if (leg.park) {
+      const int before = run.gm()->mi_numberOfParkings;
+      const float timeSet = run.gm()->mf_timeSetInitial;
+      const float left = run.gm()->mf_remainingTime;
+      const double pressed = run.now();
       r.press("1");
-      run.game().advanceUntil([&] { return run.completed() || run.failed(); }, 1.3);
+      const bool accepted = run.game().advanceUntil(
+          [&] { return run.failed() || run.gm()->mi_numberOfParkings < before; }, 1.3);
+      if (accepted && out.timed && timeSet > 0)
+        out.minSlack =
+            std::min(out.minSlack, static_cast<float>((left - (run.now() - pressed)) / timeSet));
+      // The verdict's second and a little more, whatever it said.
+      run.game().advanceUntil([&] { return run.completed() || run.failed(); },
+                              std::max(0.0, pressed + 1.3 - run.now()));
       if (run.completed()) break;
       r.press("0");
       reverse = false;
@@ -210,28 +247,45 @@ Outcome record(const LevelPlan& plan, std::vector<std::string>& lines) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: record_level_scripts OUTPUT_FOLDER [level ...]\n");
+    std::fprintf(stderr, "usage: record_level_scripts ASSET_FOLDER [LEVEL ...]\n");
     return 2;
   }
   bp::log::setEcho(false);
   const std::string folder = argv[1];
-  std::vector<int> which;
+  std::vector<std::string> which;
   for (int i = 2; i < argc; ++i)
-    which.push_back(std::atoi(argv[i]));
+    which.push_back(argv[i]);
   int failures = 0;
-  for (const LevelPlan& plan : bp::levels::levelPlans()) {
-    if (!which.empty() && std::find(which.begin(), which.end(), plan.level) == which.end())
-      continue;
+  std::vector<LevelPlan> plans;
+  try {
+    plans = bp::levels::levelPlans(folder);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "record_level_scripts: %s\n", e.what());
+    return 2;
+  }
+  for (const LevelPlan& plan : plans) {
+    const std::string name = plan.scene == bp::levels::kScene
+                                 ? std::to_string(plan.level)
+                                 : plan.scene + "/" + std::to_string(plan.level);
+    if (!which.empty() && std::find(which.begin(), which.end(), name) == which.end()) continue;
     std::vector<std::string> lines;
     const Outcome o = record(plan, lines);
-    std::printf("level %d  car %d  %s  clean drive %.2f s  stars %d\n", plan.level, plan.car,
+    std::printf("%-22s car %2d  %s  clean drive %5.1f s  stars %d", plan.label().c_str(), plan.car,
                 o.completed ? "completed" : "NOT COMPLETED", o.driveTime, o.stars);
+    if (o.timed)
+      std::printf("  timer %3.0f s  least slack %2.0f %%", o.timer, o.minSlack * 100.0f);
+    else
+      std::printf("  crash level");
+    std::printf("\n");
     if (!o.completed) {
       ++failures;
       continue;
     }
-    std::ofstream f(folder + "/" + std::to_string(plan.level) + ".txt");
-    f << "# Level " << plan.level << " (" << plan.title << ") with car " << plan.car
+    const std::filesystem::path file = std::filesystem::path(folder) / plan.script;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream f(file);
+    f << "# " << (plan.scene == bp::levels::kScene ? "Level" : plan.scene + " level") << " "
+      << plan.level << " (" << plan.title << ") with car " << plan.car
       << ", recorded by tests/levels/record_level_scripts.\n"
       << std::fixed;
     f.precision(2);

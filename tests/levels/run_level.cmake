@@ -1,28 +1,53 @@
-# Plays one level with the game executable as CI does, headless with its committed script, and
-# checks that it was completed with at least one star:
-#   cmake -DBAYPARK=... -DLEVEL=N -DCAR=K -DSCRIPT=... -DSECONDS=S -DWORK=dir -P run_level.cmake
-# A fresh saved-progress folder with the tutorial marked done, so the level itself is played.
+# Plays one level with the game executable as CI does, headless with its committed script from a
+# fresh save, and checks that it was completed with three stars, that the level's cash award
+# (425 x level + 500) was credited and that the next level is unlocked:
+#   cmake -DBAYPARK=... -DSCENE=S -DLEVEL=N -DCAR=K -DSCRIPT=... -DSECONDS=T -DWORK=dir
+#         -P run_level.cmake
+# The tutorial is marked done in the fresh saved progress, so the level itself is played.
+if(NOT DEFINED SCENE)
+  set(SCENE Game_Theme_1)
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${BAYPARK}" --data-dir "${WORK}" prefs set sv_ipreftutorial int 1
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "level ${LEVEL}: could not mark the tutorial done (exit ${rc})")
+  message(FATAL_ERROR "${SCENE} level ${LEVEL}: could not mark the tutorial done (exit ${rc})")
 endif()
-execute_process(COMMAND "${BAYPARK}" --headless --data-dir "${WORK}" --level ${LEVEL} --car ${CAR}
-                        --script "${SCRIPT}" --seconds ${SECONDS} --log "${WORK}/run.log"
+execute_process(COMMAND "${BAYPARK}" --headless --data-dir "${WORK}" --scene ${SCENE}
+                        --level ${LEVEL} --car ${CAR} --script "${SCRIPT}" --seconds ${SECONDS}
+                        --log "${WORK}/run.log"
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "level ${LEVEL}: baypark exited with ${rc}")
+  message(FATAL_ERROR "${SCENE} level ${LEVEL}: baypark exited with ${rc}")
 endif()
 file(READ "${WORK}/run.log" log)
 string(FIND "${log}" "level selected prev::${LEVEL}" done)
 if(done EQUAL -1)
-  message(FATAL_ERROR "level ${LEVEL}: not completed within ${SECONDS} s by ${SCRIPT}; log:\n${log}")
+  message(FATAL_ERROR
+          "${SCENE} level ${LEVEL}: not completed within ${SECONDS} s by ${SCRIPT}; log:\n${log}")
 endif()
-execute_process(COMMAND "${BAYPARK}" --data-dir "${WORK}" prefs get Game_LevelStars_${LEVEL}
-                OUTPUT_VARIABLE stars OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR stars LESS 1)
-  message(FATAL_ERROR "level ${LEVEL}: completed but stored stars are \"${stars}\" (want 1 to 3)")
+function(stored key out)
+  execute_process(COMMAND "${BAYPARK}" --data-dir "${WORK}" prefs get ${key}
+                  OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    set(value "(not stored)")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+stored(Game_LevelStars_${LEVEL} stars)
+if(NOT stars STREQUAL "3")
+  message(FATAL_ERROR "${SCENE} level ${LEVEL}: completed but stored stars are \"${stars}\" "
+                      "(want 3: re-record the script)")
 endif()
-message(STATUS "level ${LEVEL} with car ${CAR}: completed, ${stars} stars")
+math(EXPR award "425 * ${LEVEL} + 500")
+stored(sv_iprefMoneyEarned cash)
+if(NOT cash STREQUAL "${award}")
+  message(FATAL_ERROR "${SCENE} level ${LEVEL}: cash is \"${cash}\" after the level (want ${award})")
+endif()
+math(EXPR next "${LEVEL} + 1")
+stored(sv_iprefLevels unlocked)
+if(NOT unlocked STREQUAL "${next}")
+  message(FATAL_ERROR "${SCENE} level ${LEVEL}: unlocked levels are \"${unlocked}\" (want ${next})")
+endif()
+message(STATUS "${SCENE} level ${LEVEL} with car ${CAR}: completed, 3 stars, ${cash} cash")
