@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "app/output_files.h"
 #include "app/prefs_command.h"
 #include "app/runtime.h"
 #include "engine/core/log.h"
@@ -84,6 +85,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "baypark: --scene: no scene \"%s\" in the game\n", o.scene.c_str());
       return 2;
     }
+  }
+  if (std::string error = checkOutputFiles(o, o.dataDir.empty() ? bp::defaultDataDir() : o.dataDir);
+      !error.empty()) {
+    std::fprintf(stderr, "baypark: %s\n", error.c_str());
+    return 2;
   }
   if (!o.logFile.empty() && !bp::log::setFile(o.logFile)) {
     std::fprintf(stderr, "baypark: --log: cannot write \"%s\"\n", o.logFile.c_str());

@@ -2,43 +2,94 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
 
 namespace baypark {
+namespace {
+
+// An empty or blank value is a mistake (a variable that was never set, a quoting slip), never
+// a way of saying "use the default".
+const CLI::Validator kNotBlank(
+    [](std::string& v) -> std::string {
+      if (v.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
+        return "an empty or blank value is not allowed";
+      return {};
+    },
+    "", "NOT_BLANK");
+
+}  // namespace
+
+std::optional<double> parseSeconds(const std::string& text) {
+  // Plain decimal only: no sign, no spaces, no hex floats, no inf or nan.
+  static const std::regex decimal(R"((\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?)");
+  if (!std::regex_match(text, decimal)) return std::nullopt;
+  errno = 0;
+  const double d = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE && d != 0.0) return std::nullopt;
+  if (!std::isfinite(d) || d < 0.0 || d > kMaxSeconds) return std::nullopt;
+  return d;
+}
+
+std::optional<uint64_t> parseSeed(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  uint64_t v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || p != end) return std::nullopt;
+  return v;
+}
 
 ParsedOptions parseOptions(int argc, char** argv) {
   ParsedOptions r;
   Options& o = r.options;
   CLI::App app{"Baypark: park the car in the marked bay before the time runs out.", "baypark"};
   app.add_flag("--headless", o.headless, "No window and no audio device; fixed 1/60 s frames");
-  app.add_option("--data-dir", o.dataDir,
-                 "Folder of the saved progress (default: XDG data folder)");
-  app.add_option("--scene", o.scene, "Open this scene instead of the boot scene");
-  double seconds = -1;
+  app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: XDG data folder)")
+      ->check(kNotBlank);
+  app.add_option("--scene", o.scene, "Open this scene instead of the boot scene")->check(kNotBlank);
+  std::string seconds;
   auto* secondsOpt =
-      app.add_option("--seconds", seconds, "Run this many simulated seconds, then exit")
+      app.add_option("--seconds", seconds,
+                     "Run this many simulated seconds (0 to 86400), then exit")
           ->check(CLI::Validator(
               [](std::string& v) -> std::string {
-                char* end = nullptr;
-                const double d = std::strtod(v.c_str(), &end);
-                if (v.empty() || *end != '\0' || !(d >= 0))
-                  return "expected a number of seconds >= 0, got \"" + v + "\"";
+                if (!parseSeconds(v))
+                  return "expected a number of seconds from 0 to 86400, got \"" + v + "\"";
                 return {};
               },
               "SECONDS"));
-  app.add_option("--seed", o.seed, "Seed of the run's random numbers");
-  app.add_option("--log", o.logFile, "Also write the log to this file");
+  std::string seed;
+  auto* seedOpt =
+      app.add_option("--seed", seed,
+                     "Seed of the run's random numbers (0 to 18446744073709551615, default 1)")
+          ->check(CLI::Validator(
+              [](std::string& v) -> std::string {
+                if (!parseSeed(v))
+                  return "expected a whole number from 0 to 18446744073709551615, got \"" + v +
+                         "\"";
+                return {};
+              },
+              "SEED"));
+  app.add_option("--log", o.logFile, "Also write the log to this file")->check(kNotBlank);
   app.add_option("--script", o.scriptFile, "Play timed input actions from this file")
-      ->check(CLI::ExistingFile);
+      ->check(kNotBlank);
   std::string window;
-  auto* windowOpt = app.add_option("--window", window, "Window size WxH (default 1280x720)");
-  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame at exit");
+  auto* windowOpt =
+      app.add_option("--window", window, "Window size WxH (default 1280x720)")->check(kNotBlank);
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame at exit")
+      ->check(kNotBlank);
   app.add_option("--level", o.level,
-                 "Play level N (1-based) of the gameplay scene, skipping the menus");
-  app.add_option("--car", o.car, "With --level: drive car K (0-based; default 1)");
+                 "Play level N (1-based) of the gameplay scene, skipping the menus")
+      ->check(kNotBlank);
+  app.add_option("--car", o.car, "With --level: drive car K (0-based; default 1)")
+      ->check(kNotBlank);
   auto* prefs = app.add_subcommand("prefs",
                                    "Inspect or mend saved progress: list | get KEY | "
                                    "set KEY int|float|text VALUE | delete KEY");
@@ -48,17 +99,25 @@ ParsedOptions parseOptions(int argc, char** argv) {
   prefs->positionals_at_end(true);
   try {
     app.parse(argc, argv);
-    if (secondsOpt->count()) o.seconds = seconds;
+    if (secondsOpt->count()) o.seconds = parseSeconds(seconds);
+    if (seedOpt->count()) o.seed = *parseSeed(seed);
     if (windowOpt->count()) {
       std::smatch m;
-      if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))
-        throw CLI::ValidationError("--window",
-                                   "expected WxH such as 1280x720, got \"" + window + "\"");
+      if (!std::regex_match(window, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) ||
+          std::stoi(m[1]) < kMinWindowSide || std::stoi(m[1]) > kMaxWindowSide ||
+          std::stoi(m[2]) < kMinWindowSide || std::stoi(m[2]) > kMaxWindowSide)
+        throw CLI::ValidationError("--window", "expected WxH such as 1280x720, each side from " +
+                                                   std::to_string(kMinWindowSide) + " to " +
+                                                   std::to_string(kMaxWindowSide) + ", got \"" +
+                                                   window + "\"");
       o.windowWidth = std::stoi(m[1]);
       o.windowHeight = std::stoi(m[2]);
     }
     if (prefs->parsed()) o.prefs = prefsArgs;
     if (!o.car.empty() && o.level.empty()) throw CLI::ValidationError("--car", "needs --level");
+    if (!o.screenshot.empty() && o.headless)
+      throw CLI::ValidationError("--screenshot",
+                                 "needs a window, so it cannot be used with --headless");
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     r.exitNow = 0;

@@ -26,6 +26,19 @@ struct Options {
   std::optional<std::vector<std::string>> prefs;
 };
 
+/// Longest run `--seconds` takes (simulated seconds, a day).
+inline constexpr double kMaxSeconds = 86400.0;
+/// Smallest and largest window side `--window` takes (pixels).
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+
+/// `--seconds` text as a number: plain decimal ("2", "0.5", "1e3"), finite, 0 to kMaxSeconds.
+/// Signs, spaces, hex floats, "inf" and "nan" are refused (nothing).
+std::optional<double> parseSeconds(const std::string& text);
+/// `--seed` text as a number: decimal digits only, 0 to 2^64-1 ("-1", "+7", " 5" and 2^64 are
+/// refused).
+std::optional<uint64_t> parseSeed(const std::string& text);
+
 struct ParsedOptions {
   Options options;
   /// Process exit status to end with at once (help printed: 0, bad option: 2), if any.
@@ -33,6 +46,7 @@ struct ParsedOptions {
 };
 
 /// Parses argv. Bad options print one line on stderr naming the option; help prints usage.
+/// Every option that takes a value refuses an empty or blank one.
 ParsedOptions parseOptions(int argc, char** argv);
 
 }  // namespace baypark

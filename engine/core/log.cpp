@@ -55,7 +55,10 @@ bool setFile(const std::string& path) {
   s.file = nullptr;
   if (path.empty()) return true;
   s.file = std::fopen(path.c_str(), "w");
-  return s.file != nullptr;
+  if (!s.file) return false;
+  std::fprintf(s.file, "%.*s\n", static_cast<int>(kFileHeader.size()), kFileHeader.data());
+  std::fflush(s.file);
+  return true;
 }
 
 void setEcho(bool echo, LogLevel min) {

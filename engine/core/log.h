@@ -17,9 +17,13 @@ enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace log {
 
+/// First line of every file setFile writes: a file that starts with it is a log of ours.
+inline constexpr std::string_view kFileHeader = "# baypark log";
+
 /// Writes one line at `level`.
 void write(LogLevel level, std::string_view line);
-/// Also appends every line to `path` (empty closes the file). Returns false if it cannot open.
+/// Also writes every line to `path`, replacing what it held, after a first line that starts with
+/// kFileHeader (empty closes the file). Returns false if it cannot open.
 bool setFile(const std::string& path);
 /// Echo lines of at least `min` to stderr (default Info); pass false to silence stderr.
 void setEcho(bool echo, LogLevel min = LogLevel::Info);

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/common/temp_dir.h"
@@ -16,10 +19,12 @@ struct Outcome {
   std::string err;
 };
 
-// Runs baypark with `args` (already shell-quoted), capturing stdout and stderr.
+// Runs baypark with `args` (already shell-quoted), capturing stdout and stderr. The default
+// data folder is `dir`/default, so that a run that falls back to it writes where a test looks.
 Outcome baypark(const std::string& args, const bp::testing::TempDir& dir) {
   const std::string errFile = dir.file("stderr.txt");
-  const std::string cmd = std::string("'") + BAYPARK_EXE + "' " + args + " 2>'" + errFile + "'";
+  const std::string cmd = "cd '" + dir.path() + "' && BAYPARK_DATA_DIR='" + dir.file("default") +
+                          "' '" + BAYPARK_EXE + "' " + args + " 2>'" + errFile + "'";
   Outcome r{};
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
@@ -65,33 +70,122 @@ TEST(CommandLine, PrefsSetThenGetRoundTripsEveryType) {
 
 TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
   bp::testing::TempDir dir;
+  dir.write("notes.txt", "my own notes\n");
+  dir.write("afile", "x");
   const std::string d = "--data-dir '" + dir.file("data") + "' ";
-  const char* cases[] = {
-      "--no-such-option",
-      "--seconds abc",
-      "--seconds -1",
-      "--seed x",
-      "--window 12",
-      "--scene NoSuchScene --headless --seconds 1",
-      "--script no-such-file.txt",
-      "--level abc --headless --seconds 1",
-      "--level 0 --headless --seconds 1",
-      "--level 1 --car x --headless --seconds 1",
-      "--car 2 --headless --seconds 1",
-      "prefs set k int 4x",
-      "prefs set k int 2147483648",
-      "prefs set k float nan",
-      "prefs set k bool 1",
-      "prefs get",
-      "prefs frobnicate",
+  struct Case {
+    const char* args;
+    bool withDataDir = true;  // false: the case gives --data-dir itself
+  } cases[] = {
+      {"--no-such-option"},
+      {"--seconds abc"},
+      {"--seconds -1"},
+      {"--seed x"},
+      {"--window 12"},
+      {"--scene NoSuchScene --headless --seconds 1"},
+      {"--script no-such-file.txt"},
+      {"--level abc --headless --seconds 1"},
+      {"--level 0 --headless --seconds 1"},
+      {"--level 1 --car x --headless --seconds 1"},
+      {"--car 2 --headless --seconds 1"},
+      {"prefs set k int 4x"},
+      {"prefs set k int 2147483648"},
+      {"prefs set k float nan"},
+      {"prefs set k bool 1"},
+      {"prefs get"},
+      {"prefs frobnicate"},
+      // An empty or blank value is a bad value, never "not given".
+      {"--data-dir '' --headless --seconds 1", false},
+      {"--data-dir ' ' --headless --seconds 1", false},
+      {"--data-dir '' prefs set k int 1", false},
+      {"--level '' --headless --seconds 1"},
+      {"--level ' ' --headless --seconds 1"},
+      {"--scene '' --headless --seconds 1"},
+      {"--log '' --headless --seconds 1"},
+      {"--script '' --headless --seconds 1"},
+      {"--screenshot '' --seconds 1"},
+      {"--window '' --headless --seconds 1"},
+      {"--level 1 --car '' --headless --seconds 1"},
+      {"--seconds '' --headless"},
+      {"--seed '' --headless --seconds 1"},
+      // Numbers are plain decimals within their range.
+      {"--seconds inf --headless"},
+      {"--seconds nan --headless"},
+      {"--seconds 1e30 --headless"},
+      {"--seconds 1e400 --headless"},
+      {"--seconds 86401 --headless"},
+      {"--seconds 0x1p3 --headless"},
+      {"--seconds +7 --headless"},
+      {"--seconds ' 5' --headless"},
+      {"--seed -1 --headless --seconds 1"},
+      {"--seed 18446744073709551616 --headless --seconds 1"},
+      {"--seed +7 --headless --seconds 1"},
+      {"--seed ' 5' --headless --seconds 1"},
+      {"--seed 0x10 --headless --seconds 1"},
+      {"--window 0x0 --headless --seconds 1"},
+      {"--window 99999x720 --headless --seconds 1"},
+      // --screenshot and --log are checked before the run.
+      {"--screenshot shot.png --headless --seconds 1"},
+      {"--screenshot no-such-folder/shot.png --seconds 1"},
+      {"--screenshot afile/shot.png --seconds 1"},
+      {"--log no-such-folder/run.log --headless --seconds 1"},
+      {"--log notes.txt --headless --seconds 1"},
+      {"--log . --headless --seconds 1"},
   };
-  for (const char* c : cases) {
-    Outcome r = baypark(d + c, dir);
-    EXPECT_EQ(r.status, 2) << c << ": " << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c << ": " << r.err;
+  for (const Case& c : cases) {
+    Outcome r = baypark((c.withDataDir ? d : std::string()) + c.args, dir);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("data/prefs.db")))
       << "a refused command line must not create or change saved progress";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("default")))
+      << "an empty --data-dir must not fall back to the default folder";
+  std::ifstream notes(dir.file("notes.txt"));
+  std::string kept((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "my own notes\n") << "a file that is not a log of ours is left as it was";
+}
+
+TEST(CommandLine, NumbersAtTheEdgesOfTheirRangesAreTaken) {
+  bp::testing::TempDir dir;
+  const std::string d = "--headless --data-dir '" + dir.file("data") + "' ";
+  for (const char* c : {"--seconds 0", "--seconds 0.5", "--seconds .5", "--seconds 5e-1",
+                        "--seed 0 --seconds 0", "--seed 18446744073709551615 --seconds 0"}) {
+    Outcome r = baypark(d + c, dir);
+    EXPECT_EQ(r.status, 0) << c << ": " << r.err;
+  }
+}
+
+TEST(CommandLine, LogNeverOpensTheSavedProgress) {
+  bp::testing::TempDir dir;
+  const std::string data = dir.file("data");
+  const std::string d = "--data-dir '" + data + "' ";
+  ASSERT_EQ(baypark(d + "prefs set sv_iprefMoneyEarned int 5000", dir).status, 0);
+  std::filesystem::create_hard_link(data + "/prefs.db", dir.file("hard.db"));
+  std::filesystem::create_symlink(data + "/prefs.db", dir.file("soft.db"));
+  const std::string spellings[] = {data + "/prefs.db", data + "/./prefs.db", dir.file("hard.db"),
+                                   dir.file("soft.db"), data + "/prefs.db-journal"};
+  for (const std::string& log : spellings) {
+    for (const char* output : {"--log", "--screenshot"}) {
+      Outcome r = baypark(d + output + " '" + log + "' --seconds 1", dir);
+      EXPECT_EQ(r.status, 2) << output << " " << log << ": " << r.err;
+      EXPECT_NE(r.err.find("saved progress"), std::string::npos) << r.err;
+    }
+  }
+  Outcome get = baypark(d + "prefs get sv_iprefMoneyEarned", dir);
+  EXPECT_EQ(get.out, "5000\n") << get.err;
+}
+
+TEST(CommandLine, LogReplacesAnEarlierLogOfOurs) {
+  bp::testing::TempDir dir;
+  const std::string d = "--headless --seconds 0.5 --data-dir '" + dir.file("data") + "' ";
+  ASSERT_EQ(baypark(d + "--log run.log", dir).status, 0);
+  Outcome again = baypark(d + "--log run.log", dir);
+  EXPECT_EQ(again.status, 0) << again.err;
+  std::ifstream in(dir.file("run.log"));
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first.rfind("# baypark log", 0), 0u) << first;
 }
 
 TEST(CommandLine, HeadlessRunForSimulatedSecondsExitsZero) {
