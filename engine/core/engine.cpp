@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 
@@ -74,14 +75,26 @@ std::string Engine::assetPath(std::string_view relative) const {
   return (fs::path(config_.assetDir) / fs::path(relative)).string();
 }
 
+std::string Engine::dataAssetPath(std::string_view relative, std::string& error) const {
+  return pathInside(config_.assetDir, relative, error);
+}
+
 void Engine::loadBuildList() {
   if (config_.assetDir.empty()) return;
   const std::string file = assetPath("build.json");
   if (fs::exists(file)) {
     try {
       nlohmann::json j = SceneLoader::readFile(file, "build.json");
-      for (const auto& s : j.at("scenes"))
-        build_.push_back(s.get<std::string>());
+      for (const auto& s : j.at("scenes")) {
+        // A scene name is a file name in scenes/, never a path.
+        const std::string name = s.get<std::string>();
+        if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
+            name == "..") {
+          log::error("build list: scene name \"{}\" is not a plain file name; left out", name);
+          continue;
+        }
+        build_.push_back(name);
+      }
     } catch (const std::exception& e) {
       log::error("build list: {}", e.what());
     }
@@ -255,7 +268,8 @@ void Engine::step(float dt) {
   advanceAsync();
   activatePending();
   // Index loops: a system may add another system while its hook runs.
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->beginFrame();
 
   if (dt < 0) dt = config_.headlessFrameStep;
   time_.unscaledDeltaTime = dt;
@@ -286,8 +300,10 @@ void Engine::step(float dt) {
   for (Scene* s : liveScenes())
     s->runLateUpdate();
   if (!config_.headless)
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->render();
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->endFrame();
   for (Scene* s : liveScenes())
     s->flushDestroyed();
   inFrame_ = false;

@@ -187,8 +187,11 @@ class Engine {
   }
   ///@}
 
-  /// Path of an asset relative to the asset folder.
+  /// Path of an asset relative to the asset folder, for names the code itself gives.
   std::string assetPath(std::string_view relative) const;
+  /// Path of an asset named by data (a prefab in a scene): empty with `error` set when the name
+  /// is absolute, has a ".." step or leads out of the asset folder through a link.
+  std::string dataAssetPath(std::string_view relative, std::string& error) const;
 
  private:
   std::unique_ptr<Scene> buildScene(const std::string& name, int buildIndex, std::string& error);

@@ -1,11 +1,13 @@
 #include "engine/core/scene_loader.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <map>
-#include <sstream>
 
+#include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -31,21 +33,32 @@ struct SceneLoader::Builder : public FieldContext {
   void defer(std::string path, std::function<std::string(GameObject*)> resolve) override {
     fixups_.push_back({std::move(path), docRoot_, std::move(resolve), where_});
   }
-  std::string assetPath(const std::string& name) const override { return engine_.assetPath(name); }
+  std::string assetPath(const std::string& name) const override {
+    std::string error;
+    return engine_.dataAssetPath(name, error);
+  }
 
   // Builds one object entry. `docRoot` is what relative paths start from (nullptr: the scene
-  // root); a prefab's root entry is its own document root (`selfRoot`).
+  // root); a prefab's root entry is its own document root (`selfRoot`). `parentPath` is the
+  // parent's path, carried down so that no object walks up the tree for its own; `depth` counts
+  // the levels of objects (children and prefabs) above this one.
   GameObject& object(const json& e, GameObject* parent, GameObject* docRoot,
-                     const std::string& file, bool selfRoot = false) {
+                     const std::string& file, const std::string& parentPath, int depth,
+                     bool selfRoot = false) {
+    const std::string shownParent = parent ? parentPath : std::string("(root)");
+    if (depth > SceneLoader::kMaxObjectDepth)
+      fail(file, shownParent,
+           fmt::format("objects are nested more than {} levels deep (children and prefabs)",
+                       SceneLoader::kMaxObjectDepth));
     if (!e.is_object())
-      fail(file, parentPath(parent), "expected an object entry {...}, got " + e.dump());
+      fail(file, shownParent, "expected an object entry {...}, got " + jsonExcerpt(e));
     static const char* known[] = {"name",     "tag",      "layer",    "active",
                                   "position", "rotation", "scale",    "components",
                                   "children", "prefab",   "overrides"};
     const std::string name = e.contains("name") && e["name"].is_string()
                                  ? e["name"].get<std::string>()
                                  : std::string("GameObject");
-    const std::string here = parent ? parent->path() + "/" + name : name;
+    const std::string here = parent ? parentPath + "/" + name : name;
     for (auto& [k, _] : e.items()) {
       bool ok = false;
       for (const char* n : known)
@@ -56,23 +69,38 @@ struct SceneLoader::Builder : public FieldContext {
     if (e.contains("prefab")) {
       if (!e["prefab"].is_string()) fail(file, here, "\"prefab\" must be a file name");
       const std::string prefab = e["prefab"].get<std::string>();
-      const json& doc = loadPrefab(prefab, file, here);
-      obj = &object(doc, parent, nullptr, "prefab \"" + prefab + "\"", true);
+      const Prefab& p = loadPrefab(prefab, file, here);
+      // A prefab that contains itself, directly or through others, would never end.
+      if (std::find(prefabChain_.begin(), prefabChain_.end(), p.file) != prefabChain_.end()) {
+        std::string chain;
+        for (const std::string& n : prefabNames_)
+          chain += "\"" + n + "\" -> ";
+        fail(file, here, "prefab cycle: " + chain + "\"" + prefab + "\"");
+      }
+      prefabChain_.push_back(p.file);
+      prefabNames_.push_back(prefab);
+      obj =
+          &object(p.doc, parent, nullptr, "prefab \"" + prefab + "\"", parentPath, depth + 1, true);
+      prefabChain_.pop_back();
+      prefabNames_.pop_back();
       obj->setName(name);
     } else {
       obj = &scene_.createObject(name, parent);
       if (selfRoot) docRoot = obj;
     }
-    const std::string path = obj->path();
+    const std::string& path = here;
     if (e.contains("tag")) obj->tag = str(e["tag"], file, path, "tag");
     if (e.contains("layer")) {
       const json& l = e["layer"];
-      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+      if (l.is_number_integer() && !l.is_number_unsigned() && l.get<int64_t>() >= 0 &&
+          l.get<int64_t>() < 32) {
         obj->layer = l.get<int>();
+      } else if (l.is_number_unsigned() && l.get<uint64_t>() < 32) {
+        obj->layer = static_cast<int>(l.get<uint64_t>());
       } else if (l.is_string() && engine_.layers().index(l.get<std::string>()) >= 0) {
         obj->layer = engine_.layers().index(l.get<std::string>());
       } else {
-        fail(file, path, "field \"layer\": no layer " + l.dump());
+        fail(file, path, "field \"layer\": no layer " + jsonExcerpt(l));
       }
     }
     if (e.contains("active")) {
@@ -100,7 +128,7 @@ struct SceneLoader::Builder : public FieldContext {
     if (e.contains("components")) {
       if (!e["components"].is_array()) fail(file, path, "\"components\" must be a list");
       for (const json& c : e["components"])
-        component(*obj, c, file);
+        component(*obj, path, c, file);
     }
     if (e.contains("overrides")) {
       if (!e["overrides"].is_object())
@@ -109,23 +137,23 @@ struct SceneLoader::Builder : public FieldContext {
         GameObject* target = obj->find(sub);
         if (!target) fail(file, path, "overrides: no child \"" + sub + "\" in the prefab");
         if (!list.is_array()) fail(file, path, "overrides of \"" + sub + "\" must be a list");
+        const std::string targetPath = target->path();
         for (const json& c : list)
-          component(*target, c, file);
+          component(*target, targetPath, c, file);
       }
     }
     docRoot_ = savedRoot;
     if (e.contains("children")) {
       if (!e["children"].is_array()) fail(file, path, "\"children\" must be a list");
       for (const json& ch : e["children"])
-        object(ch, obj, docRoot, file);
+        object(ch, obj, docRoot, file, path, depth + 1);
     }
     return *obj;
   }
 
-  void component(GameObject& obj, const json& c, const std::string& file) {
-    const std::string path = obj.path();
+  void component(GameObject& obj, const std::string& path, const json& c, const std::string& file) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-      fail(file, path, "a component entry needs \"type\": " + c.dump());
+      fail(file, path, "a component entry needs \"type\": " + jsonExcerpt(c));
     const std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = engine_.types().find(typeName);
     if (!type || !type->create) fail(file, path, "unknown component type \"" + typeName + "\"");
@@ -193,13 +221,24 @@ struct SceneLoader::Builder : public FieldContext {
     fixups_.clear();
   }
 
+  struct Prefab {
+    std::string file;  // resolved path: the prefab's identity in cycle checks
+    json doc;
+  };
+
   // A prefab's document, read once per load however many objects use it (a level places
   // the same cone or barrier dozens of times).
-  const json& loadPrefab(const std::string& prefab, const std::string& file,
-                         const std::string& here) {
+  const Prefab& loadPrefab(const std::string& prefab, const std::string& file,
+                           const std::string& here) {
     if (auto it = prefabDocs_.find(prefab); it != prefabDocs_.end()) return it->second;
+    std::string why;
+    const std::string path = engine_.dataAssetPath(prefab, why);
+    if (path.empty()) fail(file, here, "prefab \"" + prefab + "\" refused: " + why);
+    std::error_code ec;
+    std::string identity = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec) identity = path;
     try {
-      return prefabDocs_[prefab] = SceneLoader::readFile(engine_.assetPath(prefab), prefab);
+      return prefabDocs_[prefab] = Prefab{identity, SceneLoader::readFile(path, prefab)};
     } catch (const SceneError& e) {
       fail(file, here, std::string("prefab: ") + e.what());
     }
@@ -221,25 +260,30 @@ struct SceneLoader::Builder : public FieldContext {
     check(readJson(j, s), file, object, std::string("field \"") + field + "\"");
     return s;
   }
-  static std::string parentPath(GameObject* p) { return p ? p->path() : std::string("(root)"); }
 
   Engine& engine_;
   Scene& scene_;
   std::string file_;
   std::vector<Fixup> fixups_;
-  std::map<std::string, json> prefabDocs_;
+  std::map<std::string, Prefab> prefabDocs_;
+  std::vector<std::string>
+      prefabChain_;  // resolved files of the prefabs being built, outermost first
+  std::vector<std::string> prefabNames_;  // the same, as the data names them
   GameObject* docRoot_ = nullptr;
   std::string where_;
 };
 
 json SceneLoader::readFile(const std::string& path, const std::string& displayName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError("scene \"" + displayName + "\": file not found or unreadable");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (std::string why = readDataFile(path, text); !why.empty())
+    throw SceneError("scene \"" + displayName + "\": " + why);
+  if (jsonDepth(text) > kMaxJsonDepth)
+    throw SceneError("scene \"" + displayName + "\": lists and objects nested more than " +
+                     std::to_string(kMaxJsonDepth) + " levels deep");
   try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
+    return json::parse(text);
+  } catch (const json::exception& e) {
+    // Any parse failure (bad syntax, a number beyond the range of a double) is the file's fault.
     throw SceneError("scene \"" + displayName + "\": not valid JSON: " + e.what());
   }
 }
@@ -249,17 +293,24 @@ void SceneLoader::build(Scene& scene, const json& doc, const std::string& file) 
     throw SceneError("scene \"" + file + "\": expected {\"objects\": [...]} at the top");
   Builder b(engine_, scene, file);
   for (const json& e : doc["objects"])
-    b.object(e, nullptr, nullptr, file);
+    b.object(e, nullptr, nullptr, file, std::string(), 0);
   b.resolveAll();
 }
 
 GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, GameObject* parent) {
-  json doc = readFile(engine_.assetPath(prefab), prefab);
+  std::string why;
+  const std::string file = engine_.dataAssetPath(prefab, why);
+  if (file.empty()) throw SceneError("prefab \"" + prefab + "\" refused: " + why);
+  json doc = readFile(file, prefab);
   Builder b(engine_, scene, prefab);
+  std::error_code ec;
+  b.prefabChain_.push_back(std::filesystem::weakly_canonical(file, ec).string());
+  b.prefabNames_.push_back(prefab);
   const size_t before = scene.objects_.size();
   GameObject* root = nullptr;
   try {
-    root = &b.object(doc, parent, nullptr, prefab, true);
+    root =
+        &b.object(doc, parent, nullptr, prefab, parent ? parent->path() : std::string(), 0, true);
     b.resolveAll();
   } catch (const SceneError&) {
     // Nothing was awakened: drop whatever was built.

@@ -21,6 +21,11 @@
 // components of the same type (or are added), "overrides" do the same for objects below it, and
 // "children" are appended.
 //
+// Files are read as data files (engine/core/data_file.h: regular files up to 4 MiB, nesting up
+// to 256 levels); prefab names are paths inside the asset folder. A prefab may not contain
+// itself, directly or through others (the error names the chain), and objects may be nested at
+// most kMaxObjectDepth levels deep, counting children and prefabs.
+//
 // Loading is all or nothing: the whole document is read, every object and component built and
 // every reference resolved before anything is awakened; the first problem aborts the load with
 // one SceneError naming file, object, component and field.
@@ -44,9 +49,14 @@ class SceneError : public std::runtime_error {
 
 class SceneLoader {
  public:
+  /// Deepest nesting of objects in a scene, children and prefab instances counted (the deepest
+  /// interface today is about a dozen levels).
+  static constexpr int kMaxObjectDepth = 100;
+
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
-  /// Reads and parses a JSON file; throws SceneError naming the file when missing or invalid.
+  /// Reads and parses a JSON data file; throws SceneError naming the file when it is missing, not
+  /// a regular file, too large, too deeply nested or not valid JSON (any parse failure).
   static nlohmann::json readFile(const std::string& path, const std::string& displayName);
 
   /// Builds every object of `doc` into `scene` without awakening anything. Throws SceneError.

@@ -90,15 +90,31 @@ void logBadArgument(std::string_view type, std::string_view op, const Value& v) 
 
 // ---- JSON readers -------------------------------------------------------------------------
 
+std::string jsonExcerpt(const json& j) {
+  std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  return text;
+}
+
 static std::string got(const json& j) {
-  return std::string(j.type_name()) + " " + j.dump();
+  return std::string(j.type_name()) + " " + jsonExcerpt(j);
+}
+
+// A JSON number as a float, refusing what a float cannot hold (converting it is undefined).
+static bool toFloat(const json& j, float& out) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 std::string readJson(const json& j, int& out) {
+  if (j.is_number_unsigned() && j.get<uint64_t>() > std::numeric_limits<int32_t>::max())
+    return "expected a 32-bit integer, got " + jsonExcerpt(j);
   if (j.is_number_integer()) {
     const auto v = j.get<int64_t>();
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-      return "expected a 32-bit integer, got " + j.dump();
+      return "expected a 32-bit integer, got " + jsonExcerpt(j);
     out = static_cast<int>(v);
     return {};
   }
@@ -114,7 +130,7 @@ std::string readJson(const json& j, int& out) {
 
 std::string readJson(const json& j, float& out) {
   if (!j.is_number()) return "expected a number, got " + got(j);
-  out = j.get<float>();
+  if (!toFloat(j, out)) return "expected a number within the range of a float, got " + got(j);
   return {};
 }
 
@@ -139,8 +155,8 @@ std::string readJson(const json& j, std::string& out) {
 static std::string readFloats(const json& j, float* out, size_t n, const char* what) {
   if (j.is_array() && j.size() == n) {
     for (size_t i = 0; i < n; ++i) {
-      if (!j[i].is_number()) return std::string("expected ") + what + ", got " + j.dump();
-      out[i] = j[i].get<float>();
+      if (!j[i].is_number() || !toFloat(j[i], out[i]))
+        return std::string("expected ") + what + ", got " + jsonExcerpt(j);
     }
     return {};
   }
@@ -148,9 +164,8 @@ static std::string readFloats(const json& j, float* out, size_t n, const char* w
   if (j.is_object()) {
     for (size_t i = 0; i < n; ++i) {
       auto it = j.find(keys[i]);
-      if (it == j.end() || !it->is_number())
-        return std::string("expected ") + what + ", got " + j.dump();
-      out[i] = it->get<float>();
+      if (it == j.end() || !it->is_number() || !toFloat(*it, out[i]))
+        return std::string("expected ") + what + ", got " + jsonExcerpt(j);
     }
     return {};
   }
@@ -189,13 +204,13 @@ std::string readJson(const json& j, Color& out) {
       for (size_t i = 1, k = 0; i + 1 < s.size() + 1 && k < (s.size() - 1) / 2; i += 2, ++k) {
         const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
         if (hi < 0 || lo < 0)
-          return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump();
+          return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + jsonExcerpt(j);
         ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
       }
       out = {ch[0], ch[1], ch[2], ch[3]};
       return {};
     }
-    return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump();
+    return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + jsonExcerpt(j);
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float ch[4] = {1, 1, 1, 1};
@@ -220,7 +235,7 @@ std::string readEnumJson(const json& j, int& out, const EnumEntry* names, size_t
     }
     list += (i ? ", " : "") + std::string(names[i].name);
   }
-  return "expected one of " + list + ", got " + j.dump();
+  return "expected one of " + list + ", got " + jsonExcerpt(j);
 }
 
 std::string readPathJson(const json& j, std::string& path, bool& isNull) {

@@ -213,6 +213,9 @@ class TypeRegistry {
 
 // ---- Field codecs for the built-in kinds -------------------------------------------------
 
+/// A JSON value written out for an error message, cut to about 60 characters.
+std::string jsonExcerpt(const nlohmann::json& j);
+
 std::string readJson(const nlohmann::json& j, int& out);
 std::string readJson(const nlohmann::json& j, float& out);
 std::string readJson(const nlohmann::json& j, double& out);

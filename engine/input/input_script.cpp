@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 
 namespace bp {
@@ -27,16 +28,18 @@ std::vector<std::string_view> splitWords(std::string_view s) {
   return out;
 }
 
+// A finite number: "nan", "inf" and numbers beyond the range of the type are refused (a NaN
+// time would stop every later action; an infinite one would never come).
 bool parseDouble(std::string_view s, double& out) {
   if (s.empty()) return false;
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
+  return ec == std::errc() && p == end && std::isfinite(out);
 }
 
 bool parseFloat(std::string_view s, float& out) {
   double d = 0;
-  if (!parseDouble(s, d)) return false;
+  if (!parseDouble(s, d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
   out = static_cast<float>(d);
   return true;
 }
@@ -52,8 +55,9 @@ bool parseInt(std::string_view s, int& out) {
 std::string parseLine(std::string_view line, ScriptAction& a) {
   const auto w = splitWords(line);
   if (w.size() < 2) return "expected '<seconds> <verb> <args>'";
-  if (!parseDouble(w[0], a.time) || a.time < 0)
-    return fmt::format("'{}' is not a time in seconds (expected a number >= 0)", w[0]);
+  if (!parseDouble(w[0], a.time) || a.time < 0 || a.time > kMaxScriptSeconds)
+    return fmt::format("'{}' is not a time in seconds (expected a number from 0 to {})", w[0],
+                       kMaxScriptSeconds);
   const std::string_view verb = w[1];
   auto argc = [&](size_t n, const char* usage) -> std::string {
     if (w.size() != n + 2) return fmt::format("expected '{}'", usage);
@@ -96,14 +100,14 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
     else
       return fmt::format("touch phase must be began, moved, ended or canceled, not '{}'", ph);
     if (!parseFloat(w[4], a.position.x) || !parseFloat(w[5], a.position.y))
-      return "touch position must be two numbers (pixels)";
+      return "touch position must be two finite numbers (pixels)";
     return {};
   }
   if (verb == "tap") {
     if (auto e = argc(2, "tap <x> <y>"); !e.empty()) return e;
     a.verb = ScriptAction::Verb::Tap;
     if (!parseFloat(w[2], a.position.x) || !parseFloat(w[3], a.position.y))
-      return "tap position must be two numbers (pixels)";
+      return "tap position must be two finite numbers (pixels)";
     return {};
   }
   if (verb == "press") {
@@ -162,16 +166,14 @@ InputScript InputScript::parse(std::string_view text, std::string_view fileName)
 }
 
 InputScript InputScript::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (std::string why = readDataFile(path, text); !why.empty()) {
     InputScript s;
-    s.error = fmt::format("{}: cannot open the input script (is the path right?)", path);
+    s.error = fmt::format("{}: cannot read the input script: {}", path, why);
     return s;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   const size_t slash = path.find_last_of('/');
-  return parse(ss.str(), slash == std::string::npos ? path : path.substr(slash + 1));
+  return parse(text, slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script, PressFn press)

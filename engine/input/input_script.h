@@ -11,6 +11,8 @@
 //   3.0  press PauseButton        press <ObjectName>        (a UI button press, by object name)
 //   3.5  log parked now           log <text>                (writes the text to the log)
 //
+// Every number is finite ("nan" and "inf" make a bad line), times run from 0 to
+// kMaxScriptSeconds, and a script file is a regular file of at most 4 MiB (data_file.h).
 // Screen positions are pixels, bottom-left origin. Actions run in time order (lines with the
 // same time in file order). InputScriptPlayer feeds them to Input at the first frame that
 // starts at or after their time.
@@ -26,6 +28,9 @@
 #include "engine/input/input.h"
 
 namespace bp {
+
+/// Latest time a script action may have (seconds, a day).
+inline constexpr double kMaxScriptSeconds = 86400.0;
 
 struct ScriptAction {
   enum class Verb { Key, Axis, Touch, Tap, Press, Log };
@@ -54,7 +59,8 @@ class InputScript {
 
   /// Parses a script. The first bad line stops parsing with an error naming file and line.
   static InputScript parse(std::string_view text, std::string_view fileName);
-  /// Reads and parses a file; a missing file gives an error naming it.
+  /// Reads and parses a file; a missing, special (FIFO, device) or too large file gives an error
+  /// naming it, at once.
   static InputScript load(const std::string& path);
 };
 

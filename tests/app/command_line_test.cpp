@@ -72,6 +72,7 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
   bp::testing::TempDir dir;
   dir.write("notes.txt", "my own notes\n");
   dir.write("afile", "x");
+  dir.write("nan.txt", "0 key Up down\nnan key Up up\n");
   const std::string d = "--data-dir '" + dir.file("data") + "' ";
   struct Case {
     const char* args;
@@ -131,6 +132,9 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
       {"--log no-such-folder/run.log --headless --seconds 1"},
       {"--log notes.txt --headless --seconds 1"},
       {"--log . --headless --seconds 1"},
+      // Input scripts are regular files of finite numbers, refused before anything runs.
+      {"--script /dev/zero --headless --seconds 1"},
+      {"--script nan.txt --headless --seconds 1"},
   };
   for (const Case& c : cases) {
     Outcome r = baypark((c.withDataDir ? d : std::string()) + c.args, dir);

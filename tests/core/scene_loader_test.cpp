@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -129,8 +132,20 @@ TEST_F(SceneFiles, ReferencesResolveAfterTheWholeSceneIsBuilt) {
 struct BadCase {
   const char* name;
   const char* scene;
-  const char* error;  // a part of the one error line
+  const char* error;                               // a part of the one error line
+  void (*setup)(const TempDir& assets) = nullptr;  // more files the case needs
+  const char* never = nullptr;  // a text the error line must not hold (file content)
 };
+
+// `levels` objects, each the only child of the one before.
+std::string nestedChildren(int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"({"name": "N", "children": [)";
+    close += "]}";
+  }
+  return R"({"objects": [)" + open + R"({"name": "Leaf"})" + close + "]}";
+}
 
 void PrintTo(const BadCase& c, std::ostream* os) {
   *os << c.name;
@@ -141,6 +156,7 @@ class BadSceneData : public SceneFiles, public ::testing::WithParamInterface<Bad
 TEST_P(BadSceneData, GivesOneClearErrorAndKeepsTheCurrentScene) {
   const BadCase& c = GetParam();
   if (c.scene) dir.write("scenes/Level.json", c.scene);
+  if (c.setup) c.setup(dir);
   auto engine = makeEngine();
   ASSERT_TRUE(engine->loadScene("Boot"));
   LogCapture logs;
@@ -148,6 +164,7 @@ TEST_P(BadSceneData, GivesOneClearErrorAndKeepsTheCurrentScene) {
   EXPECT_EQ(engine->activeScene().name(), "Boot") << "a bad scene must not half-load";
   ASSERT_EQ(logs.lines().size(), 1u) << logs.text();
   EXPECT_NE(logs.lines()[0].find(c.error), std::string::npos) << logs.lines()[0];
+  if (c.never) EXPECT_EQ(logs.lines()[0].find(c.never), std::string::npos) << logs.lines()[0];
   EXPECT_TRUE(journal().empty()) << "nothing of the bad scene may wake up";
 }
 
@@ -189,8 +206,99 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Sky"}]})",
                 R"(object "A": field "layer": no layer "Sky")"},
         BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
-                R"(object "A": unknown key "postion")"}),
+                R"(object "A": unknown key "postion")"},
+        // Numbers beyond what the field's type holds.
+        BadCase{"PositionBeyondDouble",
+                R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+                R"(scene "Level.json": not valid JSON)"},
+        BadCase{"ScaleBeyondDouble", R"({"objects": [{"name": "A", "scale": [1, 1e999, 1]}]})",
+                R"(scene "Level.json": not valid JSON)"},
+        BadCase{
+            "FloatFieldBeyondFloat",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "mf_time": 1e300}]}]})",
+            R"(field "mf_time": expected a number within the range of a float)"},
+        BadCase{"PositionBeyondFloat", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+                R"(object "A": field "position": expected [x, y, z])"},
+        BadCase{
+            "IntegerBeyondInt64",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "mi_count": 18446744073709551615}]}]})",
+            R"(field "mi_count": expected a 32-bit integer)"},
+        BadCase{"LayerBeyondInt64",
+                R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})",
+                R"(object "A": field "layer": no layer)"},
+        // Prefabs that contain themselves, and nesting past the limit.
+        BadCase{"PrefabContainsItself",
+                R"({"objects": [{"prefab": "prefabs/Self.json", "name": "P"}]})",
+                R"(prefab cycle: "prefabs/Self.json" -> "prefabs/Self.json")",
+                [](const TempDir& d) {
+                  d.write("prefabs/Self.json",
+                          R"({"name": "S", "children": [{"prefab": "prefabs/Self.json"}]})");
+                }},
+        BadCase{"PrefabCycleThroughOthers",
+                R"({"objects": [{"prefab": "prefabs/A.json", "name": "P"}]})",
+                R"(prefab cycle: "prefabs/A.json" -> "prefabs/B.json" -> "prefabs/./A.json")",
+                [](const TempDir& d) {
+                  d.write("prefabs/A.json",
+                          R"({"name": "A", "children": [{"prefab": "prefabs/B.json"}]})");
+                  d.write("prefabs/B.json",
+                          R"({"name": "B", "children": [{"prefab": "prefabs/./A.json"}]})");
+                }},
+        BadCase{"ChildrenNestedTooDeep", nullptr, "objects are nested more than 100 levels deep",
+                [](const TempDir& d) { d.write("scenes/Level.json", nestedChildren(101)); }},
+        BadCase{"ListsNestedTensOfThousandsDeep", nullptr,
+                R"(scene "Level.json": lists and objects nested more than 256 levels deep)",
+                [](const TempDir& d) {
+                  d.write("scenes/Level.json", R"({"objects": [{"name": "A", "position": )" +
+                                                   std::string(50000, '[') +
+                                                   std::string(50000, ']') + "}]}");
+                }},
+        // Paths from data stay inside the asset folder; the error quotes no file content.
+        BadCase{"PrefabAbsolutePath", R"({"objects": [{"prefab": "/etc/passwd", "name": "P"}]})",
+                R"(object "P": prefab "/etc/passwd" refused: an absolute path)", nullptr, "root"},
+        BadCase{"PrefabDevZero", R"({"objects": [{"prefab": "/dev/zero", "name": "P"}]})",
+                R"(prefab "/dev/zero" refused: an absolute path)"},
+        BadCase{"PrefabParentStep",
+                R"({"objects": [{"prefab": "prefabs/../../etc/passwd", "name": "P"}]})",
+                R"(prefab "prefabs/../../etc/passwd" refused: a path with a ".." step)", nullptr,
+                "root"},
+        BadCase{"PrefabLinkOutOfTheAssets",
+                R"({"objects": [{"prefab": "prefabs/link.json", "name": "P"}]})",
+                R"(prefab "prefabs/link.json" refused: a path that leads out of the asset folder)",
+                [](const TempDir& d) {
+                  std::filesystem::create_directories(d.file("prefabs"));
+                  std::filesystem::create_symlink("/etc/passwd", d.file("prefabs/link.json"));
+                },
+                "root"},
+        // Only regular files under the size cap are read, and none of them waits.
+        BadCase{"PrefabIsAFifo", R"({"objects": [{"prefab": "prefabs/pipe.json", "name": "P"}]})",
+                R"(prefab: scene "prefabs/pipe.json": not a regular file)",
+                [](const TempDir& d) {
+                  std::filesystem::create_directories(d.file("prefabs"));
+                  ASSERT_EQ(mkfifo(d.file("prefabs/pipe.json").c_str(), 0600), 0);
+                }},
+        BadCase{"PrefabIsAFolder", R"({"objects": [{"prefab": "prefabs", "name": "P"}]})",
+                R"(prefab: scene "prefabs": not a regular file)",
+                [](const TempDir& d) { std::filesystem::create_directories(d.file("prefabs")); }},
+        BadCase{"SceneIsAFifo", nullptr, R"(scene "Level.json": not a regular file)",
+                [](const TempDir& d) {
+                  std::filesystem::remove(d.file("scenes/Level.json"));
+                  ASSERT_EQ(mkfifo(d.file("scenes/Level.json").c_str(), 0600), 0);
+                }},
+        BadCase{"PrefabOverTheSizeCap",
+                R"({"objects": [{"prefab": "prefabs/Big.json", "name": "P"}]})",
+                R"(prefab: scene "prefabs/Big.json": larger than 4 MiB)",
+                [](const TempDir& d) {
+                  d.write("prefabs/Big.json",
+                          R"({"name": "B", "tag": ")" + std::string(5 << 20, 'x') + R"("})");
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFiles, ObjectsNestedUpToTheLimitLoad) {
+  dir.write("scenes/Level.json", nestedChildren(SceneLoader::kMaxObjectDepth));
+  auto engine = makeEngine();
+  ASSERT_TRUE(engine->loadScene("Level"));
+  EXPECT_NE(engine->activeScene().find("N/N/N/N/N/N/N/N/N/N"), nullptr);
+}
 
 TEST_F(SceneFiles, UnknownSceneNameIsAClearError) {
   auto engine = makeEngine();

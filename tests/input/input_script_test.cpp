@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
+#include "tests/common/temp_dir.h"
 
 namespace bp {
 namespace {
@@ -42,8 +44,23 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
     const char* error;
   };
   const Case cases[] = {
-      {"soon key Up down", "drive.txt:2: 'soon' is not a time in seconds (expected a number >= 0)"},
-      {"-1 key Up down", "drive.txt:2: '-1' is not a time in seconds (expected a number >= 0)"},
+      {"soon key Up down",
+       "drive.txt:2: 'soon' is not a time in seconds (expected a number from 0 to 86400)"},
+      {"-1 key Up down",
+       "drive.txt:2: '-1' is not a time in seconds (expected a number from 0 to 86400)"},
+      // NaN and infinite numbers are bad lines, not actions that never come.
+      {"nan key Up down",
+       "drive.txt:2: 'nan' is not a time in seconds (expected a number from 0 to 86400)"},
+      {"inf key Up down",
+       "drive.txt:2: 'inf' is not a time in seconds (expected a number from 0 to 86400)"},
+      {"1e999 key Up down",
+       "drive.txt:2: '1e999' is not a time in seconds (expected a number from 0 to 86400)"},
+      {"1e9 key Up down",
+       "drive.txt:2: '1e9' is not a time in seconds (expected a number from 0 to 86400)"},
+      {"1 axis Vertical nan", "drive.txt:2: axis value 'nan' must be a number from -1 to 1"},
+      {"1 tap nan 5", "drive.txt:2: tap position must be two finite numbers (pixels)"},
+      {"1 tap 5 1e39", "drive.txt:2: tap position must be two finite numbers (pixels)"},
+      {"1 touch 0 began inf 2", "drive.txt:2: touch position must be two finite numbers (pixels)"},
       {"1.5", "drive.txt:2: expected '<seconds> <verb> <args>'"},
       {"1 honk loud",
        "drive.txt:2: unknown verb 'honk' (expected key, axis, touch, tap, press or log)"},
@@ -65,8 +82,29 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
     EXPECT_EQ(s.error, c.error) << c.line;
     EXPECT_TRUE(s.actions.empty()) << c.line;
   }
-  EXPECT_EQ(InputScript::load("no/such/script.txt").error,
-            "no/such/script.txt: cannot open the input script (is the path right?)");
+}
+
+TEST(InputScriptLoad, OnlyRegularFilesUnderTheCapAreRead) {
+  testing::TempDir dir;
+  dir.write("big.txt", std::string((4 << 20) + 1, '#'));
+  ASSERT_EQ(mkfifo(dir.file("pipe.txt").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {"no/such/script.txt", "no/such/script.txt: cannot read the input script: file not found"},
+      {"/dev/zero", "/dev/zero: cannot read the input script: not a regular file"},
+      {dir.file("pipe.txt"),
+       dir.file("pipe.txt") + ": cannot read the input script: not a regular file"},
+      {dir.path(), dir.path() + ": cannot read the input script: not a regular file"},
+      {dir.file("big.txt"),
+       dir.file("big.txt") + ": cannot read the input script: larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    const InputScript s = InputScript::load(c.path);
+    EXPECT_EQ(s.error, c.error);
+    EXPECT_TRUE(s.actions.empty());
+  }
 }
 
 TEST(InputScriptPlayer, ActionsReachInputInTheFrameTheyAreDue) {
