@@ -48,9 +48,8 @@ void registerAllTypes(bp::TypeRegistry& types) {
   registerRouterTypes(types);
 }
 
-GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
-  // A new run: the shared state starts from its initial values.
-  StaticVariables::ResetRunState();
+GameRuntime::GameRuntime(RuntimeConfig config)
+    : config_(std::move(config)), state_(std::make_unique<StaticVariables>()) {
   bp::PrefsOptions po;
   po.dataDir = config_.dataDir;
   po.inMemory = config_.inMemoryPrefs;
@@ -66,6 +65,7 @@ GameRuntime::GameRuntime(RuntimeConfig config) : config_(std::move(config)) {
   for (const auto& folder : config_.sceneFolders)
     engine_->addSceneFolder(folder);
   engine_->provide<bp::Prefs>(prefs_.get());
+  engine_->provide<StaticVariables>(state_.get());
   input_ = &engine_->addSystem(std::make_unique<bp::Input>(*engine_));
   input_->setScreenSize(
       {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)});

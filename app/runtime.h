@@ -13,6 +13,8 @@
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
 
+class StaticVariables;
+
 namespace bp {
 class InputScriptPlayer;
 class Renderer;
@@ -49,6 +51,8 @@ class GameRuntime {
   bp::Engine& engine() { return *engine_; }
   bp::Prefs& prefs() { return *prefs_; }
   bp::Input& input() { return *input_; }
+  /// The run's shared state (StaticVariables::of(engine()) reaches the same object).
+  StaticVariables& state() { return *state_; }
   const RuntimeConfig& config() const { return config_; }
 
   /// Opens the window (windowed runs only). False with `error` when no window can be had.
@@ -66,6 +70,8 @@ class GameRuntime {
  private:
   RuntimeConfig config_;
   std::unique_ptr<bp::Prefs> prefs_;
+  // Outlives the engine: components read it until the last scene is gone.
+  std::unique_ptr<StaticVariables> state_;
   std::unique_ptr<bp::Engine> engine_;
   bp::Input* input_ = nullptr;
   bp::InputScriptPlayer* script_ = nullptr;

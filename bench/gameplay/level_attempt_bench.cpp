@@ -22,8 +22,7 @@ std::unique_ptr<baypark::GameRuntime> newAttempt() {
   rc.scriptFile = BAYPARK_TEST_DIR "/scripts/timer_two_bays.txt";
   auto game = std::make_unique<baypark::GameRuntime>(rc);
   game->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
-  StaticVariables::sv_ilevelSelected = 1;
-  GameManager::resetCounter = 0;
+  game->state().sv_ilevelSelected = 1;
   if (!game->start("TimerFixture")) return nullptr;
   return game;
 }
@@ -41,7 +40,7 @@ void BM_LevelAttempt(benchmark::State& state) {
     state.ResumeTiming();
     game->engine().advance(kSimulatedSeconds);
     state.PauseTiming();
-    completed = completed && StaticVariables::enum_GameState == e_GameState::LevelComplete;
+    completed = completed && game->state().enum_GameState == e_GameState::LevelComplete;
     game.reset();
     state.ResumeTiming();
   }

@@ -51,7 +51,6 @@ int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
   bp::TypeRegistry& types = game.engine().types();
   if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
   game.prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
-  GameManager::resetCounter = 0;
   LevelStart start{
       .level = std::to_string(plan.level), .car = std::to_string(plan.car), .scene = plan.scene};
   if (!startLevel(game.engine(), start, error)) {

@@ -7,7 +7,21 @@
 
 namespace bp {
 
-Component::~Component() = default;
+Component::~Component() {
+  markDestroyed();
+}
+
+void Component::markDestroyed() {
+  destroyed_ = true;
+  announceDestroyed();
+}
+
+void Component::announceDestroyed() {
+  if (announcedDestroy_) return;
+  announcedDestroy_ = true;
+  lifetime_.expire();
+  runLifecycleHooks(Lifecycle::Destroy);
+}
 
 Transform& Component::transform() const {
   return owner_->transform();
@@ -38,6 +52,7 @@ void Component::refreshLive() {
     // Awake runs when the object first becomes active, even if the component is disabled.
     if (!owner_->activeInHierarchy()) return;
     awoken_ = true;
+    runLifecycleHooks(Lifecycle::Awake);
     awake();
     if (destroyed_) return;
     if (!(enabled_ && owner_->activeInHierarchy())) return;
@@ -45,20 +60,20 @@ void Component::refreshLive() {
   if (want == live_) return;
   live_ = want;
   if (live_) {
-    runLiveHooks(true);
+    runLifecycleHooks(Lifecycle::Enable);
     onEnable();
     if (!started_ && !startQueued_ && live_) scene().queueStart(*this);
   } else {
     scene().routines().stopAll(*this);
     scene().routines().cancelInvoke(*this, {});
     onDisable();
-    runLiveHooks(false);
+    runLifecycleHooks(Lifecycle::Disable);
   }
 }
 
-void Component::runLiveHooks(bool live) {
-  for (auto& h : liveHooks_)
-    h(live);
+void Component::runLifecycleHooks(Lifecycle event) {
+  for (auto& h : lifecycleHooks_)
+    h(event);
 }
 
 RoutineId Component::startRoutine(Routine r) {

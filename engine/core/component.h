@@ -2,7 +2,7 @@
 //
 // Lifecycle, in the order the engine guarantees:
 //   constructor  — while a scene is being built, before fields are filled; do nothing here
-//                  but default values (and LiveRef::bind).
+//                  but default values (and LiveInstance::bind).
 //   awake        — once, when the component is first active: for a loaded scene, after every
 //                  object, field and reference of the whole scene is in place; components are
 //                  awakened in document order (depth first, then component order), each one
@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/lifetime_token.h"
 #include "engine/core/routine.h"
 #include "engine/core/value.h"
 
@@ -37,6 +38,18 @@ class Scene;
 class Transform;
 struct Time;
 struct TypeInfo;
+
+/// Moments of a component's life that outside helpers (LiveInstance) can follow.
+enum class Lifecycle {
+  /// Right before awake.
+  Awake,
+  /// Right before onEnable.
+  Enable,
+  /// Right after onDisable.
+  Disable,
+  /// As soon as it or its object is destroyed (onDestroy follows at the end of the frame).
+  Destroy,
+};
 
 class Component {
  public:
@@ -84,9 +97,18 @@ class Component {
   /// Calls a named operation of this component's type. Unknown names log and do nothing.
   bool call(std::string_view op, const Value& arg = {});
 
-  /// Registers a hook run when the component goes live (true: awake/enable) or stops being
-  /// live (false: disable/destroy). Used by LiveRef; rarely needed otherwise.
-  void onLiveChanged(std::function<void(bool live)> hook) { liveHooks_.push_back(std::move(hook)); }
+  /// Registers a hook run at each Lifecycle moment of this component. Used by LiveInstance;
+  /// rarely needed otherwise.
+  void onLifecycle(std::function<void(Lifecycle)> hook) {
+    lifecycleHooks_.push_back(std::move(hook));
+  }
+
+  /// Wraps a callback (a rewarded video, a network reply) so that it does nothing once this
+  /// component has been destroyed. See LifetimeToken.
+  template <class F>
+  auto guard(F fn) {
+    return lifetime_.guard(std::move(fn));
+  }
 
  protected:
   virtual void awake() {}
@@ -103,17 +125,23 @@ class Component {
   friend class Scene;
   friend class SceneLoader;
   void refreshLive();
-  void runLiveHooks(bool live);
+  void runLifecycleHooks(Lifecycle event);
+  // destroyed_ and its announcement (guarded callbacks expire, Destroy hooks run). An object
+  // being destroyed announces it at once and is marked at the end of the frame.
+  void markDestroyed();
+  void announceDestroyed();
 
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
-  std::vector<std::function<void(bool)>> liveHooks_;
+  std::vector<std::function<void(Lifecycle)>> lifecycleHooks_;
+  LifetimeToken lifetime_;
   bool enabled_ = true;
   bool live_ = false;
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool announcedDestroy_ = false;
   bool hasUpdate_ = true;
 };
 

@@ -177,6 +177,14 @@ class Engine {
     auto it = services_.find(typeid(T));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  /// Provides a service that the engine owns from now on (destroyed after every scene).
+  template <class T>
+  T& own(std::unique_ptr<T> s) {
+    T& ref = *s;
+    provide<T>(s.get());
+    owned_.push_back(std::shared_ptr<T>(std::move(s)));
+    return ref;
+  }
   /// Adds an engine system (hooks run in order of adding) and provides it as a service.
   template <class T>
   T& addSystem(std::unique_ptr<T> s) {
@@ -214,6 +222,7 @@ class Engine {
   std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded_;
   int nextListener_ = 1;
   std::unordered_map<std::type_index, void*> services_;
+  std::vector<std::shared_ptr<void>> owned_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   double fixedAccumulator_ = 0.0;
   bool inFrame_ = false;

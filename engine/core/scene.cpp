@@ -22,12 +22,12 @@ Scene::~Scene() {
         if (c->live_) {
           c->live_ = false;
           c->onDisable();
-          c->runLiveHooks(false);
+          c->runLifecycleHooks(Lifecycle::Disable);
         }
     for (GameObject* o : order)
       for (auto& c : o->components_) {
         if (c->awoken_ && !c->destroyed_) c->onDestroy();
-        c->destroyed_ = true;
+        c->markDestroyed();
       }
   }
   for (auto& s : systems_)
@@ -74,10 +74,13 @@ void Scene::destroy(GameObject& obj) {
         routines_.stopAll(*c);
         routines_.cancelInvoke(*c, {});
         c->onDisable();
-        c->runLiveHooks(false);
+        c->runLifecycleHooks(Lifecycle::Disable);
       }
-  for (GameObject* o : sub)
+  for (GameObject* o : sub) {
     o->destroyPending_ = true;
+    for (auto& c : o->components_)
+      c->announceDestroyed();
+  }
   pendingDestroyObjects_.push_back(&obj);
 }
 
@@ -88,9 +91,9 @@ void Scene::destroy(Component& c) {
     routines_.stopAll(c);
     routines_.cancelInvoke(c, {});
     c.onDisable();
-    c.runLiveHooks(false);
+    c.runLifecycleHooks(Lifecycle::Disable);
   }
-  c.destroyed_ = true;
+  c.markDestroyed();
   pendingDestroyComponents_.push_back(&c);
 }
 
@@ -202,7 +205,7 @@ void Scene::destroyNow(GameObject& obj) {
   for (GameObject* o : sub)
     for (auto& c : o->components_) {
       if (c->awoken_ && !c->destroyed_) c->onDestroy();
-      c->destroyed_ = true;
+      c->markDestroyed();
       for (auto& s : systems_)
         s->componentDestroyed(*c);
       routines_.stopAll(*c);

@@ -6,20 +6,7 @@
 
 namespace bp {
 
-namespace {
-GearSelector* g_live = nullptr;
-}
-
-GearSelector::~GearSelector() {
-  if (g_live == this) g_live = nullptr;
-}
-
-GearSelector* GearSelector::live() {
-  return g_live;
-}
-void GearSelector::setLive(GearSelector* selector) {
-  g_live = selector;
-}
+GearSelector::~GearSelector() = default;
 
 void GearButton::start() {
   GearSelector* s = GearSelector::live();
@@ -28,14 +15,7 @@ void GearButton::start() {
               gameObject().path());
     return;
   }
-  std::weak_ptr<bool> alive = alive_;
-  s->ReferenceToGear([this, alive] {
-    if (alive.lock()) applySelectedGear();
-  });
-}
-
-void GearButton::onDestroy() {
-  alive_.reset();
+  s->ReferenceToGear(guard([this] { applySelectedGear(); }));
 }
 
 void GearButton::applySelectedGear() {

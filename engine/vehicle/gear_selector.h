@@ -1,9 +1,9 @@
 // GearSelector: what the vehicle package needs from the game's gear selector, and GearButton,
 // the package's gear control that the selector drives.
 //
-// The game's selector (a UI component of the game) implements GearSelector and makes itself the
-// live one with GearSelector::setLive(this) when it is created or enabled, and
-// setLive(nullptr) when it is disabled; the engine never includes game code. A GearButton,
+// The game's selector (a UI component of the game) implements GearSelector and binds itself as
+// the live one (GearSelector::bindLive(this) in its constructor: live while it is enabled); the
+// engine never includes game code. A GearButton,
 // at its start, registers a callback with the live selector; whenever the selector calls it,
 // the button reads the selector's value and shifts its cars:
 //   0 first forward gear (leaving neutral), 2 reverse (leaving neutral), 1 neutral; other values
@@ -17,6 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "engine/vehicle/car_controller.h"
 
@@ -24,18 +25,14 @@ namespace bp {
 
 class CarController;
 
-class GearSelector {
+class GearSelector : public LiveInterface<GearSelector> {
  public:
-  virtual ~GearSelector();
+  ~GearSelector() override;
   /// Registers the callback called after every change of the selected gear (one listener; a
   /// new registration replaces the previous one).
   virtual void ReferenceToGear(std::function<void()> callback) = 0;
   /// The selected gear: 0 drive, 1 park/neutral, 2 reverse.
   virtual int gearValue() const = 0;
-
-  /// The live selector, or nullptr.
-  static GearSelector* live();
-  static void setLive(GearSelector* selector);
 };
 
 /// Gear numbers of the selector.
@@ -57,10 +54,6 @@ class GearButton : public Component {
 
  protected:
   void start() override;
-  void onDestroy() override;
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace bp

@@ -26,7 +26,7 @@ void LoadingPage::start() {
 
 bp::Routine LoadingPage::ChangeSceneWithDelay(float delay) {
   co_await bp::WaitForSeconds{delay};
-  std::string target = StaticVariables::sv_sLoadScene;
+  std::string target = StaticVariables::of(*this).sv_sLoadScene;
   if (!engine().hasScene(target)) {
     bp::log::error("---------- LoadScene: no scene \"{}\" in the build; opening {} instead", target,
                    kFallbackScene);
@@ -43,7 +43,7 @@ void LoadingPage::update() {
 }
 
 bool OpenThroughLoadingScreen(bp::Engine& engine, const std::string& scene) {
-  StaticVariables::sv_sLoadScene = scene;
+  StaticVariables::of(engine).sv_sLoadScene = scene;
   return engine.loadScene(kLoadingScene);
 }
 

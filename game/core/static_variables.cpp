@@ -1,5 +1,9 @@
 #include "game/core/static_variables.h"
 
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
 
@@ -8,17 +12,13 @@ const std::string kVehicleKey = "vehicle";
 const std::string kLatestLevelKey = "latestlevelunlocked";
 }  // namespace
 
-void StaticVariables::ResetRunState() {
-  enum_GameState = e_GameState::None;
-  enum_MenuState = e_MenuState::None;
-  mCurrentScene = e_SCENE_STATE::None;
-  sv_ilevelSelected = 0;
-  sv_iselectedCar = 0;
-  currentVehicleNum = 1;
-  sv_iInitialLevel = 0;
-  sv_iThemeNumber = 0;
-  sv_sLoadScene.clear();
-  sv_bsound = false;
+StaticVariables& StaticVariables::of(bp::Engine& engine) {
+  if (StaticVariables* state = engine.service<StaticVariables>()) return *state;
+  return engine.own(std::make_unique<StaticVariables>());
+}
+
+StaticVariables& StaticVariables::of(const bp::Component& component) {
+  return of(component.engine());
 }
 
 std::string StaticVariables::VehiclesUnlocked(const bp::Prefs& prefs) {

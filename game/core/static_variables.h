@@ -1,10 +1,19 @@
 // StaticVariables: the game's one holder of shared state, and the names of every saved-progress
 // key.
 //
-// Run-time members live for the whole run and cross scene changes; nothing resets them between
-// level attempts (the level controller sets the game state itself when a level starts). Saved
-// progress lives in the key-value store (bp::Prefs) and is read and written through the key
-// names below, by the components that own the rules. Main thread only.
+// The run-time state is one object per run of the game: the runtime creates it with the engine
+// and gives it to the engine as a service, so every component reaches the same one through
+// StaticVariables::of(engine()), and a new run (a test, a second runtime in one process) starts
+// from the initial values below without anyone resetting them. Scene changes do not reset it and
+// nothing re-initialises it between level attempts (the level controller sets the game state
+// itself when a level starts). Do not copy it: take a reference.
+//
+//   StaticVariables& sv = StaticVariables::of(engine());
+//   if (sv.enum_GameState != e_GameState::Gameplay) return;
+//
+// Saved progress lives in the key-value store (bp::Prefs) and is read and written through the
+// key names below (static, the same for every run), by the components that own the rules.
+// Main thread only.
 #pragma once
 
 #include <string>
@@ -13,8 +22,10 @@
 #include "engine/core/type_registry.h"
 
 namespace bp {
+class Component;
+class Engine;
 class Prefs;
-}
+}  // namespace bp
 
 enum class e_GameState {
   None = 0,
@@ -60,29 +71,40 @@ BP_ENUM_NAMES(e_SCENE_STATE, {"None", 0}, {"Menu", 1}, {"LevelSelection", 2}, {"
 
 class StaticVariables {
  public:
-  StaticVariables() = delete;
+  StaticVariables() = default;
+  StaticVariables(const StaticVariables&) = delete;
+  StaticVariables& operator=(const StaticVariables&) = delete;
 
-  /// \name Run-time state (not saved)
+  /// The shared state of the run that `engine` belongs to. An engine built without the runtime
+  /// (a bare engine in a test) gets one of its own on first use.
+  static StaticVariables& of(bp::Engine& engine);
+  /// The shared state of the run of `component`'s scene.
+  static StaticVariables& of(const bp::Component& component);
+
+  /// \name Run-time state (not saved; initial values are those of a new run)
   ///@{
-  static inline e_GameState enum_GameState = e_GameState::None;
-  static inline e_MenuState enum_MenuState = e_MenuState::None;
-  static inline e_SCENE_STATE mCurrentScene = e_SCENE_STATE::None;
+  e_GameState enum_GameState = e_GameState::None;
+  e_MenuState enum_MenuState = e_MenuState::None;
+  e_SCENE_STATE mCurrentScene = e_SCENE_STATE::None;
   /// Level to play or being played, 1-based.
-  static inline int sv_ilevelSelected = 0;
+  int sv_ilevelSelected = 0;
   /// 0-based car driven in the level attempt.
-  static inline int sv_iselectedCar = 0;
+  int sv_iselectedCar = 0;
   /// 0-based car chosen in the garage; 1 until the player confirms one.
-  static inline int currentVehicleNum = 1;
-  static inline int sv_iInitialLevel = 0;
-  static inline int sv_iThemeNumber = 0;
+  int currentVehicleNum = 1;
+  int sv_iInitialLevel = 0;
+  int sv_iThemeNumber = 0;
   /// Scene the loading screen opens next.
-  static inline std::string sv_sLoadScene;
+  std::string sv_sLoadScene;
   /// True while sound is muted.
-  static inline bool sv_bsound = false;
+  bool sv_bsound = false;
   ///@}
 
-  /// Puts the run-time state back to its values at application start (a new run; tests).
-  static void ResetRunState();
+  /// \name Class-level state of other components that lives for the whole run
+  ///@{
+  /// GameManager: resets used since the last video reset (carries over into later attempts).
+  int resetCounter = 0;
+  ///@}
 
   /// \name Saved-progress key names
   ///@{

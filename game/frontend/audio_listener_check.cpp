@@ -4,5 +4,5 @@
 #include "game/frontend/audio_manager.h"
 
 void AudioListenerCheck::onEnable() {
-  applyMute(engine(), StaticVariables::sv_bsound);
+  applyMute(engine(), StaticVariables::of(*this).sv_bsound);
 }

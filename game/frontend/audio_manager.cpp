@@ -16,7 +16,7 @@ void AudioManager::describe(bp::TypeBuilder<AudioManager>& t) {
 }
 
 void AudioManager::checkButtonshow() {
-  const bool muted = StaticVariables::sv_bsound;
+  const bool muted = StaticVariables::of(*this).sv_bsound;
   const std::string& sprite = muted ? msprite_soundOff : msprite_soundOn;
   if (!sprite.empty()) {
     if (mImg_source) mImg_source->sprite = sprite;
@@ -26,9 +26,10 @@ void AudioManager::checkButtonshow() {
 }
 
 void AudioManager::SoundClick() {
-  StaticVariables::sv_bsound = !StaticVariables::sv_bsound;
+  bool& muted = StaticVariables::of(*this).sv_bsound;
+  muted = !muted;
   checkButtonshow();
-  applyMute(engine(), StaticVariables::sv_bsound);
+  applyMute(engine(), muted);
 }
 
 void AudioManager::onEnable() {
@@ -37,7 +38,7 @@ void AudioManager::onEnable() {
 
 void AudioManager::start() {
   checkButtonshow();
-  applyMute(engine(), StaticVariables::sv_bsound);
+  applyMute(engine(), StaticVariables::of(*this).sv_bsound);
 }
 
 void applyMute(bp::Engine& engine, bool muted) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
 namespace bp {
@@ -22,7 +22,7 @@ class Text;
 
 class AudioManager : public bp::Component {
  public:
-  static inline bp::LiveRef<AudioManager> staticscript_audio;
+  static inline bp::LiveInstance<AudioManager> staticscript_audio;
 
   /// The button's image; receives the state sprite.
   bp::Image* mImg_source = nullptr;

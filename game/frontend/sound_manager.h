@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
 namespace bp {
@@ -22,7 +22,7 @@ class Slider;
 class SoundManager : public bp::Component {
  public:
   /// The live sound manager, or empty.
-  static inline bp::LiveRef<SoundManager> staticscript;
+  static inline bp::LiveInstance<SoundManager> staticscript;
 
   bp::AudioSource* audio_menu = nullptr;
   bp::AudioSource* audio_btn = nullptr;

@@ -51,13 +51,13 @@ void UIInputHandler::InputRecieved(std::string name) {
       {"Retry", [](UIInputHandler& r, const std::string&) { r.openScene(kGameScene); }},
       {"Next",
        [](UIInputHandler& r, const std::string&) {
-         r.openScene(NextTarget(StaticVariables::sv_ilevelSelected));
+         r.openScene(NextTarget(StaticVariables::of(r).sv_ilevelSelected));
        }},
       {"CarSelect",
        [](UIInputHandler& r, const std::string& row) {
          RouterShowroom* showroom = RouterShowroom::live();
          if (!showroom) return absent(row, "showroom");
-         StaticVariables::sv_iselectedCar = showroom->CarSelected();
+         StaticVariables::of(r).sv_iselectedCar = showroom->CarSelected();
          r.openScene(kLevelSelection);
        }},
       {"BuyCar",
@@ -91,7 +91,7 @@ void UIInputHandler::InputRecieved(std::string name) {
          const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 0;
          const int level = carousel->CurrentPage() + 1;
          if (level > unlocked) return;  // a locked page
-         StaticVariables::sv_iInitialLevel = level;
+         StaticVariables::of(r).sv_iInitialLevel = level;
          carousel->ThemeLoad();
        }},
       {"Pause",
@@ -111,8 +111,8 @@ void UIInputHandler::InputRecieved(std::string name) {
            absent(row, "HUD");
        }},
       {"Settings",
-       [](UIInputHandler&, const std::string& row) {
-         if (StaticVariables::enum_MenuState != e_MenuState::Menu) return;
+       [](UIInputHandler& r, const std::string& row) {
+         if (StaticVariables::of(r).enum_MenuState != e_MenuState::Menu) return;
          if (RouterMenu* menu = RouterMenu::live())
            menu->SettingsIn(0.15f);
          else

@@ -8,8 +8,9 @@
 // screens, which exist only in their own scenes, so a row whose target is absent does nothing
 // (and logs one line). Screens that come with later parts of the game (the garage's showroom and
 // shop, the level carousel, the main menu, the more-games page, game services) are reached
-// through the small interfaces below: the screen's component implements one and makes itself
-// the live one while it is enabled, as GearSelector does for the vehicle package.
+// through the small interfaces below: the screen's component implements one and binds itself
+// as the live one (RouterMenu::bindLive(this) in its constructor), as GearTogglesUI does for the
+// vehicle package's GearSelector.
 //
 // Scene changes write sv_sLoadScene and load "LoadScene"; the new scene is built at once and
 // takes over at the start of the next frame, so a button handler never destroys the scene it
@@ -19,23 +20,13 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
-/// Helper for the router's target interfaces: one live implementer at a time.
+/// Base of the router's target interfaces: one live implementer at a time. The implementing
+/// component calls bindLive(this) in its constructor (live while enabled); see LiveInterface.
 template <class T>
-class RouterTarget {
- public:
-  virtual ~RouterTarget() {
-    if (live_ == this) live_ = nullptr;
-  }
-  /// The live implementer, or nullptr.
-  static T* live() { return live_ ? static_cast<T*>(live_) : nullptr; }
-  /// Makes `t` the live one (nullptr clears). Call on enable and disable.
-  static void setLive(T* t) { live_ = t; }
-
- private:
-  static inline RouterTarget* live_ = nullptr;
-};
+using RouterTarget = bp::LiveInterface<T>;
 
 /// The garage's showroom (CameraHandler): the car on show and browsing between cars.
 class RouterShowroom : public RouterTarget<RouterShowroom> {

@@ -111,7 +111,7 @@ void GameManager::describe(bp::TypeBuilder<GameManager>& t) {
 void GameManager::awake() {
   // The car placed by SetLevelData must be the one sv_iselectedCar names afterwards: copy the
   // garage's choice now, before any start step (LevelManager's may run first).
-  StaticVariables::sv_iselectedCar = StaticVariables::currentVehicleNum;
+  sv().sv_iselectedCar = sv().currentVehicleNum;
 
   if (fadeImage) fadeImage->setEnabled(true);
   show(Gotext, false);
@@ -123,7 +123,7 @@ void GameManager::awake() {
     prefs->setInt(StaticVariables::sv_helpShow, 1);
   else if (helpImage)
     helpImage->setEnabled(false);
-  StaticVariables::enum_GameState = GS::None;
+  sv().enum_GameState = GS::None;
 }
 
 void GameManager::onEnable() {
@@ -163,7 +163,7 @@ bp::Routine GameManager::helpSequence() {
 }
 
 void GameManager::start() {
-  StaticVariables::sv_iselectedCar = StaticVariables::currentVehicleNum;
+  sv().sv_iselectedCar = sv().currentVehicleNum;
   show(resetButton, true);
   show(videoResetbutton, false);
   for (bp::GameObject* e : Effs)
@@ -184,20 +184,19 @@ bp::Routine GameManager::goBanner() {
 
 void GameManager::report(int page) {
   if (AdManager::instance)
-    AdManager::instance->RunActions(static_cast<PageType>(page), StaticVariables::sv_ilevelSelected,
-                                    0);
+    AdManager::instance->RunActions(static_cast<PageType>(page), sv().sv_ilevelSelected, 0);
 }
 
 // ---- Level set-up ---------------------------------------------------------------------------
 
 bp::GameObject* GameManager::currentCar() const {
-  const int i = StaticVariables::sv_iselectedCar;
+  const int i = sv().sv_iselectedCar;
   if (i < 0 || i >= static_cast<int>(mg_playerCarArray.size())) return nullptr;
   return mg_playerCarArray[static_cast<size_t>(i)];
 }
 
 void GameManager::SetLevelData(bp::GameObject& level) {
-  const int carIndex = StaticVariables::sv_iselectedCar;
+  const int carIndex = sv().sv_iselectedCar;
   bp::log::info("Selected car::{}", carIndex);
   bp::GameObject* car = currentCar();
   if (!car) {
@@ -254,7 +253,7 @@ void GameManager::SetLevelData(bp::GameObject& level) {
 }
 
 void GameManager::placeTrailer(bp::GameObject& car, const bp::Transform& start) {
-  const size_t i = static_cast<size_t>(StaticVariables::sv_iselectedCar);
+  const size_t i = static_cast<size_t>(sv().sv_iselectedCar);
   if (i >= mg_playerCarArrayTrailer.size() || !mg_playerCarArrayTrailer[i]) return;
   bp::GameObject* trailer = mg_playerCarArrayTrailer[i];
   // The trailer keeps the place it has behind its car in the scene, relative to the car.
@@ -285,14 +284,14 @@ void GameManager::DelayInGameStart(float delay) {
 
 bp::Routine GameManager::DelayInGameStartRoutine(float delay) {
   co_await bp::WaitForSeconds{delay};
-  StaticVariables::enum_GameState = GS::Gameplay;
+  sv().enum_GameState = GS::Gameplay;
   if (SoundManager::staticscript) SoundManager::staticscript->InGameMusic();
 }
 
 // ---- Every frame ------------------------------------------------------------------------------
 
 void GameManager::update() {
-  if (StaticVariables::enum_GameState != GS::Gameplay) return;
+  if (sv().enum_GameState != GS::Gameplay) return;
   const float dt = time().deltaTime;
   mf_playTime += dt;
   if (!script_levelData || script_levelData->enum_missionType != e_MissionType::TimerBased ||
@@ -301,7 +300,7 @@ void GameManager::update() {
   mf_remainingTime -= dt;
   if (mf_remainingTime <= 0.0f) {
     // A timer running out fails at once, with no pre-fail offer.
-    if (StaticVariables::enum_GameState == GS::Gameplay) LevelFail();
+    if (sv().enum_GameState == GS::Gameplay) LevelFail();
     return;
   }
   if (mtext_timer) mtext_timer->text = countdownText(mf_remainingTime);
@@ -312,8 +311,8 @@ void GameManager::update() {
 void GameManager::LevelComplete() {
   bp::Prefs* prefs = prefsOf(engine());
   if (prefs) prefs->setString("firstTImeOpen", "canShowAd");
-  if (StaticVariables::enum_GameState != GS::Gameplay) return;
-  StaticVariables::enum_GameState = GS::LevelComplete;
+  if (sv().enum_GameState != GS::Gameplay) return;
+  sv().enum_GameState = GS::LevelComplete;
 
   const e_MissionType mission =
       script_levelData ? script_levelData->enum_missionType : e_MissionType::None;
@@ -327,7 +326,7 @@ void GameManager::LevelComplete() {
     StarCheck(stars);
   }
 
-  const int n = StaticVariables::sv_ilevelSelected;
+  const int n = sv().sv_ilevelSelected;
   const int stored = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 0;
   bp::log::error("playerprefs::{}level selected prev::{}", stored, n);
   if (prefs && n + 1 >= stored) prefs->setInt(StaticVariables::sv_iprefLevels, n + 1);
@@ -338,19 +337,19 @@ void GameManager::LevelComplete() {
 void GameManager::StarCheck(int star) {
   bp::Prefs* prefs = prefsOf(engine());
   if (!prefs) return;
-  const std::string key = StaticVariables::LevelStarsKey(StaticVariables::sv_ilevelSelected);
+  const std::string key = StaticVariables::LevelStarsKey(sv().sv_ilevelSelected);
   if (prefs->getInt(key) < star) prefs->setInt(key, star);
 }
 
 void GameManager::LevelFail() {
-  if (StaticVariables::enum_GameState == GS::LevelComplete) {
+  if (sv().enum_GameState == GS::LevelComplete) {
     // The player has already earned the level; a late crash or timer must not undo it.
     bp::log::info("LevelFail after the level was completed: ignored");
     return;
   }
   if (bp::Prefs* prefs = prefsOf(engine())) prefs->setString("firstTImeOpen", "canShowAd");
   if (SoundManager::staticscript) SoundManager::staticscript->StopIngameSound();
-  StaticVariables::enum_GameState = GS::LevelFail;
+  sv().enum_GameState = GS::LevelFail;
   if (UIHandler::staticscript) UIHandler::staticscript->LevelFailUI();
   report(static_cast<int>(PageType::LF));
 }
@@ -372,8 +371,8 @@ bp::Routine GameManager::effects(float wait) {
 bool GameManager::CheckIfParkingComplete() {
   if (mi_numberOfParkings <= 0) return true;
   bp::log::info("Park number: {}", mi_numberOfParkings);
-  if (StaticVariables::enum_GameState != GS::None) {
-    StaticVariables::enum_GameState = GS::None;
+  if (sv().enum_GameState != GS::None) {
+    sv().enum_GameState = GS::None;
     StartNextPath();
     bp::log::info("Next Target");
   }
@@ -395,7 +394,7 @@ void GameManager::StartNextPath() {
       done >= 0 && done < static_cast<int>(script_levelData->mf_timer.size()))
     mf_timeSetInitial = mf_remainingTime = script_levelData->mf_timer[static_cast<size_t>(done)];
   show(bay(done), true);
-  StaticVariables::enum_GameState = GS::Gameplay;
+  sv().enum_GameState = GS::Gameplay;
 }
 
 // ---- Resets and the continue restore -----------------------------------------------------------
@@ -403,8 +402,8 @@ void GameManager::StartNextPath() {
 void GameManager::ResetCarPOsition() {
   if (!Savepoint) return;
   isTimeStart = true;
-  resetCounter += 1;
-  bp::log::info("RESETCOUNTER======{}", resetCounter);
+  sv().resetCounter += 1;
+  bp::log::info("RESETCOUNTER======{}", sv().resetCounter);
   if (bp::GameObject* car = currentCar()) {
     car->transform().setPositionAndRotation(Savepoint->position(), Savepoint->rotation());
     bringTrailerTo(*Savepoint);
@@ -414,8 +413,8 @@ void GameManager::ResetCarPOsition() {
     }
   }
   lockTrailer(true);
-  if (resetCounter > 2) {
-    resetCounter = 0;
+  if (sv().resetCounter > 2) {
+    sv().resetCounter = 0;
     show(resetButton, false);
     show(videoResetbutton, true);
   } else {
@@ -432,12 +431,11 @@ void GameManager::KinematicsTrue() {
 void GameManager::ResetCarOnVideo() {
   bp::log::info("---- MenuWatchVideo Click");
   if (!AdManager::instance) return;
-  std::weak_ptr<int> alive = alive_;
-  AdManager::instance->ShowRewardVideoWithCallback([this, alive](bool rewarded) {
-    if (alive.expired() || !rewarded) return;
+  AdManager::instance->ShowRewardVideoWithCallback(guard([this](bool rewarded) {
+    if (!rewarded) return;
     engine().time().timeScale = 1.0f;
     ResetCarPOsition();
-  });
+  }));
 }
 
 void GameManager::WatchVideoToResumePreFail() {
@@ -510,7 +508,7 @@ void GameManager::UndoingResets() {
 // -------------------------------------------------------------------------------------
 
 void GameManager::PreLevelFail() {
-  if (StaticVariables::enum_GameState != GS::Gameplay) return;
+  if (sv().enum_GameState != GS::Gameplay) return;
   bp::log::info("pre game fail");
   PreLevelFailUI();
   if (SoundManager::staticscript) SoundManager::staticscript->LevelFail();

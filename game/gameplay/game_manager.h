@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
+#include "game/core/static_variables.h"
 
 namespace bp {
 class CarController;
@@ -47,9 +48,9 @@ int hudStarValue(int stars);
 class GameManager : public bp::Component {
  public:
   /// The live controller, or empty.
-  static inline bp::LiveRef<GameManager> staticscript;
-  /// Resets used since the last video reset; lives for the whole run, across attempts.
-  static inline int resetCounter = 0;
+  static inline bp::LiveInstance<GameManager> staticscript;
+  // Resets used since the last video reset live for the whole run, across attempts: they are
+  // the run's StaticVariables::resetCounter.
 
   /// Countdown display; its parent object is the timer panel.
   bp::Text* mtext_timer = nullptr;
@@ -179,6 +180,8 @@ class GameManager : public bp::Component {
   void update() override;
 
  private:
+  /// The run's shared state.
+  StaticVariables& sv() const { return StaticVariables::of(*this); }
   bp::Routine openingFade();
   bp::Routine cameraHandOver();
   bp::Routine helpSequence();
@@ -197,7 +200,6 @@ class GameManager : public bp::Component {
   void lockTrailer(bool holdStill);
   void report(int page);
 
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bp::Vec3 trailerOffset_{0.0f};
   bp::Quat trailerTurn_{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasTrailerOffset_ = false;

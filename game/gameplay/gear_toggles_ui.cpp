@@ -11,14 +11,6 @@ void GearTogglesUI::describe(bp::TypeBuilder<GearTogglesUI>& t) {
       .op("GetActiveToggle", &GearTogglesUI::OnToggleChanged);
 }
 
-void GearTogglesUI::onEnable() {
-  bp::GearSelector::setLive(this);
-}
-
-void GearTogglesUI::onDisable() {
-  if (bp::GearSelector::live() == this) bp::GearSelector::setLive(nullptr);
-}
-
 void GearTogglesUI::start() {
   startRoutine(firstApply());
 }

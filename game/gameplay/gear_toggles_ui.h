@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 #include "engine/vehicle/gear_selector.h"
@@ -26,7 +26,7 @@ class ToggleGroup;
 
 class GearTogglesUI : public bp::Component, public bp::GearSelector {
  public:
-  static inline bp::LiveRef<GearTogglesUI> Instance;
+  static inline bp::LiveInstance<GearTogglesUI> Instance;
 
   /// The selector's toggles.
   bp::ToggleGroup* GearToggles = nullptr;
@@ -38,7 +38,10 @@ class GearTogglesUI : public bp::Component, public bp::GearSelector {
   /// Seconds after the start step at which the shown gear is applied.
   static constexpr float kFirstApplyDelay = 2.0f;
 
-  GearTogglesUI() { Instance.bind(this); }
+  GearTogglesUI() {
+    Instance.bind(this);
+    bp::GearSelector::bindLive(this);
+  }
   static void describe(bp::TypeBuilder<GearTogglesUI>& t);
 
   /// Reads the first toggle that is on (nothing happens when none is), sets Gearval, runs the
@@ -52,8 +55,6 @@ class GearTogglesUI : public bp::Component, public bp::GearSelector {
   int gearValue() const override { return Gearval; }
 
  protected:
-  void onEnable() override;
-  void onDisable() override;
   void start() override;
 
  private:

@@ -80,7 +80,7 @@ void LevelManager::describe(bp::TypeBuilder<LevelManager>& t) {
 }
 
 LevelData* LevelManager::selectedLevel() const {
-  const int n = StaticVariables::sv_ilevelSelected;
+  const int n = StaticVariables::of(*this).sv_ilevelSelected;
   if (n < 1 || n > levelCount()) return nullptr;
   return mg_levelDataArray[n - 1];
 }
@@ -93,7 +93,7 @@ void LevelManager::ActivateLevel() {
   bp::log::error(
       "LevelManager: level {} is not in scene \"{}\" (its levels are 1 to {}); going back to "
       "\"MenuScene\"",
-      StaticVariables::sv_ilevelSelected, scene().name(), levelCount());
+      StaticVariables::of(*this).sv_ilevelSelected, scene().name(), levelCount());
   backToMenu_ = true;
 }
 
@@ -102,7 +102,7 @@ void LevelManager::SendLevelData() {
   if (!level) return;
   if (!GameManager::staticscript) {
     bp::log::error("LevelManager: scene \"{}\" has no GameManager to hand level {} to",
-                   scene().name(), StaticVariables::sv_ilevelSelected);
+                   scene().name(), StaticVariables::of(*this).sv_ilevelSelected);
     return;
   }
   GameManager::staticscript->SetLevelData(level->gameObject());

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/gameplay/level_data.h"
 
@@ -32,7 +32,7 @@ struct bp::FieldCodec<LevelList> {
 
 class LevelManager : public bp::Component {
  public:
-  static inline bp::LiveRef<LevelManager> staticscript;
+  static inline bp::LiveInstance<LevelManager> staticscript;
 
   /// The theme's levels; element n - 1 is level n.
   LevelList mg_levelDataArray;

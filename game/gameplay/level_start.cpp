@@ -82,10 +82,11 @@ bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error)
     return false;
   }
 
-  StaticVariables::sv_ilevelSelected = *level;
-  StaticVariables::currentVehicleNum = *car;
-  StaticVariables::sv_iselectedCar = *car;
-  StaticVariables::mCurrentScene = e_SCENE_STATE::GamePlay;
+  StaticVariables& sv = StaticVariables::of(engine);
+  sv.sv_ilevelSelected = *level;
+  sv.currentVehicleNum = *car;
+  sv.sv_iselectedCar = *car;
+  sv.mCurrentScene = e_SCENE_STATE::GamePlay;
   openSceneThroughLoading(engine, start.scene);
   return true;
 }

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
 class PathIndicatorTrigger;
 
 class PathIndicator : public bp::Component {
  public:
-  static inline bp::LiveRef<PathIndicator> staticscript;
+  static inline bp::LiveInstance<PathIndicator> staticscript;
 
   /// The route's indicators.
   std::vector<PathIndicatorTrigger*> script_pathArray;

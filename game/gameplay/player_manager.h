@@ -15,7 +15,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/layer_mask.h"
@@ -34,7 +34,7 @@ inline constexpr const char* kIndicatorsMessage =
 
 class PlayerManager : public bp::Component {
  public:
-  static inline bp::LiveRef<PlayerManager> staticscript;
+  static inline bp::LiveInstance<PlayerManager> staticscript;
 
   /// Layers the four rays may hit.
   bp::LayerMask layer_ignore_m_Mask;

@@ -43,11 +43,9 @@ void PreLf::hidePage() {
 void PreLf::ContinueGame() {
   bp::log::info("---- MenuWatchVideo Click");
   if (!AdManager::instance) return;
-  std::weak_ptr<int> alive = alive_;
-  AdManager::instance->ShowRewardVideoWithCallback([this, alive](bool rewarded) {
-    if (alive.expired() || !rewarded) return;
-    TestContinueGame();
-  });
+  AdManager::instance->ShowRewardVideoWithCallback(guard([this](bool rewarded) {
+    if (rewarded) TestContinueGame();
+  }));
 }
 
 void PreLf::TestContinueGame() {

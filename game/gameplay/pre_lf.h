@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 
@@ -21,7 +21,7 @@ class Image;
 
 class PreLf : public bp::Component {
  public:
-  static inline bp::LiveRef<PreLf> Instance;
+  static inline bp::LiveInstance<PreLf> Instance;
 
   /// Remaining share of the decision time, 1 down to 0.
   float countTimer = 0.0f;
@@ -53,5 +53,4 @@ class PreLf : public bp::Component {
  private:
   bp::Routine countdown();
   void hidePage();
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/physics_events.h"
 
 class ResetCarPos : public bp::Component, public bp::TriggerListener {
  public:
-  static inline bp::LiveRef<ResetCarPos> instance;
+  static inline bp::LiveInstance<ResetCarPos> instance;
 
   ResetCarPos() { instance.bind(this); }
 

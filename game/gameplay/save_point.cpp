@@ -25,7 +25,7 @@ void SavePoint::onTriggerEnter(bp::Collider& other) {
   mv_savedPosition = p;
   hasEntered = false;
   gameObject().setActive(false);
-  const int level = StaticVariables::sv_ilevelSelected;
+  const int level = StaticVariables::of(*this).sv_ilevelSelected;
   GameManager* gm = GameManager::staticscript.get();
   if ((level == 1 || level == 2) && gm && gm->checkPointText) {
     // The banner's timer runs on the controller: this object is inactive from now on.

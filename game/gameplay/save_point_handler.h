@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/gameplay/save_point.h"
 
 class SavePointHandler : public bp::Component {
  public:
-  static inline bp::LiveRef<SavePointHandler> instance;
+  static inline bp::LiveInstance<SavePointHandler> instance;
 
   /// The last save point passed; empty until one is.
   bp::Transform* LastSavePointTransform = nullptr;

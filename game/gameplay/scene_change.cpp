@@ -8,7 +8,7 @@ void openSceneThroughLoading(bp::Engine& engine, const std::string& scene) {
   if (engine.hasScene("LoadScene")) {
     OpenThroughLoadingScreen(engine, scene);
   } else {
-    StaticVariables::sv_sLoadScene = scene;
+    StaticVariables::of(engine).sv_sLoadScene = scene;
     engine.loadScene(scene);
   }
 }

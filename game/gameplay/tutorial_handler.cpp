@@ -58,7 +58,7 @@ void TutorialHandler::start() {
   }
   mi_step = 0;
   TutorialStart();
-  StaticVariables::enum_GameState = e_GameState::Tutorial;
+  StaticVariables::of(*this).enum_GameState = e_GameState::Tutorial;
 }
 
 void TutorialHandler::TutorialStart() {
@@ -70,7 +70,7 @@ void TutorialHandler::TutorialStart() {
   switch (step) {
     case 0:
       bp::log::info("case:{}", 1);
-      StaticVariables::enum_GameState = e_GameState::Tutorial;
+      StaticVariables::of(*this).enum_GameState = e_GameState::Tutorial;
       show(mg_tutorialPage, true);
       show(mImg_finger1, true);
       show(mg_tutorialAlpha, true);

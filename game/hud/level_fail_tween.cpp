@@ -74,7 +74,7 @@ void LevelFailTween::PopFbBtn() {
 }
 
 void LevelFailTween::StateChange() {
-  StaticVariables::enum_MenuState = e_MenuState::LevelFail;
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::LevelFail;
 }
 
 void LevelFailTween::CloseButtonClicked() {

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
@@ -22,7 +22,7 @@ class RectTransform;
 
 class LevelFailTween : public bp::Component {
  public:
-  static inline bp::LiveRef<LevelFailTween> staticscript;
+  static inline bp::LiveInstance<LevelFailTween> staticscript;
 
   /// The dimmed backdrop: the Image on this object (taken at start).
   bp::Image* mImg_alpha = nullptr;

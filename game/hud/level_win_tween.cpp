@@ -82,7 +82,7 @@ void LevelWinTween::PopFbBtn() {
 }
 
 void LevelWinTween::StateChange() {
-  StaticVariables::enum_MenuState = e_MenuState::LevelWin;
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::LevelWin;
 }
 
 void LevelWinTween::GetCoins() {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
@@ -24,7 +24,7 @@ class Image;
 
 class LevelWinTween : public bp::Component {
  public:
-  static inline bp::LiveRef<LevelWinTween> staticscript;
+  static inline bp::LiveInstance<LevelWinTween> staticscript;
 
   /// The dimmed backdrop: the Image on this object (taken at start).
   bp::Image* mImg_alpha = nullptr;

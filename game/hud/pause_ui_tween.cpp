@@ -55,9 +55,9 @@ void PauseUITween::SlideInPanelOut(float /*delay*/) {
 }
 
 void PauseUITween::StateChange() {
-  StaticVariables::enum_MenuState = e_MenuState::Pause;
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::Pause;
 }
 
 void PauseUITween::StateChangeOut() {
-  StaticVariables::enum_MenuState = e_MenuState::Gameplay;
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::Gameplay;
 }

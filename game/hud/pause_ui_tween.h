@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 
@@ -19,7 +19,7 @@ class Image;
 
 class PauseUITween : public bp::Component {
  public:
-  static inline bp::LiveRef<PauseUITween> staticscript;
+  static inline bp::LiveInstance<PauseUITween> staticscript;
 
   /// The dimmed backdrop: the Image on this object (taken at start).
   bp::Image* mImg_alpha = nullptr;

@@ -34,9 +34,8 @@ void show(bp::GameObject* obj, bool on) {
   if (obj) obj->setActive(on);
 }
 
-/// The orbit rig of `scene` circles the car. The rig is looked up in the scene rather than
-/// through CameraTouchMovementControl::Instance, which is never cleared and may name the rig of
-/// a scene that has gone.
+/// Every orbit rig of `scene` circles the car. The rigs are looked up in the scene rather than
+/// through CameraTouchMovementControl::Instance, which names only the rig created last.
 void circleCamera(bp::Scene& scene) {
   for (auto* rig : scene.findComponents<CameraTouchMovementControl>())
     rig->LevelFailRoateCam = true;
@@ -94,7 +93,7 @@ void UIHandler::LevelCompleteUI(int starValue) {
   const int stars = starsFromValue(starValue);
   if (LevelWinTween::staticscript) LevelWinTween::staticscript->badgeStars = stars;
 
-  _cashValue = CashAward(StaticVariables::sv_ilevelSelected);
+  _cashValue = CashAward(StaticVariables::of(*this).sv_ilevelSelected);
   if (bp::Prefs* prefs = engine().service<bp::Prefs>()) {
     const int total = prefs->getInt(StaticVariables::sv_iprefMoneyEarned) + _cashValue;
     prefs->setInt(StaticVariables::sv_iprefMoneyEarned, total);

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 
@@ -29,7 +29,7 @@ class Text;
 class UIHandler : public bp::Component {
  public:
   /// The live HUD, or empty.
-  static inline bp::LiveRef<UIHandler> staticscript;
+  static inline bp::LiveInstance<UIHandler> staticscript;
 
   /// The driving controls and HUD shown during play.
   bp::GameObject* mg_playArea = nullptr;

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
 /// The screen a page report comes from. PreLF is never reported by the game's own screens.
@@ -34,7 +34,7 @@ using RewardVideoCallback = std::function<void(bool rewarded)>;
 class AdManager : public bp::Component {
  public:
   /// The live scheduler, or empty.
-  static inline bp::LiveRef<AdManager> instance;
+  static inline bp::LiveInstance<AdManager> instance;
 
   AdManager() { instance.bind(this); }
 

@@ -34,7 +34,7 @@ class OrbitCamera : public ::testing::Test {
     engine.addSceneFolder(BAYPARK_TEST_DIR "/camera/scenes");
     EXPECT_TRUE(engine.loadScene("OrbitStage"));
     step();  // the start step: the rig reads its rotation and the screen
-    rig = CameraTouchMovementControl::Instance;
+    rig = CameraTouchMovementControl::Instance.get();
   }
   static EngineConfig config() {
     EngineConfig c;

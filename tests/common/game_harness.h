@@ -17,6 +17,7 @@
 #include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/core/static_variables.h"
 #include "tests/common/temp_dir.h"
 
 namespace bp::testing {
@@ -41,6 +42,8 @@ class GameHarness {
   Engine& engine() { return runtime_->engine(); }
   Prefs& prefs() { return runtime_->prefs(); }
   Input& input() { return runtime_->input(); }
+  /// The run's shared state (a fresh one per harness).
+  StaticVariables& state() { return runtime_->state(); }
   Scene& scene() { return runtime_->engine().activeScene(); }
   const std::string& dataDir() const { return dataDir_; }
 

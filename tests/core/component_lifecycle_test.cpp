@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/core/live_ref.h"
 #include "engine/core/log.h"
 #include "tests/core/recorder.h"
 
@@ -152,29 +151,6 @@ TEST_F(Lifecycle, NamedOperationsAreCalledByNameAndUnknownNamesOnlyLog) {
   EXPECT_FALSE(r.call("Add", std::string("three")));
   EXPECT_EQ(r.calls, 3);
   EXPECT_TRUE(logs.contains("Recorder.Add: cannot take text \"three\"")) << logs.text();
-}
-
-struct Manager : Component {
-  static inline LiveRef<Manager> instance;
-  Manager() { instance.bind(this); }
-};
-
-TEST_F(Lifecycle, LiveRefFollowsEnableAndDisable) {
-  Scene& s = engine.activeScene();
-  GameObject& o = s.createObject("M");
-  auto* m = o.addComponent<Manager>();
-  EXPECT_EQ(Manager::instance.get(), m);
-  o.setActive(false);
-  EXPECT_FALSE(Manager::instance);
-  o.setActive(true);
-  EXPECT_EQ(Manager::instance.get(), m);
-  // A second instance takes the reference over; the first one's disable leaves it alone.
-  auto* m2 = s.createObject("M2").addComponent<Manager>();
-  EXPECT_EQ(Manager::instance.get(), m2);
-  o.setActive(false);
-  EXPECT_EQ(Manager::instance.get(), m2);
-  s.destroy(*s.find("M2"));
-  EXPECT_FALSE(Manager::instance);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(SoundTest, TheMenuSceneStartsTheMenuMusicAndAGameplaySceneTheInGameMusic)
   EXPECT_FALSE(playing("Sound/InGame"));
 
   game->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
-  StaticVariables::sv_ilevelSelected = 1;
+  game->state().sv_ilevelSelected = 1;
   ASSERT_TRUE(open("TimerFixture"));
   EXPECT_TRUE(playing("Sound/InGame"));
   EXPECT_FALSE(playing("Sound/Menu"));
@@ -78,7 +78,7 @@ TEST_F(SoundTest, TheMasterVolumeEntryIsWrittenOnlyWhenAbsent) {
 TEST_F(SoundTest, TheMuteLastsAcrossSceneChangesUntilTheApplicationEnds) {
   ASSERT_TRUE(open("SoundMenuFixture"));
   ASSERT_TRUE(press("MuteButton"));
-  EXPECT_TRUE(StaticVariables::sv_bsound);
+  EXPECT_TRUE(game->state().sv_bsound);
   EXPECT_EQ(audio().masterVolume(), 0.0f);
 
   for (const char* scene : {"SoundPlainFixture", "TimerFixture", "SoundMenuFixture"}) {
@@ -92,7 +92,7 @@ TEST_F(SoundTest, TheMuteLastsAcrossSceneChangesUntilTheApplicationEnds) {
 
   newRun();
   ASSERT_TRUE(open("SoundPlainFixture"));
-  EXPECT_FALSE(StaticVariables::sv_bsound);
+  EXPECT_FALSE(game->state().sv_bsound);
   EXPECT_EQ(audio().masterVolume(), 1.0f);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SoundTest, TwoPressesRestoreTheMasterVolumeToExactlyOne) {
   audio().setMasterVolume(0.35f);
   ASSERT_TRUE(press("MuteButton"));
   ASSERT_TRUE(press("MuteButton"));
-  EXPECT_FALSE(StaticVariables::sv_bsound);
+  EXPECT_FALSE(game->state().sv_bsound);
   EXPECT_EQ(audio().masterVolume(), 1.0f);
   EXPECT_EQ(game->find("Canvas/MuteButton")->getComponent<Image>()->sprite, "ui/sound_on.png");
   EXPECT_EQ(game->find("Canvas/MuteText/Label")->getComponent<Text>()->text, "");

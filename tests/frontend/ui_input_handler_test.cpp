@@ -69,9 +69,9 @@ TEST_F(RouterTest, NextGoesToTheCarouselAfterLevel24AndToTheMenuAfter25And26) {
     if (c.level != 1) SetUp();
     gm().LevelComplete();
     advance(0.5);
-    StaticVariables::sv_ilevelSelected = c.level;
+    sv().sv_ilevelSelected = c.level;
     ASSERT_TRUE(press("Next"));
-    EXPECT_EQ(StaticVariables::sv_sLoadScene, c.target);
+    EXPECT_EQ(sv().sv_sLoadScene, c.target);
     EXPECT_EQ(scene().name(), "HudTimerFixture") << "the scene changes at the next frame";
     game->frames(1);
     EXPECT_EQ(scene().name(), "LoadScene");
@@ -86,7 +86,7 @@ TEST_F(RouterTest, NamesMatchExactlyAndAnythingElseDoesNothing) {
     game->frames(2);
     EXPECT_FALSE(hud().isPaused());
     EXPECT_TRUE(shown("Canvas/PlayArea"));
-    EXPECT_TRUE(StaticVariables::sv_sLoadScene.empty());
+    EXPECT_TRUE(sv().sv_sLoadScene.empty());
     EXPECT_TRUE(scenesOpened.empty());
   }
   route("Pause");
@@ -103,12 +103,12 @@ TEST_F(RouterTest, SceneRowsOpenTheirTargetThroughTheLoadingScreen) {
                        Case{"LevelBack", "CarSelection"}, Case{"CarBack", "MenuScene"}}) {
     SCOPED_TRACE(c.row);
     SetUp();
-    StaticVariables::sv_ilevelSelected = 2;
+    sv().sv_ilevelSelected = 2;
     route(c.row);
     game->frames(1);
-    EXPECT_EQ(StaticVariables::sv_sLoadScene, c.target);
+    EXPECT_EQ(sv().sv_sLoadScene, c.target);
     EXPECT_EQ(scene().name(), "LoadScene");
-    EXPECT_EQ(StaticVariables::sv_ilevelSelected, 2) << "the selected level is unchanged";
+    EXPECT_EQ(sv().sv_ilevelSelected, 2) << "the selected level is unchanged";
   }
 }
 
@@ -123,17 +123,17 @@ TEST_F(RouterTest, PauseStopsTheCarBeforeTheHudPausesAndResumeRestartsIt) {
 }
 
 TEST_F(RouterTest, RowsWhoseScreensAreAbsentDoNothing) {
-  StaticVariables::sv_iselectedCar = 1;
-  StaticVariables::enum_MenuState = e_MenuState::Menu;
+  sv().sv_iselectedCar = 1;
+  sv().enum_MenuState = e_MenuState::Menu;
   prefs().setInt(StaticVariables::sv_iprefLevels, 25);
   for (const char* row : {"CarSelect", "BuyCar", "NextCar", "PrevCar", "LevelSelect", "Settings",
                           "MenuHome", "About", "MoreGames", "RateUs", "Video200"}) {
     SCOPED_TRACE(row);
     route(row);
     game->frames(2);
-    EXPECT_EQ(StaticVariables::sv_iselectedCar, 1);
-    EXPECT_EQ(StaticVariables::sv_iInitialLevel, 0);
-    EXPECT_TRUE(StaticVariables::sv_sLoadScene.empty());
+    EXPECT_EQ(sv().sv_iselectedCar, 1);
+    EXPECT_EQ(sv().sv_iInitialLevel, 0);
+    EXPECT_TRUE(sv().sv_sLoadScene.empty());
     EXPECT_TRUE(scenesOpened.empty());
     EXPECT_TRUE(shown("Canvas/PlayArea"));
   }
@@ -161,8 +161,8 @@ TEST_F(RouterTest, GarageRowsUseTheCarOnShow) {
   route("BuyCar");
   EXPECT_EQ(shop.bought, std::vector<int>{5});
   route("CarSelect");
-  EXPECT_EQ(StaticVariables::sv_iselectedCar, 5) << "stored as shown, owned or not";
-  EXPECT_EQ(StaticVariables::sv_sLoadScene, "LevelSelection");
+  EXPECT_EQ(sv().sv_iselectedCar, 5) << "stored as shown, owned or not";
+  EXPECT_EQ(sv().sv_sLoadScene, "LevelSelection");
 }
 
 TEST_F(RouterTest, LevelSelectOpensOnlyUnlockedPages) {
@@ -177,10 +177,10 @@ TEST_F(RouterTest, LevelSelectOpensOnlyUnlockedPages) {
     SCOPED_TRACE("page " + std::to_string(c.page));
     carousel.page = c.page;
     carousel.loads = 0;
-    StaticVariables::sv_iInitialLevel = 0;
+    sv().sv_iInitialLevel = 0;
     route("LevelSelect");
     EXPECT_EQ(carousel.loads, c.opens ? 1 : 0);
-    EXPECT_EQ(StaticVariables::sv_iInitialLevel, c.opens ? c.page + 1 : 0);
+    EXPECT_EQ(sv().sv_iInitialLevel, c.opens ? c.page + 1 : 0);
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(RouterTest, SettingsOpensOnlyFromTheMenuStateAndAboutFlipsTheBox) {
                               e_MenuState::Gameplay, e_MenuState::LevelSelection}) {
     SCOPED_TRACE(enumName(s));
     menu.settingsIn.clear();
-    StaticVariables::enum_MenuState = s;
+    sv().enum_MenuState = s;
     route("Settings");
     EXPECT_EQ(menu.settingsIn,
               s == e_MenuState::Menu ? std::vector<float>{0.15f} : std::vector<float>{});

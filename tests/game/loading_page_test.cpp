@@ -16,7 +16,7 @@ float barFill(GameHarness& game) {
 
 TEST(LoadingPage, WaitsTwoSecondsThenLoadsTheRequestedSceneWhileTheBarFills) {
   GameHarness game;
-  StaticVariables::sv_sLoadScene = "MenuScene";
+  game.state().sv_sLoadScene = "MenuScene";
   ASSERT_TRUE(game.open("LoadScene")) << game.log().text();
   game.advance(1.95);
   EXPECT_EQ(game.scene().name(), "LoadScene") << "the real load never starts before 2 s";
@@ -41,7 +41,7 @@ TEST(LoadingPage, WaitsTwoSecondsThenLoadsTheRequestedSceneWhileTheBarFills) {
 TEST(LoadingPage, UnknownOrEmptySceneNamesFallBackToTheMenu) {
   for (const char* name : {"NoSuchScene", ""}) {
     GameHarness game;
-    StaticVariables::sv_sLoadScene = name;
+    game.state().sv_sLoadScene = name;
     ASSERT_TRUE(game.open("LoadScene"));
     game.advance(2.5);
     EXPECT_EQ(game.scene().name(), "MenuScene") << "requested \"" << name << "\"";
@@ -51,7 +51,7 @@ TEST(LoadingPage, UnknownOrEmptySceneNamesFallBackToTheMenu) {
 
 TEST(LoadingPage, LoadsWithoutAProgressBar) {
   GameHarness game;
-  StaticVariables::sv_sLoadScene = "MenuScene";
+  game.state().sv_sLoadScene = "MenuScene";
   ASSERT_TRUE(game.open("LoadScene"));
   game.find("Canvas")->getComponent<LoadingPage>()->_progressBar = nullptr;
   game.advance(2.5);
@@ -61,7 +61,7 @@ TEST(LoadingPage, LoadsWithoutAProgressBar) {
 TEST(LoadingPage, OpenThroughLoadingScreenRecordsTheTarget) {
   GameHarness game;
   ASSERT_TRUE(OpenThroughLoadingScreen(game.engine(), "MenuScene"));
-  EXPECT_EQ(StaticVariables::sv_sLoadScene, "MenuScene");
+  EXPECT_EQ(game.state().sv_sLoadScene, "MenuScene");
   EXPECT_EQ(game.scene().name(), "LoadScene");
   // A later visit without a new request opens whatever was requested last.
   ASSERT_TRUE(game.engine().loadScene("LoadScene"));

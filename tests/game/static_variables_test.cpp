@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
 #include "tests/common/game_harness.h"
@@ -14,10 +17,10 @@ TEST(StaticVariables, FreshInstallReadsTheDefaults) {
   GameHarness game;
   EXPECT_EQ(StaticVariables::VehiclesUnlocked(game.prefs()), "10000000000000000000");
   EXPECT_EQ(StaticVariables::LatestLevelUnlocked(game.prefs()), 0);
-  EXPECT_EQ(StaticVariables::currentVehicleNum, 1)
+  EXPECT_EQ(game.state().currentVehicleNum, 1)
       << "a level opened before any car is confirmed is driven with car 1";
-  EXPECT_EQ(StaticVariables::enum_GameState, e_GameState::None);
-  EXPECT_TRUE(StaticVariables::sv_sLoadScene.empty());
+  EXPECT_EQ(game.state().enum_GameState, e_GameState::None);
+  EXPECT_TRUE(game.state().sv_sLoadScene.empty());
 }
 
 TEST(StaticVariables, PropertiesGoStraightToTheStore) {
@@ -31,13 +34,30 @@ TEST(StaticVariables, PropertiesGoStraightToTheStore) {
   EXPECT_EQ(StaticVariables::VehiclesUnlocked(game.prefs()), "10100000000000000000");
 }
 
-TEST(StaticVariables, RunStateResetsOnlyForANewRun) {
-  StaticVariables::sv_ilevelSelected = 9;
-  StaticVariables::sv_sLoadScene = "Game_Theme_1";
-  StaticVariables::ResetRunState();
-  EXPECT_EQ(StaticVariables::sv_ilevelSelected, 0);
-  EXPECT_EQ(StaticVariables::sv_sLoadScene, "");
-  EXPECT_EQ(StaticVariables::currentVehicleNum, 1);
+TEST(StaticVariables, EachRunHasItsOwnStateThatScenesShare) {
+  auto first = std::make_unique<GameHarness>();
+  first->state().sv_ilevelSelected = 9;
+  first->state().sv_sLoadScene = "Game_Theme_1";
+  first->state().resetCounter = 2;
+  ASSERT_TRUE(first->open("LoadScene"));
+  EXPECT_EQ(&StaticVariables::of(first->engine()), &first->state())
+      << "components reach the runtime's state through their engine";
+  EXPECT_EQ(StaticVariables::of(first->engine()).sv_ilevelSelected, 9);
+  first.reset();
+  // A second run starts from the values at application start, with nothing reset by hand.
+  GameHarness second;
+  EXPECT_EQ(second.state().sv_ilevelSelected, 0);
+  EXPECT_EQ(second.state().sv_sLoadScene, "");
+  EXPECT_EQ(second.state().currentVehicleNum, 1);
+  EXPECT_EQ(second.state().resetCounter, 0);
+}
+
+TEST(StaticVariables, AnEngineWithoutTheRuntimeGetsStateOfItsOwn) {
+  bp::Engine a{bp::EngineConfig{}};
+  bp::Engine b{bp::EngineConfig{}};
+  StaticVariables::of(a).sv_ilevelSelected = 4;
+  EXPECT_EQ(&StaticVariables::of(a), &StaticVariables::of(a));
+  EXPECT_EQ(StaticVariables::of(b).sv_ilevelSelected, 0);
 }
 
 TEST(StaticVariables, StarsKeysAreThePrefixAndTheLevelNumber) {

@@ -28,7 +28,7 @@ TEST_F(LevelTest, ATimerLevelIsDrivenParkedTwiceAndCompleted) {
   // The first frame runs the start steps: the level set-up places the selected car (index 1,
   // the garage's default) at the level's start, and the level start is reported.
   advance(0.1);
-  EXPECT_EQ(StaticVariables::sv_iselectedCar, 1);
+  EXPECT_EQ(sv().sv_iselectedCar, 1);
   EXPECT_TRUE(object("Cars/Sedan1").activeSelf());
   EXPECT_FALSE(object("Cars/Sedan0").activeSelf());
   EXPECT_TRUE(game->logged("Selected car::1"));
@@ -38,7 +38,7 @@ TEST_F(LevelTest, ATimerLevelIsDrivenParkedTwiceAndCompleted) {
   ASSERT_EQ(ads->count(PageType::InGame), 1);
   EXPECT_EQ(ads->reports[0].level, 1);
   EXPECT_EQ(ads->reports[0].score, 0);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::None) << "play begins 3 s after the start";
+  EXPECT_EQ(sv().enum_GameState, GS::None) << "play begins 3 s after the start";
   untilPlaying();
   advance(0.1);
   EXPECT_EQ(object("Hud/PlayArea/TimerPanel/TimerText").getComponent<Text>()->text, "0:59");
@@ -53,14 +53,14 @@ TEST_F(LevelTest, ATimerLevelIsDrivenParkedTwiceAndCompleted) {
   EXPECT_FALSE(object("Levels/Level1/Bay0").activeSelf());
   EXPECT_TRUE(object("Levels/Level1/Bay1").activeSelf());
   EXPECT_NEAR(gm().mf_remainingTime, 40.0f, 0.5f) << "the second bay has its own countdown";
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay);
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
   EXPECT_TRUE(game->logged("Next Target"));
   EXPECT_TRUE(hud->completions.empty());
 
   // In bay 1: the level is complete, with about 80 % of the second countdown left.
   advance(18.5 - engine().time().unscaledTime);
   EXPECT_NEAR(carPosition().z, 75.0f, 3.5f);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelComplete);
+  EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
   EXPECT_EQ(hud->completions, std::vector<int>{3}) << "remaining " << gm().mf_remainingTime;
   EXPECT_TRUE(hud->messages.empty());
   EXPECT_EQ(prefs().getInt("Game_LevelStars_1"), 3);
@@ -108,7 +108,7 @@ TEST_F(ParkAtOnce, StarsFollowTheShareOfTimeLeft) {
     SCOPED_TRACE(::testing::Message() << c.remaining << " s of 60 left");
     begin();
     parkWith(c.remaining);
-    EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelComplete);
+    EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
     EXPECT_EQ(prefs().getInt("Game_LevelStars_2"), c.stars);
     EXPECT_EQ(hud->completions, std::vector<int>{c.hudValue});
   }
@@ -135,7 +135,7 @@ TEST_F(ParkAtOnce, CompletionUnlocksTheNextLevelButNeverLowersProgress) {
     begin();
     if (c.stored) prefs().setInt(StaticVariables::sv_iprefLevels, c.stored);
     // The level being played, as the level-selection screen would have written it.
-    StaticVariables::sv_ilevelSelected = c.level;
+    sv().sv_ilevelSelected = c.level;
     parkWith(45.0f);
     EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), c.after);
     EXPECT_EQ(prefs().getInt(StaticVariables::LevelStarsKey(c.level)), 3);
@@ -155,11 +155,11 @@ TEST_F(ParkAtOnce, ACompletionCountsOnceEvenWhenTwoRoutesFire) {
 TEST_F(ParkAtOnce, AFailureAfterCompletionLeavesTheWinStanding) {
   begin();
   parkWith(30.0f);
-  ASSERT_EQ(StaticVariables::enum_GameState, GS::LevelComplete);
+  ASSERT_EQ(sv().enum_GameState, GS::LevelComplete);
   prefs().deleteKey("firstTImeOpen");
 
   gm().LevelFail();
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelComplete);
+  EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
   EXPECT_EQ(hud->fails, 0);
   EXPECT_EQ(ads->count(PageType::LF), 0);
   EXPECT_EQ(prefs().getInt("Game_LevelStars_2"), 2);
@@ -171,9 +171,9 @@ TEST_F(ParkAtOnce, TheCountdownRunningOutFailsAtOnceWithoutPreFail) {
   object("Sound/InGame").getComponent<AudioSource>()->Play();
   gm().mf_remainingTime = 0.5f;
   advance(0.45);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay);
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
   advance(0.1);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelFail);
+  EXPECT_EQ(sv().enum_GameState, GS::LevelFail);
   EXPECT_EQ(hud->fails, 1);
   EXPECT_EQ(ads->count(PageType::LF), 1);
   EXPECT_EQ(prefs().getString("firstTImeOpen"), "canShowAd");
@@ -234,7 +234,7 @@ TEST_F(LevelTest, TheCarPlacedIsTheGaragesChoiceWhateverOrderTheStartStepsRun) {
     o.sceneFolders = {folder};
     ASSERT_TRUE(openLevel(o));
     advance(0.2);
-    EXPECT_EQ(StaticVariables::sv_iselectedCar, 0);
+    EXPECT_EQ(sv().sv_iselectedCar, 0);
     EXPECT_TRUE(object("Cars/Sedan0").activeSelf());
     EXPECT_FALSE(object("Cars/Sedan1").activeSelf());
     EXPECT_EQ(gm().currentCar(), &object("Cars/Sedan0"));
@@ -254,7 +254,7 @@ TEST_F(LevelTest, ACrashLevelEarnsThreeStarsAndHidesTheTimer) {
   placeCar({0, 0.2f, 45}, 0.0f, 30.0);  // a long time later, in the bay
   player().ParkCheck();
   advance(1.1);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelComplete);
+  EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
   EXPECT_EQ(hud->completions, std::vector<int>{3});
   EXPECT_EQ(prefs().getInt("Game_LevelStars_1"), 3);
   EXPECT_GT(gm().mf_playTime, 30.0f);
@@ -280,8 +280,8 @@ TEST_F(LevelTest, TheLevelEndZoneCompletesThreeSecondsAfterTheCarDrivesIn) {
   EXPECT_NEAR(engine().time().time - entry, 0.7, 0.05) << "the first effect";
   advanceUntil([&] { return object("Hud/Effects/Eff2").activeSelf(); }, 2.0);
   EXPECT_NEAR(engine().time().time - entry, 1.2, 0.05) << "then one every 0.5 s";
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay);
-  advanceUntil([] { return StaticVariables::enum_GameState == GS::LevelComplete; }, 3.0);
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
+  advanceUntil([&] { return sv().enum_GameState == GS::LevelComplete; }, 3.0);
   EXPECT_NEAR(engine().time().time - entry, 3.0, 0.05);
   EXPECT_EQ(hud->completions, std::vector<int>{3});
 }
@@ -327,7 +327,7 @@ TEST_F(ParkAtOnce, WithoutAHudOrAnAdvertSchedulerTheLevelStillPlays) {
   ASSERT_FALSE(AdManager::instance);
   gm().ResetCarOnVideo();  // no video to ask for
   parkWith(45.0f);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelComplete);
+  EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
   EXPECT_EQ(prefs().getInt("Game_LevelStars_2"), 3);
   EXPECT_TRUE(ads->reports.size() == 1 && ads->reports[0].page == PageType::InGame)
       << "nothing reported once the scheduler is gone";

@@ -114,12 +114,11 @@ class LevelTest : public ::testing::Test {
     registerUiTypes(types);
     registerSoundTypes(types);
     registerGameplayTypes(types);
-    GameManager::resetCounter = 0;
     if (o.tutorialDone) game->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     if (o.prefLevels) game->prefs().setInt(StaticVariables::sv_iprefLevels, o.prefLevels);
-    StaticVariables::sv_ilevelSelected = o.level;
-    StaticVariables::currentVehicleNum = o.car;
-    if (o.staleSelectedCar >= 0) StaticVariables::sv_iselectedCar = o.staleSelectedCar;
+    sv().sv_ilevelSelected = o.level;
+    sv().currentVehicleNum = o.car;
+    if (o.staleSelectedCar >= 0) sv().sv_iselectedCar = o.staleSelectedCar;
     Scene& keep = game->engine().keepAliveScene();
     hud = keep.createObject("HudDouble").addComponent<HudDouble>();
     ads = keep.createObject("AdDouble").addComponent<AdDouble>();
@@ -171,6 +170,8 @@ class LevelTest : public ::testing::Test {
   }
 
   Engine& engine() { return game->engine(); }
+  /// The run's shared state.
+  StaticVariables& sv() { return game->state(); }
   Scene& scene() { return game->scene(); }
   Prefs& prefs() { return game->prefs(); }
   GameManager& gm() { return *GameManager::staticscript; }
@@ -192,9 +193,8 @@ class LevelTest : public ::testing::Test {
   }
   /// Runs until the attempt has begun (the state is Gameplay).
   void untilPlaying() {
-    ASSERT_TRUE(
-        advanceUntil([] { return StaticVariables::enum_GameState == e_GameState::Gameplay; }, 5.0))
-        << "state " << enumName(StaticVariables::enum_GameState);
+    ASSERT_TRUE(advanceUntil([&] { return sv().enum_GameState == e_GameState::Gameplay; }, 5.0))
+        << "state " << enumName(sv().enum_GameState);
   }
   /// Puts the car at `position` facing `yaw` degrees (teleport) and lets it settle.
   void placeCar(const Vec3& position, float yaw = 0.0f, double settle = 0.5) {

@@ -38,7 +38,7 @@ TEST_F(LevelTest, ASelectedLevelOutsideTheListGoesBackToTheMenu) {
     EXPECT_FALSE(object("Levels/Level2").activeSelf());
     advance(0.1);
     EXPECT_EQ(scene().name(), "LoadScene");
-    EXPECT_EQ(StaticVariables::sv_sLoadScene, "MenuScene");
+    EXPECT_EQ(sv().sv_sLoadScene, "MenuScene");
     EXPECT_EQ(ads->count(PageType::InGame), 0) << "no level was started";
     advance(3.0);
     EXPECT_EQ(scene().name(), "MenuScene");
@@ -174,10 +174,10 @@ TEST_F(LevelTest, ALevelWithoutMissionTypeNeverCountsDownButStillUnlocks) {
   EXPECT_TRUE(object("Hud/PlayArea/TimerPanel").activeSelf());
   advance(2.0);
   EXPECT_EQ(gm().mf_remainingTime, 0.0f);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay) << "no countdown to run out";
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay) << "no countdown to run out";
   player().ParkCheck();
   advance(1.1);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelComplete);
+  EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
   EXPECT_TRUE(hud->completions.empty());
   EXPECT_FALSE(prefs().hasKey("Game_LevelStars_2"));
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), 3);

@@ -23,14 +23,14 @@ class LevelStartTest : public LevelTest {
 TEST_F(LevelStartTest, ALevelAndCarOpenTheGameplaySceneThroughTheLoadingScreen) {
   std::string error;
   ASSERT_TRUE(startLevel(engine(), request("2", "0"), error)) << error;
-  EXPECT_EQ(StaticVariables::sv_ilevelSelected, 2);
-  EXPECT_EQ(StaticVariables::currentVehicleNum, 0);
+  EXPECT_EQ(sv().sv_ilevelSelected, 2);
+  EXPECT_EQ(sv().currentVehicleNum, 0);
   EXPECT_EQ(scene().name(), "LoadScene");
   ASSERT_TRUE(advanceUntil([&] { return scene().name() == "TimerFixture"; }, 4.0));
   advance(0.1);
   EXPECT_TRUE(object("Levels/Level2").activeSelf());
   EXPECT_TRUE(object("Cars/Sedan0").activeSelf());
-  EXPECT_EQ(StaticVariables::sv_iselectedCar, 0);
+  EXPECT_EQ(sv().sv_iselectedCar, 0);
   EXPECT_NEAR(carPosition().z, 40.0f, 0.3f);
 }
 
@@ -70,13 +70,13 @@ TEST_F(LevelStartTest, RequestsOutsideTheScenesListsAreRefusedWithAClearMessage)
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.level << " " << c.car << " " << c.scene);
-    StaticVariables::sv_ilevelSelected = 7;
-    StaticVariables::currentVehicleNum = 4;
+    sv().sv_ilevelSelected = 7;
+    sv().currentVehicleNum = 4;
     std::string error;
     EXPECT_FALSE(startLevel(engine(), request(c.level, c.car, c.scene), error));
     EXPECT_EQ(error, c.error);
-    EXPECT_EQ(StaticVariables::sv_ilevelSelected, 7) << "nothing is changed";
-    EXPECT_EQ(StaticVariables::currentVehicleNum, 4);
+    EXPECT_EQ(sv().sv_ilevelSelected, 7) << "nothing is changed";
+    EXPECT_EQ(sv().currentVehicleNum, 4);
     EXPECT_FALSE(engine().hasActiveScene());
   }
 }

@@ -65,7 +65,7 @@ TEST_F(ParkingTest, RefusedParkingsTellThePlayerWhy) {
     advance(1.1);
     EXPECT_EQ(parkingsLeft(), 2);
     EXPECT_EQ(hud->messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay);
+    EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
   }
 }
 

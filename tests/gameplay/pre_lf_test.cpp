@@ -41,7 +41,7 @@ TEST_F(CrashTest, ACrashBeforeAnySavePointFailsAtOnce) {
   begin();
   car().transform().setPosition({0, 0.2f, 24});  // straight into the hazard, skipping the point
   advance(0.1);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::LevelFail);
+  EXPECT_EQ(sv().enum_GameState, GS::LevelFail);
   EXPECT_EQ(hud->fails, 1);
   EXPECT_EQ(ads->count(PageType::LF), 1);
   EXPECT_EQ(plays("fail"), 1);
@@ -63,7 +63,7 @@ TEST_F(CrashTest, AfterASavePointTheOfferDrainsAndTheLevelFails) {
   EXPECT_NEAR(engine().time().time - crashTime, 1.0, 0.05);
   EXPECT_TRUE(game->logged("pre game fail"));
   EXPECT_EQ(plays("fail"), 1);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay) << "the offer keeps the state";
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay) << "the offer keeps the state";
   const double shown = engine().time().time;
 
   Image& bar = *object("Hud/PreFail/Bar").getComponent<Image>();
@@ -71,9 +71,9 @@ TEST_F(CrashTest, AfterASavePointTheOfferDrainsAndTheLevelFails) {
   EXPECT_NEAR(bar.fillAmount, 1.0f - 0.15f * 2.0f, 0.02f);
   ASSERT_TRUE(advanceUntil([&] { return bar.fillAmount <= 0.0f; }, 6.0));
   EXPECT_NEAR(engine().time().time - shown, 1.0 / 0.15, 0.05) << "empty after about 6.7 s";
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay);
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
   const double empty = engine().time().time;
-  ASSERT_TRUE(advanceUntil([] { return StaticVariables::enum_GameState == GS::LevelFail; }, 1.0));
+  ASSERT_TRUE(advanceUntil([&] { return sv().enum_GameState == GS::LevelFail; }, 1.0));
   EXPECT_NEAR(engine().time().time - empty, 0.3, 0.03) << "the fail follows 0.3 s later";
   EXPECT_FALSE(preFail().activeSelf());
   EXPECT_EQ(hud->fails, 1);
@@ -107,7 +107,7 @@ TEST_F(CrashTest, AWatchedVideoPutsTheCarBackAtTheSavePoint) {
   advance(1.0);
   EXPECT_TRUE(body.useGravity) << "held for one second";
   EXPECT_FALSE(gm().currentCarController->repairNow);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay);
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
   EXPECT_FALSE(gm().isTimeStart) << "the countdown waits for a resume or a reset";
   advance(8.0);
   EXPECT_EQ(hud->fails, 0) << "the hidden offer no longer drains";

@@ -29,7 +29,7 @@ TEST_F(ResetTest, NothingHappensBeforeTheFirstResetPoint) {
   EXPECT_TRUE(press("ResetButton"));
   advance(0.3);
   EXPECT_NEAR(carPosition().x, 2.0f, 0.05f);
-  EXPECT_EQ(GameManager::resetCounter, 0);
+  EXPECT_EQ(sv().resetCounter, 0);
 }
 
 TEST_F(ResetTest, TheCarStopsDeadAtTheLastResetPoint) {
@@ -59,12 +59,12 @@ TEST_F(ResetTest, EveryThirdResetIsHandedToTheVideoButton) {
   for (int i = 1; i <= 2; ++i) {
     ASSERT_TRUE(press("ResetButton"));
     advance(0.3);
-    EXPECT_EQ(GameManager::resetCounter, i);
+    EXPECT_EQ(sv().resetCounter, i);
     EXPECT_TRUE(freeButton());
     EXPECT_FALSE(videoButton());
   }
   ASSERT_TRUE(press("ResetButton"));
-  EXPECT_EQ(GameManager::resetCounter, 0);
+  EXPECT_EQ(sv().resetCounter, 0);
   EXPECT_FALSE(freeButton());
   EXPECT_TRUE(videoButton());
 
@@ -85,7 +85,7 @@ TEST_F(ResetTest, EveryThirdResetIsHandedToTheVideoButton) {
   EXPECT_NEAR(carPosition().x, 0.0f, 0.05f);
   EXPECT_TRUE(freeButton());
   EXPECT_FALSE(videoButton());
-  EXPECT_EQ(GameManager::resetCounter, 1) << "the video reset counts as the first of three";
+  EXPECT_EQ(sv().resetCounter, 1) << "the video reset counts as the first of three";
 }
 
 TEST_F(ResetTest, TheResetCountCarriesIntoTheNextAttempt) {
@@ -93,7 +93,7 @@ TEST_F(ResetTest, TheResetCountCarriesIntoTheNextAttempt) {
   placeCar({0, 0.2f, 5});
   press("ResetButton");
   press("ResetButton");
-  ASSERT_EQ(GameManager::resetCounter, 2);
+  ASSERT_EQ(sv().resetCounter, 2);
   ASSERT_TRUE(engine().loadScene("CrashFixture"));  // retry
   untilPlaying();
   EXPECT_TRUE(freeButton()) << "every attempt starts with the free button";

@@ -31,7 +31,7 @@ TEST_F(LevelTest, TheCheckpointBannerShowsOnLevelsOneAndTwoOnly) {
     o.scene = "CrashFixture";
     ASSERT_TRUE(openLevel(o));
     untilPlaying();
-    StaticVariables::sv_ilevelSelected = level;  // the same layout played as another level
+    sv().sv_ilevelSelected = level;  // the same layout played as another level
     car().transform().setPosition({0, 0.2f, 12});
     ASSERT_TRUE(
         advanceUntil([] { return SavePointHandler::instance->LastSavePointTransform; }, 0.2));

@@ -26,7 +26,7 @@ class TutorialTest : public LevelTest {
 
 TEST_F(TutorialTest, AFreshInstallOpensTheTutorialAtStepZero) {
   fresh();
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Tutorial);
+  EXPECT_EQ(sv().enum_GameState, GS::Tutorial);
   EXPECT_EQ(tutorial().mi_step, 1) << "step 0 is showing";
   EXPECT_TRUE(object("Hud/TutorialPage").activeSelf());
   EXPECT_TRUE(object("Hud/TutorialAlpha").activeSelf());
@@ -34,7 +34,7 @@ TEST_F(TutorialTest, AFreshInstallOpensTheTutorialAtStepZero) {
   EXPECT_TRUE(game->logged("case:1"));
   const float before = gm().mf_remainingTime;
   advance(5.0);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Tutorial) << "no play during the tutorial";
+  EXPECT_EQ(sv().enum_GameState, GS::Tutorial) << "no play during the tutorial";
   EXPECT_EQ(gm().mf_remainingTime, before) << "no countdown runs";
 }
 
@@ -64,8 +64,8 @@ TEST_F(TutorialTest, FourPressesEndItStoreTheFlagAndOpenTheMenu) {
   EXPECT_FALSE(object("Hud/TutorialAlpha").activeSelf());
   advance(0.1);
   EXPECT_EQ(scene().name(), "LoadScene");
-  EXPECT_EQ(StaticVariables::sv_sLoadScene, "MenuScene");
-  EXPECT_NE(StaticVariables::enum_GameState, GS::Gameplay);
+  EXPECT_EQ(sv().sv_sLoadScene, "MenuScene");
+  EXPECT_NE(sv().enum_GameState, GS::Gameplay);
   advance(3.0);
   EXPECT_EQ(scene().name(), "MenuScene");
 }
@@ -77,21 +77,21 @@ TEST_F(TutorialTest, AnInterruptedTutorialStartsAgainFromStepZero) {
   ASSERT_TRUE(engine().loadScene("TimerFixture"));
   advance(0.1);
   EXPECT_EQ(tutorial().mi_step, 1);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Tutorial);
+  EXPECT_EQ(sv().enum_GameState, GS::Tutorial);
   EXPECT_TRUE(object("Hud/TutorialPage/Panel/Finger1").activeSelf());
 }
 
 TEST_F(TutorialTest, LaterVisitsStartPlayThreeSecondsAfterTheSceneOpens) {
   ASSERT_TRUE(openLevel());
   advance(2.95);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::None);
+  EXPECT_EQ(sv().enum_GameState, GS::None);
   advance(0.1);
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay);
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
   EXPECT_FALSE(object("Hud/TutorialPage").activeSelf());
   EXPECT_TRUE(object("Sound/InGame").getComponent<AudioSource>()->isPlaying());
   tutorial().TutorialStart();  // a stray press only hides the overlay
   EXPECT_FALSE(object("Hud/TutorialPage").activeSelf());
-  EXPECT_EQ(StaticVariables::enum_GameState, GS::Gameplay);
+  EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
 }
 
 }  // namespace

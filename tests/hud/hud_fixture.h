@@ -68,12 +68,10 @@ class HudTest : public ::testing::Test {
     game = std::make_unique<testing::GameHarness>(h);
     registerHudTypes(engine().types());
     registerRouterTypes(engine().types());
-    StaticVariables::ResetRunState();
     prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     if (o.cash) prefs().setInt(StaticVariables::sv_iprefMoneyEarned, o.cash);
-    StaticVariables::sv_ilevelSelected = o.level;
-    StaticVariables::currentVehicleNum = o.car;
-    GameManager::resetCounter = 0;
+    sv().sv_ilevelSelected = o.level;
+    sv().currentVehicleNum = o.car;
     if (o.ads) ads = engine().keepAliveScene().createObject("AdDouble").addComponent<AdDouble>();
     const bool opened = game->open(o.scene);
     if (!opened) ADD_FAILURE() << game->log().text();
@@ -81,12 +79,14 @@ class HudTest : public ::testing::Test {
   }
   /// Runs until the attempt has begun (state Gameplay).
   void untilPlaying() {
-    ASSERT_TRUE(game->advanceUntil(
-        [] { return StaticVariables::enum_GameState == e_GameState::Gameplay; }, 6.0))
-        << "state " << enumName(StaticVariables::enum_GameState);
+    ASSERT_TRUE(
+        game->advanceUntil([&] { return sv().enum_GameState == e_GameState::Gameplay; }, 6.0))
+        << "state " << enumName(sv().enum_GameState);
   }
 
   Engine& engine() { return game->engine(); }
+  /// The run's shared state.
+  StaticVariables& sv() { return game->state(); }
   Scene& scene() { return game->scene(); }
   Prefs& prefs() { return game->prefs(); }
   GameManager& gm() { return *GameManager::staticscript; }

@@ -65,11 +65,9 @@ class HudWindow : public ::testing::TestWithParam<Size> {
     if (!runtime_->openWindow(error)) GTEST_SKIP() << "no OpenGL window: " << error;
     registerHudTypes(engine().types());
     registerRouterTypes(engine().types());
-    StaticVariables::ResetRunState();
     runtime_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     runtime_->prefs().setInt(StaticVariables::sv_iprefMoneyEarned, 12000);
-    StaticVariables::sv_ilevelSelected = 1;
-    GameManager::resetCounter = 0;
+    runtime_->state().sv_ilevelSelected = 1;
     ASSERT_TRUE(runtime_->start("HudTimerFixture"));
   }
   Engine& engine() { return runtime_->engine(); }
@@ -121,7 +119,7 @@ class HudWindow : public ::testing::TestWithParam<Size> {
 
 TEST_P(HudWindow, DrawsTheControlsInTheirCornersThenThePauseAndResultPanels) {
   run(4.0);
-  ASSERT_EQ(StaticVariables::enum_GameState, e_GameState::Gameplay);
+  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::Gameplay);
   const Bitmap play = shot("play");
   const float w = static_cast<float>(GetParam().width);
   const float h = static_cast<float>(GetParam().height);

@@ -64,15 +64,15 @@ TEST_F(PanelTweensTest, TheWinPanelPopsOneBadgePerStarEarned) {
 TEST_F(PanelTweensTest, TheWinPanelFadesInAndSetsLevelWinOnceTheShareButtonHasPopped) {
   ASSERT_TRUE(openLevel());
   untilPlaying();
-  StaticVariables::enum_MenuState = e_MenuState::Gameplay;
+  sv().enum_MenuState = e_MenuState::Gameplay;
   completeWith(0.9f);
   EXPECT_EQ(alphaOf("Canvas/LevelComplete"), 0.0f);
   advance(0.55);
   EXPECT_FLOAT_EQ(alphaOf("Canvas/LevelComplete"), 0.75f) << "faded 0 to 0.75 in 0.12 + 0.35 s";
   advance(0.70);  // 1.25 s: the share button is still popping (0.25 + 0.15 + 1 s)
-  EXPECT_EQ(StaticVariables::enum_MenuState, e_MenuState::Gameplay);
+  EXPECT_EQ(sv().enum_MenuState, e_MenuState::Gameplay);
   advance(0.25);  // 1.5 s
-  EXPECT_EQ(StaticVariables::enum_MenuState, e_MenuState::LevelWin);
+  EXPECT_EQ(sv().enum_MenuState, e_MenuState::LevelWin);
   EXPECT_EQ(scaleOf("Canvas/LevelComplete/Panel/Like"), 1.0f);
   EXPECT_EQ(scaleOf("Canvas/LevelComplete/Panel/Share"), 1.0f);
 }
@@ -80,7 +80,7 @@ TEST_F(PanelTweensTest, TheWinPanelFadesInAndSetsLevelWinOnceTheShareButtonHasPo
 TEST_F(PanelTweensTest, TheFailPanelSlidesInThenPopsItsBannerAndSetsLevelFail) {
   ASSERT_TRUE(openLevel());
   untilPlaying();
-  StaticVariables::enum_MenuState = e_MenuState::Gameplay;
+  sv().enum_MenuState = e_MenuState::Gameplay;
   gm().LevelFail();
   const LevelFailTween& fail = *LevelFailTween::staticscript;
   advance(0.55);
@@ -92,9 +92,9 @@ TEST_F(PanelTweensTest, TheFailPanelSlidesInThenPopsItsBannerAndSetsLevelFail) {
   EXPECT_EQ(fail.script_retry->anchoredPosition, fail.mv_retry);
   EXPECT_GT(scaleOf("Canvas/LevelFail/Panel/Banner"), 0.0f) << "the banner pops from 1.15 s";
   advance(0.35);  // 2.05 s: the banner's pop ends at 0.15 + 0.85 + 0.15 + 1 = 2.15 s
-  EXPECT_EQ(StaticVariables::enum_MenuState, e_MenuState::Gameplay);
+  EXPECT_EQ(sv().enum_MenuState, e_MenuState::Gameplay);
   advance(0.2);
-  EXPECT_EQ(StaticVariables::enum_MenuState, e_MenuState::LevelFail);
+  EXPECT_EQ(sv().enum_MenuState, e_MenuState::LevelFail);
   EXPECT_EQ(scaleOf("Canvas/LevelFail/Panel/Banner"), 1.0f);
 }
 
@@ -108,13 +108,13 @@ TEST_F(PanelTweensTest, TheFailPanelsCloseButtonRunsTheFinalFailureAgain) {
   ASSERT_EQ(failures(), 1);
   LevelFailTween::staticscript->CloseButtonClicked();
   EXPECT_EQ(failures(), 2);
-  EXPECT_EQ(StaticVariables::enum_GameState, e_GameState::LevelFail);
+  EXPECT_EQ(sv().enum_GameState, e_GameState::LevelFail);
 }
 
 TEST_F(PanelTweensTest, PausingAndResumingOnlyFadesTheBackdropAndLeavesTheMenuState) {
   ASSERT_TRUE(openLevel());
   untilPlaying();
-  StaticVariables::enum_MenuState = e_MenuState::Gameplay;
+  sv().enum_MenuState = e_MenuState::Gameplay;
   ASSERT_TRUE(press("PauseButton"));
   advance(0.55);
   EXPECT_FLOAT_EQ(alphaOf("Canvas/Pause"), 0.75f);
@@ -122,7 +122,7 @@ TEST_F(PanelTweensTest, PausingAndResumingOnlyFadesTheBackdropAndLeavesTheMenuSt
   ASSERT_TRUE(press("Resume"));
   advance(0.55);
   EXPECT_FLOAT_EQ(alphaOf("Canvas/Pause"), 0.0f);
-  EXPECT_EQ(StaticVariables::enum_MenuState, e_MenuState::Gameplay);
+  EXPECT_EQ(sv().enum_MenuState, e_MenuState::Gameplay);
 }
 
 // ---- The video cash bonus -------------------------------------------------------------------

@@ -52,7 +52,7 @@ TEST_F(UIHandlerTest, TheAwardIs425PerLevelPlus500WhateverTheStars) {
     // award reads it at completion).
     ASSERT_TRUE(openLevel({.level = 1, .cash = 1000}));
     untilPlaying();
-    StaticVariables::sv_ilevelSelected = c.level;
+    sv().sv_ilevelSelected = c.level;
     gm().mf_remainingTime = gm().mf_timeSetInitial * c.timeLeftShare;
     gm().LevelComplete();
     EXPECT_EQ(cash(), 1000 + c.award);
@@ -65,7 +65,7 @@ TEST_F(UIHandlerTest, TheAwardIs425PerLevelPlus500WhateverTheStars) {
 TEST_F(UIHandlerTest, TheEarnedCashShowsAtOnceThenCountsUpFromZeroAfterThreeSeconds) {
   ASSERT_TRUE(openLevel());
   untilPlaying();
-  StaticVariables::sv_ilevelSelected = 10;
+  sv().sv_ilevelSelected = 10;
   gm().LevelComplete();
   auto earned = [&] { return std::stoi(text("Canvas/LevelComplete/Panel/CashEarned")); };
   EXPECT_EQ(earned(), 4750);
@@ -112,7 +112,7 @@ TEST_F(UIHandlerTest, PauseStopsTheClockAndResumeBringsTheControlsBackAQuarterSe
   const float left = gm().mf_remainingTime;
   advance(2.0);
   EXPECT_EQ(gm().mf_remainingTime, left) << "the countdown stands still while paused";
-  EXPECT_EQ(StaticVariables::enum_GameState, e_GameState::Gameplay) << "pause is not a state";
+  EXPECT_EQ(sv().enum_GameState, e_GameState::Gameplay) << "pause is not a state";
 
   ASSERT_TRUE(press("Resume"));
   EXPECT_TRUE(gm().isTimeStart);

@@ -54,7 +54,7 @@ TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
   std::string error;
   ASSERT_TRUE(run.open(error)) << error;
   ASSERT_TRUE(run.game().advanceUntil(
-      [] { return StaticVariables::enum_GameState == e_GameState::Gameplay; }, 5.0));
+      [&] { return run.sv().enum_GameState == e_GameState::Gameplay; }, 5.0));
   // The route counts as driven.
   for (PathIndicatorTrigger* t : run.engine().activeScene().findComponents<PathIndicatorTrigger>())
     t->gameObject().setActive(false);

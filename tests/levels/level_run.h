@@ -45,7 +45,6 @@ class LevelRun {
     TypeRegistry& types = game_->engine().types();
     if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
     game_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
-    GameManager::resetCounter = 0;
     start_.level = std::to_string(o.level);
     start_.car = std::to_string(o.car);
     start_.scene = o.scene;
@@ -64,16 +63,17 @@ class LevelRun {
 
   bp::testing::GameHarness& game() { return *game_; }
   Engine& engine() { return game_->engine(); }
+  /// The run's shared state.
+  StaticVariables& sv() const { return game_->state(); }
   double now() { return engine().time().unscaledTime; }
   GameManager* gm() { return GameManager::staticscript.get(); }
   GameObject* car() { return gm() ? gm()->currentCar() : nullptr; }
   CarController* controller() { return car() ? car()->getComponent<CarController>() : nullptr; }
-  bool completed() const { return StaticVariables::enum_GameState == e_GameState::LevelComplete; }
-  bool failed() const { return StaticVariables::enum_GameState == e_GameState::LevelFail; }
+  bool completed() const { return sv().enum_GameState == e_GameState::LevelComplete; }
+  bool failed() const { return sv().enum_GameState == e_GameState::LevelFail; }
   /// Stars stored for the level played.
   int storedStars() {
-    return game_->prefs().getInt(
-        StaticVariables::LevelStarsKey(StaticVariables::sv_ilevelSelected));
+    return game_->prefs().getInt(StaticVariables::LevelStarsKey(sv().sv_ilevelSelected));
   }
 
  private:

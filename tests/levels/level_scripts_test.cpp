@@ -32,7 +32,7 @@ TEST_P(LevelScript, CompletesTheLevelWithThreeStarsAndItsCash) {
   const bool done = run.game().advanceUntil([&] { return run.completed() || run.failed(); }, 120);
   ASSERT_TRUE(done && run.completed())
       << plan.label() << " not completed by " << plan.script << "; state "
-      << enumName(StaticVariables::enum_GameState) << ", car at "
+      << enumName(run.sv().enum_GameState) << ", car at "
       << run.car()->transform().position().x << ", " << run.car()->transform().position().z << "\n"
       << run.game().log().text();
   run.game().advance(0.1);

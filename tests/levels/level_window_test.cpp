@@ -66,7 +66,6 @@ class LevelWindow : public ::testing::Test {
     TypeRegistry& types = runtime_->engine().types();
     if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
     runtime_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
-    GameManager::resetCounter = 0;
     LevelStart start{.level = "1", .car = "1"};
     ASSERT_TRUE(startLevel(runtime_->engine(), start, error)) << error;
   }
@@ -98,7 +97,7 @@ class LevelWindow : public ::testing::Test {
 TEST_F(LevelWindow, MidDriveShowsTheCarOnTheLitGroundUnderTheHud) {
   until(8.5);
   ASSERT_EQ(engine().activeScene().name(), kScene);
-  ASSERT_EQ(StaticVariables::enum_GameState, e_GameState::Gameplay);
+  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::Gameplay);
   const Bitmap b = shot("level_1_drive.png");
   ASSERT_EQ(b.width(), 1280);
   ASSERT_EQ(b.height(), 720);
@@ -136,7 +135,7 @@ TEST_F(LevelWindow, MidDriveShowsTheCarOnTheLitGroundUnderTheHud) {
 
 TEST_F(LevelWindow, AParkedCarBringsUpTheResultPanel) {
   until(8.5);
-  ASSERT_EQ(StaticVariables::enum_GameState, e_GameState::Gameplay);
+  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::Gameplay);
   // Past the route and into the bay, as the script would have driven.
   for (const char* path : {"Levels/Level1/Route/1", "Levels/Level1/Route/2"})
     engine().activeScene().find(path)->setActive(false);
@@ -145,7 +144,7 @@ TEST_F(LevelWindow, AParkedCarBringsUpTheResultPanel) {
   until(engine().time().unscaledTime + 0.7);
   ui::pressByName(engine().activeScene(), "1");
   until(engine().time().unscaledTime + 3.0);
-  ASSERT_EQ(StaticVariables::enum_GameState, e_GameState::LevelComplete);
+  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::LevelComplete);
   const Bitmap b = shot("level_1_result.png");
   ASSERT_EQ(b.width(), 1280);
   // The level-complete card in the middle of the screen, its dark blue over the dimmed view.

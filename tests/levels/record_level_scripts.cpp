@@ -192,8 +192,7 @@ Outcome record(const LevelPlan& plan, std::vector<std::string>& lines) {
   }
   Recorder r{run, {}};
   // Play begins 3 s after the scene opens.
-  run.game().advanceUntil([] { return StaticVariables::enum_GameState == e_GameState::Gameplay; },
-                          5.0);
+  run.game().advanceUntil([&] { return run.sv().enum_GameState == e_GameState::Gameplay; }, 5.0);
   const double start = run.now();
   out.playStart = start;
   const LevelData* data = run.gm()->script_levelData;

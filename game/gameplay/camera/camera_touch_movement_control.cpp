@@ -25,11 +25,11 @@ float signedAngle(float degrees) {
 
 }  // namespace
 
-CameraTouchMovementControl::CameraTouchMovementControl() = default;
-
-CameraTouchMovementControl::~CameraTouchMovementControl() {
-  if (Instance == this) Instance = nullptr;
+CameraTouchMovementControl::CameraTouchMovementControl() {
+  Instance.bind(this, bp::LiveFrom::Created);
 }
+
+CameraTouchMovementControl::~CameraTouchMovementControl() = default;
 
 void CameraTouchMovementControl::describe(bp::TypeBuilder<CameraTouchMovementControl>& t) {
   t.field("response", &CameraTouchMovementControl::response)
@@ -49,7 +49,6 @@ void CameraTouchMovementControl::describe(bp::TypeBuilder<CameraTouchMovementCon
 }
 
 void CameraTouchMovementControl::awake() {
-  Instance = this;
   const auto& children = gameObject().children();
   cameraObj = children.empty() ? nullptr : children.front();
   camera_ = bp::mainCamera(scene());

@@ -14,7 +14,8 @@
 // those of the scene when the rig starts; each windowed frame checks an eighth of them (headless
 // runs draw nothing and skip the check).
 //
-// CameraTouchMovementControl::Instance points at the rig created last (it is not cleared).
+// CameraTouchMovementControl::Instance points at the rig created last, from its creation to its
+// destruction (disabling it keeps the reference).
 // Main thread only.
 #pragma once
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
 namespace bp {
@@ -32,8 +34,8 @@ class MeshRenderer;
 
 class CameraTouchMovementControl : public bp::Component {
  public:
-  /// The rig created last, or nullptr.
-  static inline CameraTouchMovementControl* Instance = nullptr;
+  /// The rig created last, or empty.
+  static inline bp::LiveInstance<CameraTouchMovementControl> Instance;
 
   /// Degrees per pixel of finger movement.
   float response = 0.1f;

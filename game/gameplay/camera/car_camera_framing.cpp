@@ -16,7 +16,7 @@ void CarCameraFraming::describe(bp::TypeBuilder<CarCameraFraming>& t) {
 }
 
 void CarCameraFraming::Apply() {
-  CameraTouchMovementControl* rig = CameraTouchMovementControl::Instance;
+  CameraTouchMovementControl* rig = CameraTouchMovementControl::Instance.get();
   if (!rig || &rig->scene() != &scene() || !rig->isActiveAndEnabled()) return;
   // The rig hangs below the chase anchor, which rides `distance` behind the car: the pivot's
   // place in the anchor's frame is that distance plus how far ahead of the car it should be.

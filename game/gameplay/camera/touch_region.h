@@ -8,13 +8,13 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/pointer_handler.h"
 
 class TouchRegion : public bp::Component, public bp::PointerHandler {
  public:
-  static inline bp::LiveRef<TouchRegion> Instance;
+  static inline bp::LiveInstance<TouchRegion> Instance;
 
   /// A press that began on this element is held.
   bool ControlsPressed = false;
