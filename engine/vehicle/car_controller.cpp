@@ -16,6 +16,9 @@ namespace bp {
 namespace {
 constexpr float kMsToKmh = 3.6f;
 constexpr float kTwoPi = 6.28318530718f;
+// Below the speed cap the drive torque falls to nothing over this much speed (km/h), so the car
+// settles at the cap instead of surging and cutting out.
+constexpr float kCapFadeKmh = 2.0f;
 }  // namespace
 
 void CarController::awake() {
@@ -67,6 +70,12 @@ float CarController::engineTorqueAt(float rpm) const {
   return torqueCurve.back().y;
 }
 
+float CarController::speedCapKmh() const {
+  const float top = reverseGear ? reverseTopSpeedKmh : topSpeedKmh;
+  const float parking = reverseGear ? parkingReverseSpeedKmh : parkingSpeedKmh;
+  return parking > 0.0f ? std::min(top, parking) : top;
+}
+
 float CarController::steerLockAt(float kmh) const {
   const float t =
       highSpeedSteerAtKmh > 0 ? std::clamp(std::abs(kmh) / highSpeedSteerAtKmh, 0.0f, 1.0f) : 0.0f;
@@ -99,6 +108,7 @@ void CarController::fixedUpdate() {
   float steer = std::clamp(steerInput, -1.0f, 1.0f);
   const float handbrake = std::clamp(std::max(handbrakeInput, handbrakeHold), 0.0f, 1.0e6f);
   if (!canControl) {
+    appliedThrottle = 0.0f;
     throttle = 0.0f;
     steer = 0.0f;
     brake = 1.0f;
@@ -130,21 +140,36 @@ void CarController::fixedUpdate() {
       --currentGear;
   }
 
-  // Drive torque, cut at the speed caps and the rev limit.
+  // Throttle ramp: rises over throttleRampSeconds while held, falls over throttleReleaseSeconds.
+  if (throttle > appliedThrottle) {
+    const float bite = std::min(throttle, std::clamp(throttleBite, 0.0f, 1.0f));
+    const float rise = (1.0f - bite) * dt;
+    appliedThrottle =
+        throttleRampSeconds > 0.0f
+            ? std::min(throttle, std::max(appliedThrottle, bite) + rise / throttleRampSeconds)
+            : throttle;
+  } else {
+    appliedThrottle = throttleReleaseSeconds > 0.0f
+                          ? std::max(throttle, appliedThrottle - dt / throttleReleaseSeconds)
+                          : throttle;
+  }
+
+  // Drive torque, faded out over the last kCapFadeKmh below the speed cap, cut at the rev limit.
   float wheelTorque = 0.0f;
-  if (!neutralGear && throttle > 0.0f && !driven.empty()) {
-    const bool capped = reverseGear ? -speedKmh >= reverseTopSpeedKmh : speedKmh >= topSpeedKmh;
-    if (!capped && engineRpm < maxRpm) {
-      wheelTorque = engineTorqueAt(engineRpm) * ratio * finalDrive * throttle /
-                    static_cast<float>(driven.size());
-      if (reverseGear) wheelTorque = -wheelTorque;
-    }
+  if (!neutralGear && appliedThrottle > 0.0f && !driven.empty() && engineRpm < maxRpm) {
+    const float along = reverseGear ? -speedKmh : speedKmh;
+    const float fade = std::clamp((speedCapKmh() - along) / kCapFadeKmh, 0.0f, 1.0f);
+    wheelTorque = engineTorqueAt(engineRpm) * ratio * finalDrive * appliedThrottle * fade /
+                  static_cast<float>(driven.size());
+    if (reverseGear) wheelTorque = -wheelTorque;
   }
 
   // Brakes: pedal on all wheels, handbrake on the rear, hold when stopped without throttle.
   const bool hold = throttle < 0.02f && std::abs(vf) < holdSpeed;
   const float pedal = brake * brakeTorque;
   const float holdTorque = hold ? holdBrakeTorque : 0.0f;
+  const bool coasting = !neutralGear && appliedThrottle < 0.02f && !hold;
+  const float engineBrake = coasting ? engineBrakeTorque : 0.0f;
   const float handTorque = std::min(handbrake * handbrakeTorque, 1.0e9f);
 
   // Steering: wanted angle limited by speed, reached at steerSpeed.
@@ -172,7 +197,8 @@ void CarController::fixedUpdate() {
     const bool front = w == wheelFL || w == wheelFR;
     const bool isDriven = std::find(driven.begin(), driven.end(), w) != driven.end();
     w->motorTorque = isDriven ? wheelTorque : 0.0f;
-    w->brakeTorque = pedal + holdTorque + (front ? 0.0f : handTorque);
+    w->brakeTorque =
+        pedal + holdTorque + (front ? 0.0f : handTorque) + (isDriven ? engineBrake : 0.0f);
     if (front) w->steerAngle = wheelAngle(w == wheelFL ? flX_ : frX_);
   }
   float trailerBrake = pedal + holdTorque + handTorque;

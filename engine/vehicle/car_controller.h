@@ -8,8 +8,11 @@
 //
 // Made for parking: below holdSpeed with no throttle the wheels hold the car (in any gear,
 // neutral included), so it neither creeps on the flat nor slides on a slope; at low speed the
-// full steering lock is available and it shrinks with speed. Speeds in data are km/h, torques
-// N·m, angles degrees.
+// full steering lock is available and it shrinks with speed. The throttle ramps in: held, it
+// reaches full over throttleRampSeconds, so a tap moves the car a little; a hold drives it at
+// its parking speed (parkingSpeedKmh forward, parkingReverseSpeedKmh in reverse), where the
+// drive torque fades out instead of cutting off, so the speed stays level. Speeds in data are
+// km/h, torques N·m, angles degrees.
 //
 // canControl false: no input reaches the car; it brakes to a stop and holds there.
 // repairNow true: damage is cleared every step while it is set.
@@ -56,6 +59,23 @@ class CarController : public Component, public CollisionListener {
   float topSpeedKmh = 180.0f;
   float reverseTopSpeedKmh = 25.0f;
 
+  // Parking feel (the game's cars set these; the defaults leave the throttle and the speed as
+  // the pedal and the top speeds give them).
+  /// Throttle given at once when the pedal goes down (0..1); it rises from there.
+  float throttleBite = 1.0f;
+  /// Seconds a held throttle takes to rise from the bite to full (0: at once).
+  float throttleRampSeconds = 0.0f;
+  /// Seconds a released throttle takes to fall from full to nothing (0: at once).
+  float throttleReleaseSeconds = 0.0f;
+  /// Brake torque per driven wheel while the car rolls in gear without throttle (N·m): the
+  /// car slows when the pedal is let go instead of coasting on.
+  float engineBrakeTorque = 0.0f;
+  /// Forward speed the car holds with the throttle down (km/h; 0: only topSpeedKmh caps).
+  float parkingSpeedKmh = 0.0f;
+  /// Backward speed the car holds with the throttle down in reverse (km/h; 0: only
+  /// reverseTopSpeedKmh caps).
+  float parkingReverseSpeedKmh = 0.0f;
+
   // Steering.
   /// Steering lock at low speed (degrees).
   float maxSteerAngle = 35.0f;
@@ -101,6 +121,8 @@ class CarController : public Component, public CollisionListener {
   bool reverseGear = false;
   bool neutralGear = false;
   float engineRpm = 0.0f;
+  /// Throttle the engine gets after the ramp (0..1).
+  float appliedThrottle = 0.0f;
   /// Signed speed along the car's forward (km/h).
   float speedKmh = 0.0f;
   float damage = 0.0f;
@@ -123,6 +145,12 @@ class CarController : public Component, public CollisionListener {
         .field("shiftDownRpm", &CarController::shiftDownRpm)
         .field("topSpeedKmh", &CarController::topSpeedKmh)
         .field("reverseTopSpeedKmh", &CarController::reverseTopSpeedKmh)
+        .field("throttleBite", &CarController::throttleBite)
+        .field("throttleRampSeconds", &CarController::throttleRampSeconds)
+        .field("throttleReleaseSeconds", &CarController::throttleReleaseSeconds)
+        .field("engineBrakeTorque", &CarController::engineBrakeTorque)
+        .field("parkingSpeedKmh", &CarController::parkingSpeedKmh)
+        .field("parkingReverseSpeedKmh", &CarController::parkingReverseSpeedKmh)
         .field("maxSteerAngle", &CarController::maxSteerAngle)
         .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
         .field("highSpeedSteerAtKmh", &CarController::highSpeedSteerAtKmh)
@@ -162,6 +190,9 @@ class CarController : public Component, public CollisionListener {
   float speed() const;
   /// Engine torque (N·m) at `rpm` from the curve.
   float engineTorqueAt(float rpm) const;
+  /// Speed the throttle drives the car up to in the current gear (km/h, >= 0): the smaller of
+  /// the parking speed and the top speed.
+  float speedCapKmh() const;
   /// Steering lock (degrees) at `speedKmh`.
   float steerLockAt(float speedKmh) const;
   /// Steering angle of the car's centre line (degrees); the front wheels follow it with

@@ -6,6 +6,7 @@
 #include "game/hud/level_fail_tween.h"
 #include "game/hud/level_win_tween.h"
 #include "game/hud/pause_ui_tween.h"
+#include "game/hud/speed_readout.h"
 #include "game/hud/ui_handler.h"
 
 void registerHudTypes(bp::TypeRegistry& types) {
@@ -15,4 +16,5 @@ void registerHudTypes(bp::TypeRegistry& types) {
   types.add<PauseUITween>("PauseUITween");
   types.add<DrivingControls>("DrivingControls");
   types.add<HoldButton>("HoldButton");
+  types.add<SpeedReadout>("SpeedReadout");
 }

@@ -26,6 +26,7 @@
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_start.h"
+#include "game/gameplay/path_indicator_trigger.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/window_check.h"
 #include "tests/levels/level_run.h"
@@ -137,8 +138,10 @@ TEST_F(LevelWindow, AParkedCarBringsUpTheResultPanel) {
   until(8.5);
   ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::Gameplay);
   // Past the route and into the bay, as the script would have driven.
-  for (const char* path : {"Levels/Level1/Route/1", "Levels/Level1/Route/2"})
-    engine().activeScene().find(path)->setActive(false);
+  for (PathIndicatorTrigger* t : engine().activeScene().findComponents<PathIndicatorTrigger>())
+    t->gameObject().setActive(false);
+  // The script still holds the gas here: let go of it.
+  engine().service<Input>()->injectKey(Key::Up, false);
   car().transform().setPositionAndRotation({0, 0.1f, 8}, quatFromEuler({0, 0, 0}));
   car().getComponent<RigidBody>()->setVelocity({0, 0, 0});
   until(engine().time().unscaledTime + 0.7);
