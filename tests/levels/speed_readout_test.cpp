@@ -22,7 +22,7 @@ TEST(SpeedReadout, ShowsTheCarsSpeedInWholeKilometresPerHour) {
   std::string error;
   ASSERT_TRUE(run.open(error)) << error;
   ASSERT_TRUE(run.game().advanceUntil(
-      [] { return StaticVariables::enum_GameState == e_GameState::Gameplay; }, 5.0));
+      [&] { return run.sv().enum_GameState == e_GameState::Gameplay; }, 5.0));
   EXPECT_EQ(run.game().text(kSpeedText), "0 km/h");
   run.game().input().injectKey(Key::Up, true);
   run.game().advance(4.0);
