@@ -17,7 +17,7 @@
 #include "engine/vehicle/vehicle_types.h"
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound_manager.h"
+#include "game/frontend/sound/sound_manager.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/car_control_cs.h"

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound_manager.h"
+#include "game/frontend/sound/sound_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/scene_change.h"
 #include "game/hud/ui_handler.h"

@@ -17,13 +17,12 @@
 #include "engine/vehicle/car_camera.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound_manager.h"
+#include "game/frontend/sound/sound_manager.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/save_point_handler.h"
 #include "game/gameplay/scene_change.h"
-#include "game/hud/ui_handler.h"
 #include "game/monetisation/ad_manager.h"
 
 namespace {
@@ -47,15 +46,11 @@ std::string countdownText(float seconds) {
   return fmt::format("{}:{:02}", minutes, secs);
 }
 
-int timerStars(float remaining, float initial) {
+Stars timerStars(float remaining, float initial) {
   const int p = initial > 0.0f ? static_cast<int>(remaining / initial * 100.0f) : 0;
-  if (p <= 10) return 1;
-  if (p <= 60) return 2;
-  return 3;
-}
-
-int hudStarValue(int stars) {
-  return stars == 1 ? 4 : stars;
+  if (p <= 10) return Stars::One;
+  if (p <= 60) return Stars::Two;
+  return Stars::Three;
 }
 
 GameManager::GameManager() {
@@ -316,14 +311,14 @@ void GameManager::LevelComplete() {
 
   const e_MissionType mission =
       script_levelData ? script_levelData->enum_missionType : e_MissionType::None;
-  int stars = 0;
+  Stars stars = Stars::None;
   if (mission == e_MissionType::Crash)
-    stars = 3;
+    stars = Stars::Three;
   else if (mission == e_MissionType::TimerBased)
     stars = timerStars(mf_remainingTime, mf_timeSetInitial);
-  if (stars > 0) {
-    if (UIHandler::staticscript) UIHandler::staticscript->LevelCompleteUI(hudStarValue(stars));
-    StarCheck(stars);
+  if (stars != Stars::None) {
+    if (LevelHud* hud = LevelHud::live()) hud->LevelCompleteUI(stars);
+    StarCheck(starCount(stars));
   }
 
   const int n = sv().sv_ilevelSelected;
@@ -350,7 +345,7 @@ void GameManager::LevelFail() {
   if (bp::Prefs* prefs = prefsOf(engine())) prefs->setString("firstTImeOpen", "canShowAd");
   if (SoundManager::staticscript) SoundManager::staticscript->StopIngameSound();
   sv().enum_GameState = GS::LevelFail;
-  if (UIHandler::staticscript) UIHandler::staticscript->LevelFailUI();
+  if (LevelHud* hud = LevelHud::live()) hud->LevelFailUI();
   report(static_cast<int>(PageType::LF));
 }
 

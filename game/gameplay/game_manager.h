@@ -24,6 +24,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 #include "game/core/static_variables.h"
+#include "game/gameplay/level_hud.h"
 
 namespace bp {
 class CarController;
@@ -40,10 +41,7 @@ std::string countdownText(float seconds);
 
 /// Stars earned by a timer level with `remaining` of `initial` seconds left: the remaining
 /// percentage truncated to an integer p gives 1 star for p <= 10, 2 for p <= 60, else 3.
-int timerStars(float remaining, float initial);
-
-/// The star value the HUD receives for `stars` stars: 4 for one star, 2 for two, 3 for three.
-int hudStarValue(int stars);
+Stars timerStars(float remaining, float initial);
 
 class GameManager : public bp::Component {
  public:

@@ -10,8 +10,8 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/gameplay/collision_trigger_handler.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_hud.h"
 #include "game/gameplay/path_indicator.h"
-#include "game/hud/ui_handler.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool onParkingLayer(const bp::LayerTable& layers, int layer) {
 }
 
 void warn(const char* message) {
-  if (UIHandler::staticscript) UIHandler::staticscript->ParkBetterMessageIn(message);
+  if (LevelHud* hud = LevelHud::live()) hud->ParkBetterMessageIn(message);
 }
 
 }  // namespace

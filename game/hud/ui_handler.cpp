@@ -13,7 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound_manager.h"
+#include "game/frontend/sound/sound_manager.h"
 #include "game/gameplay/camera/camera_touch_movement_control.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
@@ -23,12 +23,6 @@
 #include "game/hud/pause_ui_tween.h"
 
 namespace {
-
-/// Stars earned from the controller's star value: 4 is one star, 2 and 3 are themselves.
-int starsFromValue(int starValue) {
-  if (starValue == 4) return 1;
-  return starValue >= 1 && starValue <= 3 ? starValue : 0;
-}
 
 void show(bp::GameObject* obj, bool on) {
   if (obj) obj->setActive(on);
@@ -58,7 +52,7 @@ void UIHandler::describe(bp::TypeBuilder<UIHandler>& t) {
       .field("ratePopUp", &UIHandler::ratePopUp)
       .field("sharePopUp", &UIHandler::sharePopUp)
       .field("mtext_playerMoney", &UIHandler::mtext_playerMoney)
-      .op("LevelCompleteUI", &UIHandler::LevelCompleteUI)
+      .op("LevelCompleteUI", &UIHandler::LevelCompleteUIByValue)
       .op("LevelFailUI", &UIHandler::LevelFailUI)
       .op("ParkBetterMessageIn", &UIHandler::ParkBetterMessageIn)
       .op("ParkBetterMessageOut", &UIHandler::ParkBetterMessageOut)
@@ -83,14 +77,14 @@ void UIHandler::endPause() {
   show(mg_pauseUI, false);
 }
 
-void UIHandler::LevelCompleteUI(int starValue) {
+void UIHandler::LevelCompleteUI(Stars earned) {
   endPause();
   stopPlayerCar();
   show(mg_playArea, false);
   show(mg_levelCompleteUI, true);
   circleCamera(scene());
   // The panel's badges follow the stars earned; its start (next frame) pops them.
-  const int stars = starsFromValue(starValue);
+  const int stars = starCount(earned);
   if (LevelWinTween::staticscript) LevelWinTween::staticscript->badgeStars = stars;
 
   _cashValue = CashAward(StaticVariables::of(*this).sv_ilevelSelected);

@@ -11,8 +11,9 @@
 //
 // Callers reach the HUD only through UIHandler::staticscript and check it for emptiness (a scene
 // may have no HUD); the reference follows the live instance (set when it is enabled, cleared
-// when that instance is disabled). Tests' doubles derive from this class and override the three
-// operations the level rules call. Main thread only.
+// when that instance is disabled). The level rules, which sit below the HUD, reach the same
+// instance as their LevelHud (game/gameplay/level_hud.h); tests put a double in its place.
+// Main thread only.
 #pragma once
 
 #include <string>
@@ -21,12 +22,13 @@
 #include "engine/core/live_instance.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
+#include "game/gameplay/level_hud.h"
 
 namespace bp {
 class Text;
 }  // namespace bp
 
-class UIHandler : public bp::Component {
+class UIHandler : public bp::Component, public LevelHud {
  public:
   /// The live HUD, or empty.
   static inline bp::LiveInstance<UIHandler> staticscript;
@@ -66,22 +68,28 @@ class UIHandler : public bp::Component {
   static constexpr float kBadgeDelay = 1.5f;
   ///@}
 
-  UIHandler() { staticscript.bind(this); }
+  UIHandler() {
+    staticscript.bind(this);
+    LevelHud::bindLive(this);
+  }
   static void describe(bp::TypeBuilder<UIHandler>& t);
 
-  // ---- Called by the level rules (virtual: tests replace the HUD with a double) ------------
+  // ---- Called by the level rules (its LevelHud) ---------------------------------------------
   // LevelCompleteUI credits the award once per call, before any animation runs, so leaving the
   // screen early loses nothing; the level controller calls it once per completion. Both results
   // close the pause panel and cancel a resume under way (a parking accepted while paused).
   /// Level completed: stops the car, shows the level-complete panel, credits and shows the
-  /// award. `starValue` is the controller's 4 (one star), 2 or 3; it picks the badges only.
-  virtual void LevelCompleteUI(int starValue);
+  /// award. `stars` picks the badges only.
+  void LevelCompleteUI(Stars stars) override;
+  /// LevelCompleteUI by name (the "LevelCompleteUI" operation): `starValue` in the odd integer
+  /// form, 4 for one star, 2 or 3.
+  void LevelCompleteUIByValue(int starValue) { LevelCompleteUI(starsFromHudValue(starValue)); }
   /// Final failure: hides the pre-fail panel and the driving controls, stops the car and
   /// shows the level-fail panel; the orbit camera circles the car.
-  virtual void LevelFailUI();
+  void LevelFailUI() override;
   /// Writes `message` into the warning box and pops it, unless it is already animating (then
   /// only the text changes).
-  virtual void ParkBetterMessageIn(std::string message);
+  void ParkBetterMessageIn(std::string message) override;
 
   // ---- Pause (router buttons "Pause" and "Resume", which stop and restart the car) ---------
   // Resume is not instant: the pause panel stays 1 s while its backdrop fades out and the

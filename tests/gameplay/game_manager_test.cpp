@@ -61,7 +61,8 @@ TEST_F(LevelTest, ATimerLevelIsDrivenParkedTwiceAndCompleted) {
   advance(18.5 - engine().time().unscaledTime);
   EXPECT_NEAR(carPosition().z, 75.0f, 3.5f);
   EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
-  EXPECT_EQ(hud->completions, std::vector<int>{3}) << "remaining " << gm().mf_remainingTime;
+  EXPECT_EQ(hud->completions, std::vector<Stars>{Stars::Three})
+      << "remaining " << gm().mf_remainingTime;
   EXPECT_TRUE(hud->messages.empty());
   EXPECT_EQ(prefs().getInt("Game_LevelStars_1"), 3);
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), 2);
@@ -110,7 +111,8 @@ TEST_F(ParkAtOnce, StarsFollowTheShareOfTimeLeft) {
     parkWith(c.remaining);
     EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
     EXPECT_EQ(prefs().getInt("Game_LevelStars_2"), c.stars);
-    EXPECT_EQ(hud->completions, std::vector<int>{c.hudValue});
+    ASSERT_EQ(hud->completions, std::vector<Stars>{static_cast<Stars>(c.stars)});
+    EXPECT_EQ(hudStarValue(hud->completions[0]), c.hudValue);
   }
 }
 
@@ -118,7 +120,7 @@ TEST_F(ParkAtOnce, StoredStarsOnlyRise) {
   begin();
   prefs().setInt("Game_LevelStars_2", 3);
   parkWith(6.0f);
-  EXPECT_EQ(hud->completions, std::vector<int>{4});
+  EXPECT_EQ(hud->completions, std::vector<Stars>{Stars::One});
   EXPECT_EQ(prefs().getInt("Game_LevelStars_2"), 3) << "a one-star run keeps the three stars";
 }
 
@@ -255,7 +257,7 @@ TEST_F(LevelTest, ACrashLevelEarnsThreeStarsAndHidesTheTimer) {
   player().ParkCheck();
   advance(1.1);
   EXPECT_EQ(sv().enum_GameState, GS::LevelComplete);
-  EXPECT_EQ(hud->completions, std::vector<int>{3});
+  EXPECT_EQ(hud->completions, std::vector<Stars>{Stars::Three});
   EXPECT_EQ(prefs().getInt("Game_LevelStars_1"), 3);
   EXPECT_GT(gm().mf_playTime, 30.0f);
 }
@@ -283,7 +285,7 @@ TEST_F(LevelTest, TheLevelEndZoneCompletesThreeSecondsAfterTheCarDrivesIn) {
   EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
   advanceUntil([&] { return sv().enum_GameState == GS::LevelComplete; }, 3.0);
   EXPECT_NEAR(engine().time().time - entry, 3.0, 0.05);
-  EXPECT_EQ(hud->completions, std::vector<int>{3});
+  EXPECT_EQ(hud->completions, std::vector<Stars>{Stars::Three});
 }
 
 TEST_F(LevelTest, TheSceneOpensWithAFadeAndHandsTheCameraRigOverAfterFiveSeconds) {

@@ -24,7 +24,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/vehicle_types.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound_manager.h"
+#include "game/frontend/sound/sound_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gameplay_types.h"
 #include "game/gameplay/player_manager.h"
@@ -36,13 +36,14 @@
 namespace bp::test {
 
 /// Records every HUD call of the level rules.
-class HudDouble : public UIHandler {
+class HudDouble : public Component, public LevelHud {
  public:
-  std::vector<int> completions;  // star values
+  std::vector<Stars> completions;
   int fails = 0;
   std::vector<std::string> messages;
 
-  void LevelCompleteUI(int starValue) override { completions.push_back(starValue); }
+  HudDouble() { LevelHud::bindLive(this); }
+  void LevelCompleteUI(Stars stars) override { completions.push_back(stars); }
   void LevelFailUI() override { ++fails; }
   void ParkBetterMessageIn(std::string message) override { messages.push_back(message); }
 };

@@ -1,12 +1,12 @@
-#include "game/frontend/sound_manager.h"
+#include "game/frontend/sound/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/slider.h"
-#include "game/frontend/audio_listener_check.h"
-#include "game/frontend/audio_manager.h"
+#include "game/frontend/sound/audio_listener_check.h"
+#include "game/frontend/sound/audio_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/frontend/audio_manager.h"
+#include "game/frontend/sound/audio_manager.h"
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
