@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
   rc.windowHeight = o.windowHeight;
   rc.seed = o.seed;
   rc.scriptFile = o.scriptFile;
+  rc.offline = o.offline;
+  rc.configHost = o.configHost;
   GameRuntime game(rc);
   if (!o.headless) {
     std::string error;

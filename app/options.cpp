@@ -85,6 +85,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
       app.add_option("--window", window, "Window size WxH (default 1280x720)")->check(kNotBlank);
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame at exit")
       ->check(kNotBlank);
+  app.add_flag("--offline", o.offline, "Run as a device without an internet connection");
+  app.add_option("--config-host", o.configHost,
+                 "Host of the configuration documents (http://, https:// or file: address)")
+      ->check(kNotBlank);
   app.add_option("--level", o.level,
                  "Play level N (1-based) of the gameplay scene, skipping the menus")
       ->check(kNotBlank);

@@ -19,6 +19,10 @@ struct Options {
   int windowWidth = 1280;
   int windowHeight = 720;
   std::string screenshot;
+  /// `--offline`: the device has no internet connection.
+  bool offline = false;
+  /// `--config-host URL`: host of the configuration documents.
+  std::string configHost;
   /// `--level N` and `--car K` as typed (checked against the scene's lists later).
   std::string level;
   std::string car;

@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/device.h"
+#include "engine/platform/toasts.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_types.h"
@@ -23,6 +25,8 @@
 #include "game/gameplay/car_control_cs.h"
 #include "game/gameplay/gameplay_types.h"
 #include "game/hud/hud_types.h"
+#include "game/monetisation/monetisation_types.h"
+#include "game/retention/retention_types.h"
 
 namespace baypark {
 
@@ -46,6 +50,8 @@ void registerAllTypes(bp::TypeRegistry& types) {
   registerCameraTypes(types);
   registerHudTypes(types);
   registerRouterTypes(types);
+  registerMonetisationTypes(types);
+  registerRetentionTypes(types);
 }
 
 GameRuntime::GameRuntime(RuntimeConfig config)
@@ -71,6 +77,14 @@ GameRuntime::GameRuntime(RuntimeConfig config)
       {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)});
   if (config_.headless) input_->setScreenSize({1280.0f, 720.0f});
   engine_->addSystem(std::make_unique<bp::AudioSystem>(*engine_));
+  engine_->addSystem(std::make_unique<bp::Toasts>(*engine_));
+  bp::DeviceConfig dc;
+  dc.online = !config_.offline;
+  dc.launchBrowser = !config_.headless;
+  device_ = std::make_unique<bp::Device>(dc);
+  engine_->provide<bp::Device>(device_.get());
+  configHost_ = std::make_unique<RemoteHostSetting>(RemoteHostSetting{config_.configHost});
+  engine_->provide<RemoteHostSetting>(configHost_.get());
   if (!config_.scriptFile.empty()) {
     bp::InputScript script = bp::InputScript::load(config_.scriptFile);
     if (!script.ok()) {

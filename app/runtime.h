@@ -12,10 +12,12 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
+#include "game/monetisation/remote_hosts.h"
 
 class StaticVariables;
 
 namespace bp {
+class Device;
 class InputScriptPlayer;
 class Renderer;
 }  // namespace bp
@@ -38,6 +40,10 @@ struct RuntimeConfig {
   std::string scriptFile;
   /// Extra folders whose scene files can be opened by name (test fixtures).
   std::vector<std::string> sceneFolders;
+  /// The device has no internet connection (`--offline`).
+  bool offline = false;
+  /// Host of the configuration documents; empty: BAYPARK_CONFIG_HOST or assets/remote.
+  std::string configHost;
 };
 
 /// Folder of the game's assets when none is given.
@@ -53,6 +59,7 @@ class GameRuntime {
   bp::Input& input() { return *input_; }
   /// The run's shared state (StaticVariables::of(engine()) reaches the same object).
   StaticVariables& state() { return *state_; }
+  bp::Device& device() { return *device_; }
   const RuntimeConfig& config() const { return config_; }
 
   /// Opens the window (windowed runs only). False with `error` when no window can be had.
@@ -72,6 +79,8 @@ class GameRuntime {
   std::unique_ptr<bp::Prefs> prefs_;
   // Outlives the engine: components read it until the last scene is gone.
   std::unique_ptr<StaticVariables> state_;
+  std::unique_ptr<bp::Device> device_;
+  std::unique_ptr<RemoteHostSetting> configHost_;
   std::unique_ptr<bp::Engine> engine_;
   bp::Input* input_ = nullptr;
   bp::InputScriptPlayer* script_ = nullptr;

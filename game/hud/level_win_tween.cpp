@@ -6,6 +6,7 @@
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "game/core/cash.h"
 #include "game/core/static_variables.h"
 #include "game/hud/panel_fade.h"
 
@@ -96,8 +97,7 @@ void LevelWinTween::GetCoins() {
     bp::Prefs* prefs = engine().service<bp::Prefs>();
     bonusCallback_ = [prefs](bool rewarded) {
       if (!rewarded || !prefs) return;
-      const int total = prefs->getInt(StaticVariables::sv_iprefMoneyEarned) + kVideoBonus;
-      prefs->setInt(StaticVariables::sv_iprefMoneyEarned, total);
+      CreditCash(*prefs, kVideoBonus);
     };
   }
   AdManager::instance->ShowRewardVideoWithCallback(bonusCallback_);

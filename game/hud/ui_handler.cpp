@@ -12,6 +12,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/cash.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/sound/sound_manager.h"
 #include "game/gameplay/camera/camera_touch_movement_control.h"
@@ -89,8 +90,7 @@ void UIHandler::LevelCompleteUI(Stars earned) {
 
   _cashValue = CashAward(StaticVariables::of(*this).sv_ilevelSelected);
   if (bp::Prefs* prefs = engine().service<bp::Prefs>()) {
-    const int total = prefs->getInt(StaticVariables::sv_iprefMoneyEarned) + _cashValue;
-    prefs->setInt(StaticVariables::sv_iprefMoneyEarned, total);
+    CreditCash(*prefs, _cashValue);
   } else {
     bp::log::error("UIHandler on \"{}\": no saved progress, the award of {} is not credited",
                    gameObject().path(), _cashValue);

@@ -1,0 +1,18 @@
+#include "game/monetisation/monetisation_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/monetisation/ad_controller.h"
+#include "game/monetisation/ad_manager.h"
+#include "game/monetisation/ad_overlay.h"
+#include "game/monetisation/callbacks_controller.h"
+#include "game/monetisation/coins_added_pop_up.h"
+#include "game/monetisation/web_view_controller.h"
+
+void registerMonetisationTypes(bp::TypeRegistry& types) {
+  types.add<AdManager>("AdManager");
+  types.add<AdController>("AdController");
+  types.add<AdOverlay>("AdOverlay");
+  types.add<CallbacksController>("CallbacksController");
+  types.add<CoinsAddedPopUp>("CoinsAddedPopUp");
+  types.add<WebViewController>("WebViewController");
+}

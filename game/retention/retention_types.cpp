@@ -1,0 +1,8 @@
+#include "game/retention/retention_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/retention/welcome_gift_page.h"
+
+void registerRetentionTypes(bp::TypeRegistry& types) {
+  types.add<WelcomeGiftPage>("WelcomeGiftPage");
+}
