@@ -26,13 +26,13 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/monetisation/ad_network.h"
 
 class AdController : public bp::Component {
  public:
-  static inline bp::LiveRef<AdController> instance;
+  static inline bp::LiveInstance<AdController> instance;
   AdController() { instance.bind(this); }
   ~AdController() override;
 

@@ -141,8 +141,8 @@ void AdManager::LoadFirstScene() {
   }
   // Written before the page opens: a launch ended while the gift shows never offers it again.
   if (p) p->setString(kWelcomeGiftKey, "true");
-  if (WelcomeGiftOffer::live) {
-    WelcomeGiftOffer::live->Open();
+  if (WelcomeGiftOffer::live()) {
+    WelcomeGiftOffer::live()->Open();
   } else {
     bp::log::warn("---------- no welcome gift page in the boot scene; opening the menu");
     showLoading(true);
@@ -166,8 +166,8 @@ bp::Routine AdManager::openMenuAfter(float waitTime, bool fromXml) {
 void AdManager::OnSceneLoaded(bp::Scene& scene) {
   if (scene.buildIndex() != 1) return;
   showLoading(false);
-  if (AdInPages[0] == 1 && !menuAdImg.empty() && !IsMenuAdOpened && MenuPromotion::live) {
-    MenuPromotion::live->Open();
+  if (AdInPages[0] == 1 && !menuAdImg.empty() && !IsMenuAdOpened && MenuPromotion::live()) {
+    MenuPromotion::live()->Open();
     IsMenuAdOpened = true;
   }
 }
@@ -179,7 +179,7 @@ void AdManager::RunActions(PageType page, int level, int score) {
   auto on = [this](int i) { return AdInPages[i] == i + 1; };
   switch (page) {
     case PageType::Menu:
-      if (GameServices::live) GameServices::live->CheckAutoSignIn();
+      if (GameServices::live()) GameServices::live()->CheckAutoSignIn();
       if (on(1) || on(2)) RequestAd();
       RequestRewardVideo();
       break;
@@ -383,15 +383,15 @@ bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
 }
 
 void AdManager::ShowRatePopUp() {
-  if (RateSharePopUps::live)
-    RateSharePopUps::live->ShowRatePopUp();
+  if (RateSharePopUps::live())
+    RateSharePopUps::live()->ShowRatePopUp();
   else
     bp::log::info("---------- ShowRatePopUp: {} ({} coins)", RateDesc, RateCoins);
 }
 
 void AdManager::ShowSharePopUp() {
-  if (RateSharePopUps::live)
-    RateSharePopUps::live->ShowSharePopUp();
+  if (RateSharePopUps::live())
+    RateSharePopUps::live()->ShowSharePopUp();
   else
     bp::log::info("---------- ShowSharePopUp: {} ({} coins)", ShareDesc, ShareCoins);
 }
@@ -430,23 +430,23 @@ bp::Routine AdManager::addCoinsAfter(float waitTime, int coins, RewardDescType d
 // ---- Game services ------------------------------------------------------------------------
 
 void AdManager::SubmitScore(int score) {
-  if (GameServices::live) GameServices::live->SubmitScoreToLB(score);
+  if (GameServices::live()) GameServices::live()->SubmitScoreToLB(score);
 }
 
 void AdManager::UnlockAchievements(int LvlNo) {
-  if (GameServices::live) GameServices::live->Check_UnlockAchievement(LvlNo);
+  if (GameServices::live()) GameServices::live()->Check_UnlockAchievement(LvlNo);
 }
 
 void AdManager::ShowLeaderBoards() {
-  if (GameServices::live)
-    GameServices::live->ShowLeaderBoards();
+  if (GameServices::live())
+    GameServices::live()->ShowLeaderBoards();
   else
     ShowToast("Leaderboards are not available in this build");
 }
 
 void AdManager::ShowAchievements() {
-  if (GameServices::live)
-    GameServices::live->ShowAchievements();
+  if (GameServices::live())
+    GameServices::live()->ShowAchievements();
   else
     ShowToast("Achievements are not available in this build");
 }

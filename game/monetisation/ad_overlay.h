@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
 namespace bp {
@@ -26,7 +26,7 @@ class Text;
 
 class AdOverlay : public bp::Component {
  public:
-  static inline bp::LiveRef<AdOverlay> instance;
+  static inline bp::LiveInstance<AdOverlay> instance;
   AdOverlay() { instance.bind(this); }
 
   bp::GameObject* mg_screen = nullptr;

@@ -6,13 +6,13 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/monetisation/ad_manager.h"
 
 class CallbacksController : public bp::Component {
  public:
-  static inline bp::LiveRef<CallbacksController> instance;
+  static inline bp::LiveInstance<CallbacksController> instance;
   CallbacksController() { instance.bind(this); }
 
   static void describe(bp::TypeBuilder<CallbacksController>& t);

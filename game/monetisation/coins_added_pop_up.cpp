@@ -7,10 +7,6 @@
 #include "engine/ui/text.h"
 #include "game/monetisation/callbacks_controller.h"
 
-CoinsAddedPopUp::~CoinsAddedPopUp() {
-  *alive_ = false;
-}
-
 void CoinsAddedPopUp::describe(bp::TypeBuilder<CoinsAddedPopUp>& t) {
   t.field("mg_page", &CoinsAddedPopUp::mg_page)
       .field("PopUp", &CoinsAddedPopUp::PopUp)
@@ -71,9 +67,8 @@ void CoinsAddedPopUp::Close() {
 
 void CoinsAddedPopUp::WatchVideoClick() {
   if (!AdManager::instance) return;
-  std::weak_ptr<bool> alive = alive_;
-  AdManager::instance->ShowRewardVideoWithCallback([this, alive](bool rewarded) {
-    if (!rewarded || alive.expired() || !AdManager::instance) return;
+  AdManager::instance->ShowRewardVideoWithCallback(guard([this](bool rewarded) {
+    if (!rewarded || !AdManager::instance) return;
     const int coins = AdManager::instance->RewardToWatchAnotherVideo;
     if (CallbacksController::instance)
       CallbacksController::instance->AddCoins(coins, RewardDescType::WatchVideo,
@@ -81,5 +76,5 @@ void CoinsAddedPopUp::WatchVideoClick() {
     AdManager::instance->ShowToast(std::to_string(coins) + " coins added successfully");
     Close();
     AdManager::instance->ShowToast(std::to_string(coins) + " Coins added successfully");
-  });
+  }));
 }

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/monetisation/ad_manager.h"
 
@@ -18,9 +18,8 @@ class Text;
 
 class CoinsAddedPopUp : public bp::Component {
  public:
-  static inline bp::LiveRef<CoinsAddedPopUp> instance;
+  static inline bp::LiveInstance<CoinsAddedPopUp> instance;
   CoinsAddedPopUp() { instance.bind(this); }
-  ~CoinsAddedPopUp() override;
 
   /// The whole pop-up (scrim and card), hidden at creation.
   bp::GameObject* mg_page = nullptr;
@@ -41,7 +40,4 @@ class CoinsAddedPopUp : public bp::Component {
 
  protected:
   void awake() override;
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,20 +1,18 @@
 // The pages and services the advert scheduler and the configuration reader call, declared here
-// and implemented by the folders above (the welcome gift in retention, the rating and sharing
-// pop-ups, the menu promotion page, the level-complete more-games panel, push notifications and
-// game services). Each has one live instance set while its component is live; callers check it
-// for emptiness and fall back to a log line, so a build or a test without the page still runs.
+// and implemented by components of the folders above (the welcome gift in retention, the
+// rating and sharing pop-ups, the menu promotion page, the level-complete more-games panel,
+// push notifications and game services). Each has one live implementer at a time
+// (bp::LiveInterface); callers check live() and fall back to a log line, so a build or a test
+// without the page still runs.
 #pragma once
 
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 
 /// The first-launch welcome gift page (WelcomeGiftPage).
-class WelcomeGiftOffer : public bp::Component {
+class WelcomeGiftOffer : public bp::LiveInterface<WelcomeGiftOffer> {
  public:
-  static inline bp::LiveRef<WelcomeGiftOffer> live;
-  WelcomeGiftOffer() { live.bind(this); }
   /// Drops the page in.
   virtual void Open() = 0;
   /// True while the page is on screen.
@@ -22,10 +20,8 @@ class WelcomeGiftOffer : public bp::Component {
 };
 
 /// The menu promotion page (MenuAdPage).
-class MenuPromotion : public bp::Component {
+class MenuPromotion : public bp::LiveInterface<MenuPromotion> {
  public:
-  static inline bp::LiveRef<MenuPromotion> live;
-  MenuPromotion() { live.bind(this); }
   /// Takes AdManager::menuAdImg; the page stays hidden.
   virtual void SetMenuAdTexture() = 0;
   /// Shows the page after AdManager::menuAdDelay seconds.
@@ -33,10 +29,8 @@ class MenuPromotion : public bp::Component {
 };
 
 /// The level-complete more-games panel (LCMoreGames).
-class MoreGamesList : public bp::Component {
+class MoreGamesList : public bp::LiveInterface<MoreGamesList> {
  public:
-  static inline bp::LiveRef<MoreGamesList> live;
-  MoreGamesList() { live.bind(this); }
   /// True once the panel has built its list in this run.
   virtual bool HasList() const = 0;
   /// Builds `count` entries from AdManager::MgImgList and MgLinkToList.
@@ -44,19 +38,15 @@ class MoreGamesList : public bp::Component {
 };
 
 /// The rating and sharing pop-ups.
-class RateSharePopUps : public bp::Component {
+class RateSharePopUps : public bp::LiveInterface<RateSharePopUps> {
  public:
-  static inline bp::LiveRef<RateSharePopUps> live;
-  RateSharePopUps() { live.bind(this); }
   virtual void ShowRatePopUp() = 0;
   virtual void ShowSharePopUp() = 0;
 };
 
 /// The push-notification controller.
-class PushNotifications : public bp::Component {
+class PushNotifications : public bp::LiveInterface<PushNotifications> {
  public:
-  static inline bp::LiveRef<PushNotifications> live;
-  PushNotifications() { live.bind(this); }
   /// Push-service ids from the configuration (stored; used by initPushLocally).
   virtual void SetIds(const std::string& pushAppId, const std::string& projectId) = 0;
   /// Starts the push service with the ids known now.
@@ -64,10 +54,8 @@ class PushNotifications : public bp::Component {
 };
 
 /// Sign-in, leaderboards and achievements (PlayServicesController).
-class GameServices : public bp::Component {
+class GameServices : public bp::LiveInterface<GameServices> {
  public:
-  static inline bp::LiveRef<GameServices> live;
-  GameServices() { live.bind(this); }
   virtual void CheckAutoSignIn() = 0;
   virtual void Check_UnlockAchievement(int LvlNo) = 0;
   virtual void SubmitScoreToLB(int score) = 0;

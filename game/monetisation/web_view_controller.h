@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
 namespace bp {
@@ -21,7 +21,7 @@ class Text;
 
 class WebViewController : public bp::Component {
  public:
-  static inline bp::LiveRef<WebViewController> instance;
+  static inline bp::LiveInstance<WebViewController> instance;
   WebViewController() { instance.bind(this); }
 
   /// The panel of the more-games and exit views (hidden at creation).

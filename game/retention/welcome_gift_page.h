@@ -7,7 +7,7 @@
 // instance stays valid); `mg_page` is what shows and hides. Main thread only.
 #pragma once
 
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/monetisation/framework_hooks.h"
 
@@ -16,10 +16,13 @@ class Text;
 class Button;
 }  // namespace bp
 
-class WelcomeGiftPage : public WelcomeGiftOffer {
+class WelcomeGiftPage : public bp::Component, public WelcomeGiftOffer {
  public:
-  static inline bp::LiveRef<WelcomeGiftPage> instance;
-  WelcomeGiftPage() { instance.bind(this); }
+  static inline bp::LiveInstance<WelcomeGiftPage> instance;
+  WelcomeGiftPage() {
+    instance.bind(this);
+    WelcomeGiftOffer::bindLive(this);
+  }
 
   /// The page (scrim and card), hidden at creation.
   bp::GameObject* mg_page = nullptr;
