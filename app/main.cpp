@@ -47,10 +47,19 @@ int main(int argc, char** argv) {
       return 2;
     }
     bp::log::setEcho(true, bp::LogLevel::Warning);
+    // Only `set` may create a store; the store's own notes are shown when a change went in.
+    const bool change = (*o.prefs)[0] == "set" || (*o.prefs)[0] == "delete";
+    std::vector<std::string> notes;
     bp::PrefsOptions po;
     po.dataDir = o.dataDir;
+    po.createIfMissing = (*o.prefs)[0] == "set";
+    po.log = [&notes](std::string_view line) { notes.emplace_back(line); };
     bp::Prefs prefs(po);
-    return runPrefsCommand(prefs, *o.prefs, std::cout, std::cerr);
+    const int status = runPrefsCommand(prefs, *o.prefs, std::cout, std::cerr);
+    if (status == 0 && change)
+      for (const std::string& line : notes)
+        std::fprintf(stderr, "baypark: %s\n", line.c_str());
+    return status;
   }
 
   // Everything the command line names is checked before anything is written.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -32,11 +33,21 @@ bool parseFloat(const std::string& s, float& out) {
   return true;
 }
 
+bool hasControlCharacter(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
+}
+
 }  // namespace
 
 std::string checkPrefsCommand(const std::vector<std::string>& a) {
   if (a.empty()) return "prefs: expected list, get KEY, set KEY int|float|text VALUE or delete KEY";
   const std::string& verb = a[0];
+  if (a.size() >= 2 && verb != "list" && hasControlCharacter(a[1]))
+    return fmt::format("prefs {}: a key may not hold control characters (\"{}\")", verb,
+                       bp::escaped(a[1]));
   if (verb == "list") return a.size() == 1 ? "" : "prefs list: takes no arguments";
   if (verb == "get" || verb == "delete")
     return a.size() == 2 && !a[1].empty() ? "" : fmt::format("prefs {}: expected one KEY", verb);
@@ -63,7 +74,8 @@ int runPrefsCommand(bp::Prefs& prefs, const std::vector<std::string>& a, std::os
   const std::string& verb = a[0];
   if (verb == "list") {
     for (const auto& e : prefs.entries())
-      out << e.key << '\t' << bp::prefTypeName(e.type) << '\t' << e.value << '\n';
+      out << bp::escaped(e.key) << '\t' << bp::prefTypeName(e.type) << '\t' << bp::escaped(e.value)
+          << '\n';
     return 0;
   }
   if (verb == "get") {
@@ -75,7 +87,16 @@ int runPrefsCommand(bp::Prefs& prefs, const std::vector<std::string>& a, std::os
       if (e.key == a[1]) out << e.value << '\n';
     return 0;
   }
-  if (verb == "delete") return prefs.deleteKey(a[1]) ? 0 : 1;
+  // A change counts only once it is on disk: a store kept in memory takes it and loses it.
+  const auto durable = [&](bool ok) {
+    if (ok && prefs.notSavedReason().empty()) return 0;
+    err << "prefs " << verb << ": not saved: "
+        << (prefs.notSavedReason().empty() ? std::string("the write failed")
+                                           : prefs.notSavedReason())
+        << '\n';
+    return 1;
+  };
+  if (verb == "delete") return durable(prefs.deleteKey(a[1]));
   // set
   bool ok = false;
   if (a[2] == "int") {
@@ -89,8 +110,7 @@ int runPrefsCommand(bp::Prefs& prefs, const std::vector<std::string>& a, std::os
   } else {
     ok = prefs.setString(a[1], a[3]);
   }
-  if (!ok) err << "prefs set: the value could not be saved\n";
-  return ok ? 0 : 1;
+  return durable(ok);
 }
 
 }  // namespace baypark

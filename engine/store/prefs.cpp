@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <variant>
 
 namespace fs = std::filesystem;
@@ -46,6 +49,31 @@ PrefType typeOf(const Value& v) {
   return static_cast<PrefType>(v.index());
 }
 
+}  // namespace
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (u < 0x20 || u == 0x7f)
+      out += fmt::format("\\x{:02x}", u);
+    else
+      out += c;
+  }
+  return out;
+}
+
+namespace {
+
 std::string valueText(const Value& v) {
   if (const auto* i = std::get_if<std::int32_t>(&v)) return fmt::format("{}", *i);
   if (const auto* f = std::get_if<float>(&v)) return fmt::format("{}", *f);
@@ -67,6 +95,18 @@ struct OpenResult {
 bool isDamageCode(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+bool hasControlCharacter(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
+}
+
+std::string quoted(const Value& v) {
+  if (const auto* t = std::get_if<std::string>(&v)) return fmt::format("\"{}\"", escaped(*t));
+  return valueText(v);
 }
 
 std::string localStamp() {
@@ -118,6 +158,7 @@ std::string defaultDataDir() {
 struct Prefs::Impl {
   LogFn log;
   PrefsSync sync = PrefsSync::Full;
+  std::string dir;
   std::string path;
   std::string damagedCopy;
   sqlite3* db = nullptr;  // null: the store lives in memory only
@@ -127,19 +168,36 @@ struct Prefs::Impl {
   Stmt checkpoint;
   std::map<std::string, Value, std::less<>> cache;
   mutable std::set<std::string, std::less<>> warned;  // keys already reported as misread
+  // Saving: empty while every change is on disk (or the store is in memory by request), else
+  // why not. `pending` holds the keys changed in memory since the store could last be written
+  // (a key absent from the cache was deleted); they are written when the store can be again.
+  std::string notSaved;
+  std::set<std::string, std::less<>> pending;
+  bool wantsDisk = false;
+  double retrySeconds = 2.0;
+  std::chrono::steady_clock::time_point lastTry{};
+  std::string stepError;  // SQLite's message for the last statement that failed
 
-  explicit Impl(PrefsOptions options) : log(std::move(options.log)), sync(options.sync) {
+  explicit Impl(PrefsOptions options)
+      : log(std::move(options.log)), sync(options.sync), retrySeconds(options.retrySeconds) {
     if (!log) log = [](std::string_view line) { fmt::print(stderr, "{}\n", line); };
     if (options.inMemory) return;
 
-    const std::string dir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    dir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    if (!options.createIfMissing) {
+      std::error_code ec;
+      if (!fs::exists(fs::path(dir) / "prefs.db", ec)) return;  // nothing saved yet: stay empty
+    }
+    wantsDisk = true;
+    lastTry = std::chrono::steady_clock::now();
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
+      notSaved = fmt::format("cannot create data folder {}: {}", dir, ec.message());
       say(fmt::format(
-          "prefs: cannot create data folder {}: {}; progress is kept in memory and will not "
-          "be saved (give a writable folder with --data-dir or BAYPARK_DATA_DIR)",
-          dir, ec.message()));
+          "prefs: {}; progress is kept in memory and will not be saved until the folder can be "
+          "made (give a writable folder with --data-dir or BAYPARK_DATA_DIR)",
+          notSaved));
       return;
     }
     path = (fs::path(dir) / "prefs.db").string();
@@ -150,6 +208,7 @@ struct Prefs::Impl {
       std::string why;
       std::optional<std::string> aside = moveAside(why);
       if (!aside) {
+        notSaved = fmt::format("{} is damaged and could not be moved aside", path);
         say(fmt::format(
             "prefs: {} is damaged ({}) and could not be moved aside ({}); progress is kept in "
             "memory and will not be saved",
@@ -163,11 +222,22 @@ struct Prefs::Impl {
       result = openFile();
     }
     if (result.outcome != Outcome::Ok) {
-      say(
-          fmt::format("prefs: cannot open {}: {}; progress is kept in memory and will not be saved "
-                      "(the folder must be writable)",
-                      path, result.reason));
       closeDb();
+      notSaved = fmt::format("cannot write {}: {}", path, result.reason);
+      // The progress on disk is still the player's: read it without writing anything.
+      std::string why;
+      if (hasFile() && readOnlyLoad(why)) {
+        say(fmt::format(
+            "prefs: {}; the saved progress is read and used, but changes are kept in memory and "
+            "will not be saved until there is space or permission",
+            notSaved));
+      } else {
+        say(fmt::format(
+            "prefs: cannot open {}: {}{}; progress is kept in memory and will not be saved "
+            "(the folder must be writable)",
+            path, result.reason, why.empty() ? "" : "; reading it: " + why));
+        cache.clear();
+      }
       path.clear();
     }
   }
@@ -313,6 +383,164 @@ struct Prefs::Impl {
     return {};
   }
 
+  // The store file (or its rollback journal) holds something worth reading.
+  bool hasFile() const {
+    std::error_code ec;
+    const std::string file = (fs::path(dir) / "prefs.db").string();
+    return fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0;
+  }
+
+  static bool nonEmpty(const std::string& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0;
+  }
+
+  // Reads the rows of a store that cannot be written (read-only folder or file, full disk).
+  // SQLite cannot open a WAL store read-only without its -shm index, which it cannot create
+  // here, so: a file with no WAL or journal is read as immutable; otherwise the files are read
+  // where they lie if SQLite can, else from a private copy, where SQLite replays the WAL or
+  // rolls the journal back as it would in place. Nothing of the player's is written.
+  bool readOnlyLoad(std::string& why) {
+    const std::string file = (fs::path(dir) / "prefs.db").string();
+    const bool companions = nonEmpty(file + "-wal") || nonEmpty(file + "-journal");
+    if (!companions && readRowsFrom(uri(file) + "?immutable=1", why)) return true;
+    if (companions && readRowsFrom(uri(file) + "?mode=ro", why)) return true;
+    // A private copy, removed afterwards.
+    std::string pattern = (fs::temp_directory_path() / "baypark-prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      why = "no room for a private copy";
+      return false;
+    }
+    std::error_code ec;
+    bool ok = true;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+      if (*suffix && !fs::exists(file + suffix, ec)) continue;
+      fs::copy_file(file + suffix, pattern + "/prefs.db" + suffix, ec);
+      if (ec) ok = false;
+    }
+    ok = ok && readRowsFrom(uri(pattern + "/prefs.db"), why);
+    fs::remove_all(pattern, ec);
+    if (!ok && why.empty()) why = "cannot copy it aside to read it";
+    return ok;
+  }
+
+  static std::string uri(const std::string& file) {
+    std::string out = "file:";
+    for (const unsigned char c : file) {
+      if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f)
+        out += fmt::format("%{:02X}", c);
+      else
+        out += static_cast<char>(c);
+    }
+    return out;
+  }
+
+  // Opens `target` (a URI), checks it as validate() does and loads its rows into the cache.
+  bool readRowsFrom(const std::string& target, std::string& why) {
+    closeDb();
+    const bool copy = target.find('?') == std::string::npos;
+    const int flags = (copy ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI |
+                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    int rc = sqlite3_open_v2(target.c_str(), &db, flags, nullptr);
+    OpenResult result;
+    if (rc != SQLITE_OK) {
+      result = fail(rc, "cannot open the file");
+    } else {
+      sqlite3_busy_timeout(db, 250);
+      result = check();
+      if (result.outcome == Outcome::Ok) result = loadRows();
+    }
+    why = result.reason;
+    const bool ok = result.outcome == Outcome::Ok;
+    std::map<std::string, Value, std::less<>> rows;
+    if (ok) rows.swap(cache);
+    closeDb();
+    if (ok) cache.swap(rows);
+    return ok;
+  }
+
+  // A rollback journal left by a writer that stopped mid-transaction ("hot") must be rolled
+  // back before the store can be read; SQLite does that on the first read of a connection that
+  // may write. Without it every read-only look at the file fails.
+  OpenResult recoverJournal() {
+    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 250);
+      Stmt read = prepare("SELECT count(*) FROM sqlite_schema", &rc);
+      if (rc == SQLITE_OK) rc = sqlite3_step(read.get());
+      if (rc == SQLITE_ROW) rc = SQLITE_OK;
+    }
+    OpenResult result = rc == SQLITE_OK ? OpenResult{} : fail(rc, "cannot roll back its journal");
+    closeDb();
+    return result;
+  }
+
+  // Once the store could not be written: tries again (at most every retrySeconds) and, when
+  // it can, writes every change kept in memory since. True when the store is on disk again.
+  bool tryResume() {
+    if (!wantsDisk || db) return db != nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    if (std::chrono::duration<double>(now - lastTry).count() < retrySeconds) return false;
+    lastTry = now;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return false;
+    path = (fs::path(dir) / "prefs.db").string();
+    auto kept = std::move(cache);
+    cache.clear();
+    OpenResult result = openFile();
+    bool ok = result.outcome == Outcome::Ok && exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
+      const auto value = kept.find(*it);
+      ok = value == kept.end() ? bindRemove(*it) : bindUpsert(*it, value->second);
+    }
+    ok = ok && exec("COMMIT") == SQLITE_OK;
+    if (!ok) {
+      if (db) clearRolledBack();
+      closeDb();
+      path.clear();
+      cache = std::move(kept);
+      return false;
+    }
+    say(fmt::format("prefs: {} can be written again; saved {} change(s) kept in memory", path,
+                    pending.size()));
+    cache = std::move(kept);
+    pending.clear();
+    notSaved.clear();
+    return true;
+  }
+
+  bool bindUpsert(std::string_view key, const Value& value) {
+    sqlite3_stmt* s = upsert.get();
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const std::string_view type = prefTypeName(typeOf(value));
+    sqlite3_bind_text(s, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      sqlite3_bind_int(s, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      sqlite3_bind_double(s, 3, *f);
+    } else {
+      const std::string& t = std::get<std::string>(value);
+      sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) stepError = lastError();
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc == SQLITE_DONE;
+  }
+
+  bool bindRemove(std::string_view key) {
+    sqlite3_stmt* s = remove.get();
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) stepError = lastError();
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc == SQLITE_DONE;
+  }
+
   // Checks an existing file through a read-only connection, so that a damaged file and its WAL
   // are moved aside exactly as they were found.
   OpenResult validate() {
@@ -320,6 +548,12 @@ struct Prefs::Impl {
     int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
     sqlite3_busy_timeout(db, 250);
+    return check();
+  }
+
+  // Integrity and layout of the open connection's file.
+  OpenResult check() const {
+    int rc = SQLITE_OK;
     Stmt check = prepare("PRAGMA quick_check(1)", &rc);
     if (rc != SQLITE_OK) return fail(rc, "not a readable database");
     rc = sqlite3_step(check.get());
@@ -337,6 +571,9 @@ struct Prefs::Impl {
   OpenResult openFile() {
     std::error_code ec;
     if (fs::exists(path, ec) && fs::file_size(path, ec) > 0) {
+      if (nonEmpty(path + "-journal")) {
+        if (OpenResult r = recoverJournal(); r.outcome != Outcome::Ok) return r;
+      }
       OpenResult checked = validate();
       closeDb();
       if (checked.outcome != Outcome::Ok) return checked;
@@ -345,6 +582,9 @@ struct Prefs::Impl {
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
+    // SQLite opens a write-protected file for reading only, without an error.
+    if (sqlite3_db_readonly(db, "main") == 1)
+      return {Outcome::Unavailable, "the file is write-protected"};
     sqlite3_busy_timeout(db, 250);
     OpenResult result;
     const int version = readVersion(&result);
@@ -409,34 +649,34 @@ struct Prefs::Impl {
       say("prefs: refusing to store a value under an empty key");
       return false;
     }
+    if (hasControlCharacter(key)) {
+      say(fmt::format("prefs: refusing to store a value under a key with control characters ({})",
+                      escaped(key)));
+      return false;
+    }
     if (const auto* f = std::get_if<float>(&value); f && std::isnan(*f)) {
       say(fmt::format("prefs: refusing to store NaN under '{}'; the previous value is kept", key));
       return false;
     }
+    tryResume();
     if (db) {
-      sqlite3_stmt* s = upsert.get();
-      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      const std::string_view type = prefTypeName(typeOf(value));
-      sqlite3_bind_text(s, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
-      if (const auto* i = std::get_if<std::int32_t>(&value)) {
-        sqlite3_bind_int(s, 3, *i);
-      } else if (const auto* f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(s, 3, *f);
-      } else {
-        const std::string& t = std::get<std::string>(value);
-        sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
-      }
-      const int rc = sqlite3_step(s);
-      if (rc != SQLITE_DONE) {
+      if (!bindUpsert(key, value)) {
+        notSaved = fmt::format("could not save to {}: {}", path, stepError);
         say(fmt::format("prefs: could not save '{}' to {}: {}; the previous value is kept", key,
-                        path, lastError()));
-        sqlite3_reset(s);
+                        path, stepError));
         clearRolledBack();
         return false;
       }
-      sqlite3_reset(s);
+      notSaved.clear();
+    } else if (wantsDisk) {
+      pending.emplace(key);
     }
     if (auto it = cache.find(key); it != cache.end()) {
+      if (typeOf(it->second) != typeOf(value)) {
+        say(fmt::format("prefs: '{}' held {} {}; replaced by {} {}", key,
+                        prefTypeName(typeOf(it->second)), quoted(it->second),
+                        prefTypeName(typeOf(value)), quoted(value)));
+      }
       it->second = std::move(value);
     } else {
       cache.emplace(std::string(key), std::move(value));
@@ -460,15 +700,31 @@ struct Prefs::Impl {
   }
 
   template <typename T>
-  const T* read(std::string_view key, PrefType wanted) const {
+  std::optional<T> read(std::string_view key, PrefType wanted) const {
     const auto it = cache.find(key);
-    if (it == cache.end()) return nullptr;
-    if (const T* v = std::get_if<T>(&it->second)) return v;
-    if (warned.insert(std::string(key)).second) {
-      say(fmt::format("prefs: '{}' holds {}, not {}; the read returns the caller's default", key,
-                      prefTypeName(typeOf(it->second)), prefTypeName(wanted)));
+    if (it == cache.end()) return std::nullopt;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    // A number saved as text ("9", by hand or by an older tool) is still that number.
+    if (const auto* text = std::get_if<std::string>(&it->second)) {
+      if constexpr (std::is_same_v<T, std::int32_t>) {
+        std::int32_t v = 0;
+        const char* end = text->data() + text->size();
+        auto [p, ec] = std::from_chars(text->data(), end, v);
+        if (!text->empty() && ec == std::errc() && p == end) return v;
+      } else if constexpr (std::is_same_v<T, float>) {
+        float v = 0;
+        const char* end = text->data() + text->size();
+        auto [p, ec] = std::from_chars(text->data(), end, v);
+        if (!text->empty() && ec == std::errc() && p == end && std::isfinite(v)) return v;
+      }
     }
-    return nullptr;
+    if (warned.insert(std::string(key)).second) {
+      say(fmt::format(
+          "prefs: '{}' holds {} {}, not {}; the read returns the caller's default (the stored "
+          "value stays until the key is written)",
+          key, prefTypeName(typeOf(it->second)), quoted(it->second), prefTypeName(wanted)));
+    }
+    return std::nullopt;
   }
 };
 
@@ -478,18 +734,16 @@ Prefs::Prefs(Prefs&&) noexcept = default;
 Prefs& Prefs::operator=(Prefs&&) noexcept = default;
 
 std::int32_t Prefs::getInt(std::string_view key, std::int32_t def) const {
-  const auto* v = impl_->read<std::int32_t>(key, PrefType::Int);
-  return v ? *v : def;
+  return impl_->read<std::int32_t>(key, PrefType::Int).value_or(def);
 }
 
 float Prefs::getFloat(std::string_view key, float def) const {
-  const auto* v = impl_->read<float>(key, PrefType::Float);
-  return v ? *v : def;
+  return impl_->read<float>(key, PrefType::Float).value_or(def);
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view def) const {
-  const auto* v = impl_->read<std::string>(key, PrefType::Text);
-  return v ? *v : std::string(def);
+  auto v = impl_->read<std::string>(key, PrefType::Text);
+  return v ? std::move(*v) : std::string(def);
 }
 
 bool Prefs::setInt(std::string_view key, std::int32_t value) {
@@ -507,8 +761,11 @@ bool Prefs::hasKey(std::string_view key) const {
 }
 
 bool Prefs::deleteKey(std::string_view key) {
+  if (impl_->cache.find(key) == impl_->cache.end()) return true;
+  impl_->tryResume();
   const auto it = impl_->cache.find(key);
   if (it == impl_->cache.end()) return true;
+  if (!impl_->db && impl_->wantsDisk) impl_->pending.emplace(key);
   if (impl_->db) {
     sqlite3_stmt* s = impl_->remove.get();
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -519,7 +776,11 @@ bool Prefs::deleteKey(std::string_view key) {
 }
 
 bool Prefs::deleteAll() {
+  impl_->tryResume();
   if (impl_->db && !impl_->run(impl_->removeAll.get(), "delete all keys")) return false;
+  if (!impl_->db && impl_->wantsDisk)
+    for (const auto& [key, _] : impl_->cache)
+      impl_->pending.insert(key);
   impl_->cache.clear();
   impl_->warned.clear();
   return true;
@@ -540,6 +801,9 @@ std::vector<PrefEntry> Prefs::entries() const {
 
 bool Prefs::isPersistent() const {
   return impl_->db != nullptr;
+}
+const std::string& Prefs::notSavedReason() const {
+  return impl_->notSaved;
 }
 const std::string& Prefs::path() const {
   return impl_->path;

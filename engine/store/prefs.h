@@ -11,9 +11,20 @@
 // successful write updates, so they never touch the disk.
 //
 // Failure: nothing here throws into game code. A damaged file is moved aside under a dated name
-// (never deleted) and a fresh store is started; a folder that cannot be used falls back to a store
-// in memory (writes then succeed for this session only; see isPersistent()). Each such event is
-// reported through PrefsOptions::log as one line.
+// (never deleted) and a fresh store is started. A store that cannot be written (a read-only
+// folder or file, a full disk) is still read: the player's progress is used, changes are kept in
+// memory, and every later write first tries again (at most every retrySeconds) to open the
+// store for writing; when it can, every change kept in memory is written in one transaction and
+// saving goes on as normal. A folder that cannot be used at all starts empty in memory and
+// retries the same way. While a change is not on disk notSavedReason() says why, for the game
+// to tell the player. A failed write on a writable store (the disk filled up mid-run) returns
+// false and keeps the previous value. A hot rollback journal beside the store (a writer stopped
+// mid-transaction) is rolled back as SQLite does, so the last committed progress is there. Each
+// such event is reported through PrefsOptions::log as one line.
+//
+// Reading a value as another type than it was saved with gives the caller's default and logs
+// the stored value once, so it is on record before a later write replaces it; the exception is
+// a number saved as text ("9"), which reads as that number.
 //
 // File layout: table `meta(key, value)` with row `schema_version`, table `prefs(key, type, value)`
 // with type 'int', 'float' or 'text'. Upgrades run in one transaction each and never drop data.
@@ -46,6 +57,11 @@ struct PrefsOptions {
   LogFn log{};            ///< empty means one line to stderr
   PrefsSync sync = PrefsSync::Full;
   bool inMemory = false;  ///< keep nothing on disk (tools, tests of other modules)
+  /// False: a missing prefs.db is not created (nor its folder); the store starts empty in
+  /// memory. For tools that only look (`baypark prefs get`).
+  bool createIfMissing = true;
+  /// Least time between two attempts to write a store that could not be written (seconds).
+  double retrySeconds = 2.0;
 };
 
 /// One row of Prefs::entries(); `value` is the value written as text.
@@ -57,6 +73,10 @@ struct PrefEntry {
 
 /// "int", "float" or "text".
 std::string_view prefTypeName(PrefType type);
+
+/// `text` with backslash, tab, newline, carriage return and other control characters written
+/// as \\, \t, \n, \r and \xHH, so that it fits on one line of a listing.
+std::string escaped(std::string_view text);
 
 /// $BAYPARK_DATA_DIR if set, else $XDG_DATA_HOME/baypark (absolute paths only), else
 /// $HOME/.local/share/baypark. Empty variables count as unset. Reads the environment only.
@@ -82,8 +102,10 @@ class Prefs {
   std::string getString(std::string_view key, std::string_view def = {}) const;
 
   /// Stores and commits; replaces a value of any type. False (and one log line) if the write
-  /// failed, in which case the previous value stays; an empty key is refused. Cost: one SQLite
-  /// commit, about 0.2 ms (p99 0.4 ms) with PrefsSync::Full on an SSD; see bench_store.
+  /// failed, in which case the previous value stays; an empty key or one with a control
+  /// character (tab, newline, ...) is refused. On a store that cannot be written the value is
+  /// kept in memory (true) and written when the store can be again; see notSavedReason(). Cost: one
+  /// SQLite commit, about 0.2 ms (p99 0.4 ms) with PrefsSync::Full on an SSD; see bench_store.
   bool setInt(std::string_view key, std::int32_t value);
   /// As setInt, for a float; NaN is refused.
   bool setFloat(std::string_view key, float value);
@@ -103,8 +125,12 @@ class Prefs {
   /// Every key with its type and value as text, sorted by key (bytewise). O(n).
   std::vector<PrefEntry> entries() const;
 
-  /// False when running in memory (asked for, or the folder could not be used).
+  /// False when running in memory (asked for, or the store cannot be written now).
   bool isPersistent() const;
+  /// Empty while every change is on disk (or the store is in memory by request); otherwise one
+  /// line saying why progress is not being saved ("cannot write .../prefs.db: ..."). Cleared
+  /// once saving works again.
+  const std::string& notSavedReason() const;
   /// Path of prefs.db; empty when in memory.
   const std::string& path() const;
   /// Where a damaged prefs.db was moved at open; empty if none was.

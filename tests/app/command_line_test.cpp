@@ -21,10 +21,14 @@ struct Outcome {
 
 // Runs baypark with `args` (already shell-quoted), capturing stdout and stderr. The default
 // data folder is `dir`/default, so that a run that falls back to it writes where a test looks.
-Outcome baypark(const std::string& args, const bp::testing::TempDir& dir) {
+// `shell` runs first in the same shell (limits, traps); with it, stderr comes through a pipe
+// (a file size limit would stop it reaching a file) and is read as both outputs.
+Outcome baypark(const std::string& args, const bp::testing::TempDir& dir,
+                const std::string& shell = "") {
   const std::string errFile = dir.file("stderr.txt");
-  const std::string cmd = "cd '" + dir.path() + "' && BAYPARK_DATA_DIR='" + dir.file("default") +
-                          "' '" + BAYPARK_EXE + "' " + args + " 2>'" + errFile + "'";
+  const std::string cmd = shell + "cd '" + dir.path() + "' && BAYPARK_DATA_DIR='" +
+                          dir.file("default") + "' '" + BAYPARK_EXE + "' " + args +
+                          (shell.empty() ? " 2>'" + errFile + "'" : std::string(" 2>&1"));
   Outcome r{};
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
@@ -33,6 +37,10 @@ Outcome baypark(const std::string& args, const bp::testing::TempDir& dir) {
     r.out.append(buf.data(), n);
   const int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  if (!shell.empty()) {
+    r.err = r.out;
+    return r;
+  }
   FILE* e = fopen(errFile.c_str(), "r");
   while (e && (n = fread(buf.data(), 1, buf.size(), e)) > 0)
     r.err.append(buf.data(), n);
@@ -95,6 +103,8 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
       {"prefs set k bool 1"},
       {"prefs get"},
       {"prefs frobnicate"},
+      {"prefs set \"$(printf 'a\\tb')\" int 1"},
+      {"prefs set \"$(printf 'a\\nb')\" int 1"},
       // An empty or blank value is a bad value, never "not given".
       {"--data-dir '' --headless --seconds 1", false},
       {"--data-dir ' ' --headless --seconds 1", false},
@@ -190,6 +200,55 @@ TEST(CommandLine, LogReplacesAnEarlierLogOfOurs) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first.rfind("# baypark log", 0), 0u) << first;
+}
+
+TEST(CommandLine, PrefsChangesThatAreNotOnDiskExitOneWithOneLine) {
+  bp::testing::TempDir dir;
+  dir.write("afile", "x");
+  std::filesystem::create_directories(dir.file("folder-store/prefs.db"));
+  ASSERT_EQ(baypark("--data-dir '" + dir.file("full") + "' prefs set cash int 1", dir).status, 0);
+  struct Case {
+    const char* name;
+    std::string command;
+  } cases[] = {
+      {"a file in place of the folder",
+       "--data-dir '" + dir.file("afile/sub") + "' prefs set cash int 5"},
+      {"a folder named prefs.db",
+       "--data-dir '" + dir.file("folder-store") + "' prefs set cash int 5"},
+      // A full disk: no file of the process may grow.
+      {"a full disk", "--data-dir '" + dir.file("full") + "' prefs set cash int 5"},
+      {"a full disk, delete", "--data-dir '" + dir.file("full") + "' prefs delete cash"},
+  };
+  for (const Case& c : cases) {
+    const bool full = std::string(c.name).find("full") != std::string::npos;
+    Outcome r = baypark(c.command, dir, full ? "trap '' XFSZ; ulimit -f 0; " : "");
+    EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find("not saved"), std::string::npos) << c.name << ": " << r.err;
+  }
+  Outcome kept = baypark("--data-dir '" + dir.file("full") + "' prefs get cash", dir);
+  EXPECT_EQ(kept.out, "1\n") << kept.err;
+}
+
+TEST(CommandLine, PrefsLookingNeverCreatesAStore) {
+  bp::testing::TempDir dir;
+  const std::string d = "--data-dir '" + dir.file("none/data") + "' prefs ";
+  EXPECT_EQ(baypark(d + "list", dir).status, 0);
+  EXPECT_EQ(baypark(d + "get cash", dir).status, 1);
+  EXPECT_EQ(baypark(d + "delete cash", dir).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
+}
+
+TEST(CommandLine, PrefsListIsOneLineAnEntry) {
+  bp::testing::TempDir dir;
+  const std::string d = "--data-dir '" + dir.file("data") + "' prefs ";
+  ASSERT_EQ(baypark(d + "set note text \"$(printf 'tab\\there\\nnext \\\\ line')\"", dir).status,
+            0);
+  ASSERT_EQ(baypark(d + "set cash int 7", dir).status, 0);
+  Outcome list = baypark(d + "list", dir);
+  EXPECT_EQ(list.out, "cash\tint\t7\nnote\ttext\ttab\\there\\nnext \\\\ line\n");
+  Outcome get = baypark(d + "get note", dir);
+  EXPECT_EQ(get.out, "tab\there\nnext \\ line\n") << "get prints the value as stored";
 }
 
 TEST(CommandLine, HeadlessRunForSimulatedSecondsExitsZero) {
