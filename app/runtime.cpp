@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/save_notice.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/log.h"
@@ -85,6 +86,7 @@ GameRuntime::GameRuntime(RuntimeConfig config)
   engine_->provide<bp::Device>(device_.get());
   configHost_ = std::make_unique<RemoteHostSetting>(RemoteHostSetting{config_.configHost});
   engine_->provide<RemoteHostSetting>(configHost_.get());
+  engine_->addSystem(std::make_unique<SaveNotice>(*engine_, *prefs_));
   if (!config_.scriptFile.empty()) {
     bp::InputScript script = bp::InputScript::load(config_.scriptFile);
     if (!script.ok()) {
