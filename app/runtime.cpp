@@ -26,6 +26,7 @@
 #include "game/gameplay/car_control_cs.h"
 #include "game/gameplay/gameplay_types.h"
 #include "game/hud/hud_types.h"
+#include "game/levels/levels_types.h"
 #include "game/monetisation/monetisation_types.h"
 #include "game/retention/retention_types.h"
 
@@ -53,6 +54,7 @@ void registerAllTypes(bp::TypeRegistry& types) {
   registerRouterTypes(types);
   registerMonetisationTypes(types);
   registerRetentionTypes(types);
+  registerLevelSelectionTypes(types);
 }
 
 GameRuntime::GameRuntime(RuntimeConfig config)

@@ -361,6 +361,18 @@ void Input::handleSdlEvent(const SDL_Event& e) {
         case SDL_CONTROLLER_BUTTON_START:
           injectPadButton(PadButton::Start, down);
           break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          injectPadButton(PadButton::DPadLeft, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          injectPadButton(PadButton::DPadRight, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          injectPadButton(PadButton::DPadUp, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          injectPadButton(PadButton::DPadDown, down);
+          break;
         default:
           break;
       }
@@ -432,7 +444,7 @@ void Input::applyEvents(float dt) {
                 std::make_move_iterator(queue_.end()));
   queue_.clear();
 
-  bool padTouched[4] = {};
+  bool padTouched[kPadButtons] = {};
   bool mouseTouched[3] = {};
   auto blocked = [&](const Event& e) {
     for (const Event& h : heldOver_)

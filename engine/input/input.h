@@ -74,7 +74,7 @@ std::string_view keyName(Key k);
 std::string_view touchPhaseName(TouchPhase p);
 
 /// Gamepad buttons the game reads.
-enum class PadButton { A, B, Back, Start };
+enum class PadButton { A, B, Back, Start, DPadLeft, DPadRight, DPadUp, DPadDown };
 
 class Input : public EngineSystem {
  public:
@@ -116,6 +116,10 @@ class Input : public EngineSystem {
   bool getButtonDown(std::string_view name) const;
   /// "Jump" went up this frame.
   bool getButtonUp(std::string_view name) const;
+  /// True while the gamepad button is held.
+  bool padButton(PadButton b) const { return pad_[static_cast<int>(b)]; }
+  /// True in the frame the gamepad button went down.
+  bool padButtonDown(PadButton b) const { return padDown_[static_cast<int>(b)]; }
   /// Escape or Android back (which arrives as Escape) went down this frame.
   bool backPressed() const { return getKeyDown(Key::Escape); }
 
@@ -189,9 +193,10 @@ class Input : public EngineSystem {
   bool keysDown_[32] = {};
   bool keysUp_[32] = {};
   bool keyTouched_[32] = {};
-  bool pad_[4] = {};
-  bool padDown_[4] = {};
-  bool padUp_[4] = {};
+  static constexpr int kPadButtons = 8;
+  bool pad_[kPadButtons] = {};
+  bool padDown_[kPadButtons] = {};
+  bool padUp_[kPadButtons] = {};
   bool mouse_[3] = {};
   bool mouseDown_[3] = {};
   bool mouseUp_[3] = {};

@@ -48,10 +48,17 @@ void UIInputHandler::InputRecieved(std::string name) {
       {"LevelBack", [](UIInputHandler& r, const std::string&) { r.openScene(kCarSelection); }},
       {"Home", [](UIInputHandler& r, const std::string&) { r.openScene(kMenuScene); }},
       {"CarBack", [](UIInputHandler& r, const std::string&) { r.openScene(kMenuScene); }},
-      {"Retry", [](UIInputHandler& r, const std::string&) { r.openScene(kGameScene); }},
+      // A level of the second theme is replayed in its own scene, and "Next" goes back to its
+      // chooser: level numbers 1-3 of both themes would otherwise open the first theme's level.
+      {"Retry",
+       [](UIInputHandler& r, const std::string&) {
+         r.openScene(StaticVariables::of(r).sv_iThemeNumber == 2 ? kTheme2Scene : kGameScene);
+       }},
       {"Next",
        [](UIInputHandler& r, const std::string&) {
-         r.openScene(NextTarget(StaticVariables::of(r).sv_ilevelSelected));
+         r.openScene(StaticVariables::of(r).sv_iThemeNumber == 2
+                         ? kTheme2Chooser
+                         : NextTarget(StaticVariables::of(r).sv_ilevelSelected));
        }},
       {"CarSelect",
        [](UIInputHandler& r, const std::string& row) {

@@ -89,6 +89,9 @@ class UIInputHandler : public bp::Component {
   static inline const std::string kCarSelection = "CarSelection";
   static inline const std::string kLevelSelection = "LevelSelection";
   static inline const std::string kGameScene = "Game_Theme_1";
+  /// The second theme's gameplay scene and its three-level chooser.
+  static inline const std::string kTheme2Scene = "Game_Theme_2";
+  static inline const std::string kTheme2Chooser = "0_LevelSelection";
 
   static void describe(bp::TypeBuilder<UIInputHandler>& t);
 

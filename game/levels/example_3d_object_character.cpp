@@ -1,0 +1,108 @@
+#include "game/levels/example_3d_object_character.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/screen.h"
+#include "engine/store/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/swipe_pager.h"
+#include "game/core/static_variables.h"
+#include "game/levels/level_selection_manager.h"
+#include "game/levels/level_tile.h"
+
+void Example3DObjectCharacter::describe(bp::TypeBuilder<Example3DObjectCharacter>& t) {
+  t.field("swipeCtrl", &Example3DObjectCharacter::swipeCtrl)
+      .field("obj", &Example3DObjectCharacter::obj)
+      .field("minXPos", &Example3DObjectCharacter::minXPos)
+      .field("maxXPos", &Example3DObjectCharacter::maxXPos);
+}
+
+int Example3DObjectCharacter::unlockedLevels() {
+  bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (!prefs) return 1;
+  const int unlocked = prefs->getInt(StaticVariables::sv_iprefLevels);
+  if (unlocked > 0) return unlocked;
+  bp::log::info("---------- sv_iprefLevels was {}, set to 1", unlocked);
+  prefs->setInt(StaticVariables::sv_iprefLevels, 1);
+  return 1;
+}
+
+int Example3DObjectCharacter::OpeningPage(int unlocked) const {
+  const int last = std::max(levelCount() - 1, 0);
+  // Back from a won level ("Next"): the level after it, which the win has just unlocked.
+  int page = unlocked - 1;
+  const int played = StaticVariables::of(*this).sv_ilevelSelected;
+  if (StaticVariables::of(*this).enum_GameState == e_GameState::LevelComplete && played >= 1 &&
+      played < unlocked)
+    page = played;
+  return std::clamp(page, 0, last);
+}
+
+void Example3DObjectCharacter::awake() {
+  xDist = maxXPos - minXPos;
+  xDistFactor = xDist != 0.0f ? 1.0f / xDist : 0.0f;
+  if (!swipeCtrl) swipeCtrl = gameObject().getComponent<bp::SwipePager>();
+  const int unlocked = unlockedLevels();
+  const int last = std::max(levelCount() - 1, 1);
+  if (swipeCtrl) {
+    const bp::Vec2 screen = bp::screenSize(engine());
+    swipeCtrl->dragArea = {0.0f, 0.0f, screen.x, screen.y};
+    swipeCtrl->lastPage = levelCount() - 1;
+    swipeCtrl->startPage = OpeningPage(unlocked);
+    swipeCtrl->pageWidth = static_cast<float>(static_cast<int>(screen.x) / last);
+    swipeCtrl->setup();
+  } else {
+    bp::log::warn("Example3DObjectCharacter on \"{}\": no SwipePager, the carousel stays still",
+                  gameObject().path());
+  }
+  swipeSmoothFactor = 1.0f / static_cast<float>(last);
+  FadeLockedLevels();
+  layout();
+  if (!obj.empty() && obj[0]) mv_lastPosi = obj[0]->transform().position();
+}
+
+void Example3DObjectCharacter::FadeLockedLevels() {
+  const int unlocked = unlockedLevels();
+  for (int i = 0; i < levelCount(); ++i) {
+    if (!obj[i]) continue;
+    if (LevelTile* tile = obj[i]->getComponent<LevelTile>())
+      tile->SetAlpha(i >= unlocked ? kLockedAlpha : 1.0f);
+  }
+}
+
+void Example3DObjectCharacter::layout() {
+  const float s = swipeCtrl ? swipeCtrl->pagePosition() : 0.0f;
+  for (int i = 0; i < levelCount(); ++i) {
+    if (!obj[i]) continue;
+    bp::Transform& t = obj[i]->transform();
+    const float d = static_cast<float>(i) - s;
+    t.setLocalEulerAngles({0.0f, -kTurnPerPage * d, 0.0f});
+    t.setLocalPosition({minXPos + xDist * swipeSmoothFactor * d - 1.0f, kHeight,
+                        (kDepthBase - std::clamp(std::fabs(d), 0.0f, kDepthPages)) * kDepthStep});
+    // A level popping in (SelectedLevel) owns its scale until its tween ends.
+    if (!bp::tween::isTweening(*obj[i])) t.setLocalScale({kScaleXY, kScaleXY, kScaleZ});
+  }
+}
+
+void Example3DObjectCharacter::detectSwipe() {
+  if (obj.empty() || !obj[0]) return;
+  const bp::Vec3 first = obj[0]->transform().position();
+  const bool fingerDown = swipeCtrl && swipeCtrl->fingerDown();
+  if (!fingerDown && first != mv_lastPosi) mv_lastPosi = first;
+  LevelSelectionManager* screen = LevelSelectionManager::staticscript.get();
+  if (!screen) return;
+  if (glm::distance(first, mv_lastPosi) > kSwipeThreshold)
+    screen->mb_userLevelSwipe = true;
+  else if (screen->mb_userLevelSwipe)
+    screen->MedalDisplay();
+}
+
+void Example3DObjectCharacter::update() {
+  layout();
+  detectSwipe();
+}

@@ -1,0 +1,53 @@
+#include "game/levels/level_selection_keys.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "game/frontend/ui_input_handler.h"
+#include "game/levels/dummy_level_selection.h"
+#include "game/levels/level_selection_manager.h"
+
+void LevelSelectionKeys::describe(bp::TypeBuilder<LevelSelectionKeys>& t) {
+  t.field("router", &LevelSelectionKeys::router)
+      .field("playRow", &LevelSelectionKeys::playRow)
+      .field("backRow", &LevelSelectionKeys::backRow)
+      .field("chooser", &LevelSelectionKeys::chooser);
+}
+
+void LevelSelectionKeys::update() {
+  const bp::Input* in = engine().service<bp::Input>();
+  if (!in) return;
+  using bp::Key;
+  using bp::PadButton;
+
+  int step = 0;
+  if (in->getKeyDown(Key::Left) || in->getKeyDown(Key::A) || in->padButtonDown(PadButton::DPadLeft))
+    step = -1;
+  if (in->getKeyDown(Key::Right) || in->getKeyDown(Key::D) ||
+      in->padButtonDown(PadButton::DPadRight))
+    step = 1;
+  // The stick: one level per push past half way (keys also drive the axis: they are read above).
+  const float stick = in->getAxisRaw("Horizontal");
+  const int side = stick > kStickPush ? 1 : stick < -kStickPush ? -1 : 0;
+  if (side != 0 && side != stickSide_ && step == 0 && !in->getKey(Key::Left) &&
+      !in->getKey(Key::Right) && !in->getKey(Key::A) && !in->getKey(Key::D))
+    step = side;
+  stickSide_ = side;
+
+  if (step != 0 && LevelSelectionManager::staticscript) {
+    if (step > 0)
+      LevelSelectionManager::staticscript->NextLevel();
+    else
+      LevelSelectionManager::staticscript->PreviousLevel();
+  }
+
+  if (chooser) {
+    if (in->getKeyDown(Key::Num1)) return chooser->LevelSelected(1);
+    if (in->getKeyDown(Key::Num2)) return chooser->LevelSelected(2);
+    if (in->getKeyDown(Key::Num3)) return chooser->LevelSelected(3);
+  }
+  if (!router) return;
+  if (!playRow.empty() && (in->getKeyDown(Key::Return) || in->padButtonDown(PadButton::A)))
+    return router->InputRecieved(playRow);
+  if (!backRow.empty() && (in->backPressed() || in->padButtonDown(PadButton::B)))
+    return router->InputRecieved(backRow);
+}

@@ -1,0 +1,200 @@
+#include "game/levels/level_selection_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/store/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/swipe_pager.h"
+#include "engine/ui/text.h"
+#include "game/core/loading_page.h"
+#include "game/core/static_variables.h"
+#include "game/frontend/sound_manager.h"
+#include "game/levels/example_3d_object_character.h"
+#include "game/levels/theme_levels.h"
+#include "game/monetisation/ad_manager.h"
+
+void LevelSelectionManager::describe(bp::TypeBuilder<LevelSelectionManager>& t) {
+  t.field("mg_levelSelectionParent", &LevelSelectionManager::mg_levelSelectionParent)
+      .field("mImg_badge", &LevelSelectionManager::mImg_badge)
+      .field("sprite_bronze", &LevelSelectionManager::sprite_bronze)
+      .field("sprite_silver", &LevelSelectionManager::sprite_silver)
+      .field("sprite_gold", &LevelSelectionManager::sprite_gold)
+      .field("mtext_playerMoney", &LevelSelectionManager::mtext_playerMoney)
+      .field("LockImg", &LevelSelectionManager::LockImg)
+      .op("UpdateMoneyText", &LevelSelectionManager::UpdateMoneyText)
+      .op("UiAllIn", &LevelSelectionManager::UiAllIn)
+      .op("StateSet", &LevelSelectionManager::StateSet)
+      .op("InitialCheck", &LevelSelectionManager::InitialCheck)
+      .op("MedalDisplay", &LevelSelectionManager::MedalDisplay)
+      .op("BadgeEffect", &LevelSelectionManager::BadgeEffect)
+      .op("CheckLocks", &LevelSelectionManager::CheckLocks)
+      .op("ThemeLoad", &LevelSelectionManager::ThemeLoad)
+      .op("SelectLevel", &LevelSelectionManager::SelectLevel)
+      .op("NextLevel", &LevelSelectionManager::NextLevel)
+      .op("PreviousLevel", &LevelSelectionManager::PreviousLevel);
+}
+
+void LevelSelectionManager::start() {
+  UpdateMoneyText();
+  StaticVariables::of(*this).mCurrentScene = e_SCENE_STATE::LevelSelection;
+  UiAllIn(0.0f);
+  if (SoundManager::staticscript) SoundManager::staticscript->LevelSelectionPage();
+  CheckLocks();
+  if (AdManager::instance)
+    AdManager::instance->RunActions(PageType::LvlSelection,
+                                    StaticVariables::of(*this).sv_ilevelSelected, 0);
+}
+
+void LevelSelectionManager::UpdateMoneyText() {
+  if (!mtext_playerMoney) return;
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  mtext_playerMoney->text =
+      std::to_string(prefs ? prefs->getInt(StaticVariables::sv_iprefMoneyEarned) : 0);
+}
+
+void LevelSelectionManager::UiAllIn(float /*delay*/) {
+  if (!mg_levelSelectionParent) {
+    StateSet();
+    return;
+  }
+  bp::tween::scaleTo(*mg_levelSelectionParent, {1.0f, 1.0f, 1.0f},
+                     {.duration = kScaleInTime,
+                      .ease = bp::Ease::OutBack,
+                      .onComplete = {.target = &gameObject(), .op = "StateSet"}});
+}
+
+void LevelSelectionManager::StateSet() {
+  if (staticscript) staticscript->InitialCheck();
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::LevelSelection;
+}
+
+int LevelSelectionManager::CurrentPage() const {
+  const Example3DObjectCharacter* carousel = Example3DObjectCharacter::mee.get();
+  return carousel && carousel->swipeCtrl ? carousel->swipeCtrl->currentPage() : 0;
+}
+
+int LevelSelectionManager::starsOfCentredLevel() const {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  return prefs ? prefs->getInt(StaticVariables::LevelStarsKey(CurrentPage() + 1)) : 0;
+}
+
+const std::string& LevelSelectionManager::medalFor(int stars) const {
+  static const std::string none;
+  switch (stars) {
+    case 1:
+      return sprite_bronze;
+    case 2:
+      return sprite_silver;
+    case 3:
+      return sprite_gold;
+    default:
+      return none;
+  }
+}
+
+void LevelSelectionManager::InitialCheck() {
+  const int stars = starsOfCentredLevel();
+  if (stars < 1 || stars > 3 || !mImg_badge) return;
+  mImg_badge->sprite = medalFor(stars);
+  BadgeEffect();
+}
+
+void LevelSelectionManager::MedalDisplay() {
+  if (!mb_userLevelSwipe) return;
+  mb_userLevelSwipe = false;
+  if (!mImg_badge) return;
+  bp::GameObject& medal = mImg_badge->gameObject();
+  bp::tween::stopAll(medal);
+  medal.transform().setLocalScale({0.0f, 0.0f, 0.0f});
+  const int stars = starsOfCentredLevel();
+  if (stars < 1 || stars > 3) return;
+  mImg_badge->sprite = medalFor(stars);
+  BadgeEffect();
+}
+
+void LevelSelectionManager::BadgeEffect() {
+  if (!mImg_badge) return;
+  bp::tween::scaleTo(mImg_badge->gameObject(), {1.0f, 1.0f, 1.0f},
+                     {.duration = kBadgeTime, .ease = bp::Ease::OutBounce});
+}
+
+void LevelSelectionManager::CheckLocks() {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 1;
+  for (size_t i = 0; i < LockImg.size(); ++i)
+    if (LockImg[i]) LockImg[i]->setActive(static_cast<int>(i) > unlocked - 1);
+}
+
+bool LevelSelectionManager::playable(const std::string& scene, int level) const {
+  if (!engine().hasScene(scene)) {
+    bp::log::warn("---------- level {}: its scene \"{}\" is not in this build yet", level, scene);
+    return false;
+  }
+  const int held = levels::themeLevelCount(engine(), scene);
+  if (level < 1 || level > held) {
+    bp::log::warn("---------- level {}: \"{}\" holds levels 1 to {} only; it cannot be played yet",
+                  level, scene, held);
+    return false;
+  }
+  return true;
+}
+
+void LevelSelectionManager::ThemeLoad() {
+  const int n = StaticVariables::of(*this).sv_iInitialLevel;
+  if (n >= 1 && n <= kCarouselLevels) {
+    StaticVariables::of(*this).sv_iThemeNumber = 1;
+    StaticVariables::of(*this).sv_ilevelSelected = n;
+  }
+  const std::string* scene = nullptr;
+  if (StaticVariables::of(*this).sv_iThemeNumber == 1)
+    scene = &kTheme1Scene;
+  else if (StaticVariables::of(*this).sv_iThemeNumber == 2)
+    scene = &kTheme2Scene;
+  if (!scene) {
+    bp::log::info("---------- theme {} has no scene, nothing opened",
+                  StaticVariables::of(*this).sv_iThemeNumber);
+    return;
+  }
+  if (!playable(*scene, StaticVariables::of(*this).sv_ilevelSelected)) return;
+  StaticVariables::of(*this).sv_sLoadScene = *scene;
+  bp::Engine::DeferSceneChanges wait(engine());
+  engine().loadScene(kLoadingScene);
+}
+
+void LevelSelectionManager::SelectLevel(int LvlNo) {
+  StaticVariables::of(*this).sv_ilevelSelected = LvlNo;
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (LvlNo > (prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 1)) {
+    bp::log::info("This level is locked");
+    return;
+  }
+  if (!playable(kTheme1Scene, LvlNo)) return;
+  StaticVariables::of(*this).sv_sLoadScene = kTheme1Scene;
+  bp::Engine::DeferSceneChanges wait(engine());
+  engine().loadScene(kLoadingScene);
+}
+
+namespace {
+
+void step(LevelSelectionManager& screen, int by) {
+  Example3DObjectCharacter* carousel = Example3DObjectCharacter::mee.get();
+  if (!carousel || !carousel->swipeCtrl) return;
+  bp::SwipePager& pager = *carousel->swipeCtrl;
+  const int page = pager.currentPage() + by;
+  if (pager.fingerDown() || page < 0 || page > pager.lastPageIndex()) return;
+  pager.goToPage(page);
+  // Counts as a swipe: the carousel refreshes the medal in its next frame.
+  screen.mb_userLevelSwipe = true;
+}
+
+}  // namespace
+
+void LevelSelectionManager::NextLevel() {
+  step(*this, 1);
+}
+
+void LevelSelectionManager::PreviousLevel() {
+  step(*this, -1);
+}

@@ -1,0 +1,189 @@
+#include "game/levels/watch_video_ls.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/text_mesh.h"
+#include "game/core/static_variables.h"
+#include "game/levels/example_3d_object_character.h"
+#include "game/levels/level_tile.h"
+#include "game/levels/level_video_counts.h"
+#include "game/levels/selected_level.h"
+#include "game/monetisation/ad_manager.h"
+
+namespace {
+
+constexpr int kEntries = StaticVariables::kLevelCount;
+
+// The saved counts, repaired entry by entry (and written back) when they cannot be read.
+std::vector<int> savedCounts(bp::Prefs& prefs) {
+  const std::string key = StaticVariables::sv_LevelSelectionWatchVideoArray;
+  const std::string text = prefs.getString(key);
+  if (text.empty() && !prefs.hasKey(key)) {
+    // Before the menu's first-run values exist every level needs the first-run count.
+    return std::vector<int>(kEntries, levels::kFirstRunVideoCount);
+  }
+  levels::VideoCounts read = levels::readVideoCounts(text, kEntries);
+  if (!read.repairs.empty()) {
+    bp::log::warn("---------- {} \"{}\" could not be read ({}); unreadable entries reset to {}",
+                  key, text, fmt::join(read.repairs, "; "), levels::kFirstRunVideoCount);
+    prefs.setString(key, levels::writeVideoCounts(read.counts));
+  }
+  return read.counts;
+}
+
+}  // namespace
+
+void WatchVideoLS::describe(bp::TypeBuilder<WatchVideoLS>& t) {
+  t.field("Index", &WatchVideoLS::Index)
+      .field("VideoText", &WatchVideoLS::VideoText)
+      .field("selectedLevelRef", &WatchVideoLS::selectedLevelRef)
+      .op("Press", &WatchVideoLS::Press)
+      .op("PointerExit", &WatchVideoLS::PointerExit)
+      .op("VideoLS", &WatchVideoLS::VideoLS)
+      .op("EnableThisObject", &WatchVideoLS::EnableThisObject);
+}
+
+std::string WatchVideoLS::Caption(int count) {
+  return fmt::format("Watch  {}  Videos \n   To Unlock", count);
+}
+
+void WatchVideoLS::start() {
+  transform().setLocalScale({0.0f, 0.0f, 0.0f});
+  currentVideoLevel = levelNumberFromName(gameObject().name());
+  // A panel inside its level object (the carousel's tiles) may be named plainly ("Video").
+  if (currentVideoLevel == 0 && selectedLevelRef)
+    currentVideoLevel = levelNumberFromName(selectedLevelRef->gameObject().name());
+  bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (!prefs) return;
+  const std::vector<int> counts = savedCounts(*prefs);
+  Splitter.clear();
+  for (int c : counts)
+    Splitter.push_back(std::to_string(c));
+  if (Index < 0 || Index >= kEntries) {
+    bp::log::warn("WatchVideoLS \"{}\": Index {} addresses no count (0 to {})", gameObject().path(),
+                  Index, kEntries - 1);
+    gameObject().setActive(false);
+    return;
+  }
+  currentValue = counts[Index];
+  if (VideoText) VideoText->text = Caption(currentValue);
+  if (currentValue == 0) {
+    openLevel();
+    return;
+  }
+  if (WatchVideoLSHandlerNew::instance &&
+      WatchVideoLSHandlerNew::instance->Offers(currentVideoLevel))
+    EnableThisObject();
+}
+
+void WatchVideoLS::openLevel() {
+  if (selectedLevelRef) {
+    if (Example3DObjectCharacter::mee) {
+      const int index = selectedLevelRef->CurrentLevelIs() - 1;
+      const auto& tiles = Example3DObjectCharacter::mee->obj;
+      if (index >= 0 && index < static_cast<int>(tiles.size()) && tiles[index])
+        if (LevelTile* tile = tiles[index]->getComponent<LevelTile>()) tile->SetAlpha(1.0f);
+    }
+    selectedLevelRef->UnLockThisLevel();
+  }
+  gameObject().setActive(false);
+}
+
+void WatchVideoLS::Press() {
+  isClicked = true;
+  if (currentValue == 0) {
+    openLevel();
+    return;
+  }
+  requestVideo();
+}
+
+void WatchVideoLS::requestVideo() {
+  if (!AdManager::instance) {
+    bp::log::info("WatchVideoLS: no advert scheduler, no video for level {}", currentVideoLevel);
+    isClicked = false;
+    return;
+  }
+  // The video may close after this screen has gone: the guarded callback then does nothing.
+  AdManager::instance->ShowRewardVideoWithCallback(guard([this](bool rewarded) {
+    if (rewarded && WatchVideoLSHandlerNew::instance) {
+      // The credit counts for this panel, which is still the one being pressed.
+      isClicked = true;
+      WatchVideoLSHandlerNew::instance->UpdateStatusOfUnlock(currentVideoLevel);
+    }
+    isClicked = false;
+  }));
+}
+
+void WatchVideoLS::VideoLS() {
+  if (!isClicked) return;
+  if (currentValue <= 0) {
+    if (selectedLevelRef) selectedLevelRef->UnLockThisLevel();
+    gameObject().setActive(false);
+    return;
+  }
+  bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (!prefs) return;
+  --currentValue;
+  VideoNumber = currentValue;
+  if (VideoText) VideoText->text = Caption(currentValue);
+  if (Index >= 0 && Index < static_cast<int>(Splitter.size()))
+    Splitter[Index] = std::to_string(currentValue);
+
+  const int level = selectedLevelRef ? selectedLevelRef->CurrentLevelIs() : currentVideoLevel;
+  std::string marks = prefs->getString(StaticVariables::sv_LevelSelectionArray,
+                                       StaticVariables::kDefaultLevelMarks);
+  StaticVariables::SetCharAt(marks, level - 1, currentValue == 0 ? '1' : '0', kEntries);
+
+  std::vector<int> counts = savedCounts(*prefs);
+  if (Index >= 0 && Index < kEntries) counts[Index] = currentValue;
+  prefs->setString(StaticVariables::sv_LevelSelectionArray, marks);
+  prefs->setString(StaticVariables::sv_LevelSelectionWatchVideoArray,
+                   levels::writeVideoCounts(counts));
+  prefs->flush();
+
+  if (currentValue == 0) openLevel();
+}
+
+void WatchVideoLS::EnableThisObject() {
+  transform().setLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+void WatchVideoLSHandlerNew::describe(bp::TypeBuilder<WatchVideoLSHandlerNew>& t) {
+  t.field("WatchVideoButtons", &WatchVideoLSHandlerNew::WatchVideoButtons)
+      .op("UpdateStatusOfUnlock", &WatchVideoLSHandlerNew::UpdateStatusOfUnlock);
+}
+
+WatchVideoLS* WatchVideoLSHandlerNew::panelOf(int level) const {
+  if (level < 1 || level > static_cast<int>(WatchVideoButtons.size())) return nullptr;
+  return WatchVideoButtons[level - 1];
+}
+
+bool WatchVideoLSHandlerNew::Offers(int level) const {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (!prefs || level < 1) return false;
+  if (level <= prefs->getInt(StaticVariables::sv_iprefLevels)) return false;
+  const std::string marks = prefs->getString(StaticVariables::sv_LevelSelectionArray,
+                                             StaticVariables::kDefaultLevelMarks);
+  return !(static_cast<size_t>(level - 1) < marks.size() && marks[level - 1] == '1');
+}
+
+void WatchVideoLSHandlerNew::UpdateStatusOfUnlock(int val) {
+  WatchVideoLS* panel = panelOf(val);
+  bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (!panel || !prefs) {
+    bp::log::warn("---------- UpdateStatusOfUnlock({}): no video panel for that level", val);
+    return;
+  }
+  std::string marks = prefs->getString(StaticVariables::sv_LevelSelectionArray,
+                                       StaticVariables::kDefaultLevelMarks);
+  if (!StaticVariables::SetCharAt(marks, val - 1, '1', kEntries)) return;
+  bp::log::info("---------- level {} marked '1': {}", val, marks);
+  prefs->setString(StaticVariables::sv_LevelSelectionArray, marks);
+  prefs->flush();
+  panel->VideoLS();
+}
