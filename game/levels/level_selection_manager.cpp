@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound_manager.h"
+#include "game/frontend/sound/sound_manager.h"
 #include "game/levels/example_3d_object_character.h"
 #include "game/levels/theme_levels.h"
 #include "game/monetisation/ad_manager.h"
