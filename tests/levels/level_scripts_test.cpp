@@ -32,8 +32,8 @@ TEST_P(LevelScript, CompletesTheLevelWithThreeStarsAndItsCash) {
   const bool done = run.game().advanceUntil([&] { return run.completed() || run.failed(); }, 120);
   ASSERT_TRUE(done && run.completed())
       << plan.label() << " not completed by " << plan.script << "; state "
-      << enumName(run.sv().enum_GameState) << ", car at "
-      << run.car()->transform().position().x << ", " << run.car()->transform().position().z << "\n"
+      << enumName(run.sv().enum_GameState) << ", car at " << run.car()->transform().position().x
+      << ", " << run.car()->transform().position().z << "\n"
       << run.game().log().text();
   run.game().advance(0.1);
   EXPECT_TRUE(run.game().logged("level selected prev::" + std::to_string(plan.level)));

@@ -56,7 +56,7 @@ struct ScreenSetup {
 };
 
 class LevelSelectionTest : public ::testing::Test {
- protected:
+ public:
   /// A fresh run on a fresh data folder (or `dataDir` to keep one across runs).
   void newRun(const std::string& dataDir = {}) {
     ads = nullptr;
