@@ -18,6 +18,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/sound/sound_manager.h"
+#include "game/gameplay/gear_toggles_ui.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_manager.h"
@@ -226,6 +227,8 @@ void GameManager::SetLevelData(bp::GameObject& level) {
   switch (data.enum_missionType) {
     case e_MissionType::TimerBased:
       mf_timeSetInitial = mf_remainingTime = data.mf_timer.empty() ? 0.0f : data.mf_timer[0];
+      // The countdown shows the level's time from the moment the level appears.
+      if (mtext_timer) mtext_timer->text = countdownText(mf_remainingTime);
       break;
     case e_MissionType::Crash:
       if (mtext_timer && mtext_timer->gameObject().parent())
@@ -388,6 +391,9 @@ void GameManager::StartNextPath() {
   if (script_levelData && script_levelData->enum_missionType == e_MissionType::TimerBased &&
       done >= 0 && done < static_cast<int>(script_levelData->mf_timer.size()))
     mf_timeSetInitial = mf_remainingTime = script_levelData->mf_timer[static_cast<size_t>(done)];
+  if (mtext_timer && script_levelData &&
+      script_levelData->enum_missionType == e_MissionType::TimerBased)
+    mtext_timer->text = countdownText(mf_remainingTime);
   show(bay(done), true);
   sv().enum_GameState = GS::Gameplay;
 }
@@ -408,6 +414,7 @@ void GameManager::ResetCarPOsition() {
     }
   }
   lockTrailer(true);
+  putInDrive();
   if (sv().resetCounter > 2) {
     sv().resetCounter = 0;
     show(resetButton, false);
@@ -415,6 +422,16 @@ void GameManager::ResetCarPOsition() {
   } else {
     show(resetButton, true);
     show(videoResetbutton, false);
+  }
+}
+
+void GameManager::putInDrive() {
+  // A reset leaves the car in drive with the handbrake off, and the selector shows D.
+  if (!GearTogglesUI::Instance || !GearTogglesUI::Instance->SelectGear(0))
+    if (currentCarController) currentCarController->shiftToFirstGear();
+  if (currentCarController) {
+    currentCarController->handbrakeInput = 0.0f;
+    currentCarController->handbrakeHold = 0.0f;
   }
 }
 

@@ -140,8 +140,8 @@ class GameManager : public bp::Component {
 
   // ---- Resets and the continue restore ---------------------------------------------------------
   /// Back to the last reset point (nothing before the first one), held kinematic for 0.2 s,
-  /// a trailer back behind it and locked for 0.2 s; every third reset hands the next one to
-  /// the video button.
+  /// a trailer back behind it and locked for 0.2 s, in drive with the handbrake off (the gear
+  /// selector shows D); every third reset hands the next one to the video button.
   void ResetCarPOsition();
   /// Ends the 0.2 s kinematic hold of a reset.
   void KinematicsTrue();
@@ -178,6 +178,8 @@ class GameManager : public bp::Component {
   void update() override;
 
  private:
+  /// Drive on the selector and the car, handbrake released (after a reset).
+  void putInDrive();
   /// The run's shared state.
   StaticVariables& sv() const { return StaticVariables::of(*this); }
   bp::Routine openingFade();

@@ -31,3 +31,16 @@ void GearTogglesUI::GetActiveToggle(bp::ToggleGroup* group) {
   if (Gearval == 1 && PlayerManager::staticscript) PlayerManager::staticscript->ParkCheck();
   if (gearCall) gearCall();
 }
+
+bool GearTogglesUI::SelectGear(int gear) {
+  if (!GearToggles) return false;
+  for (bp::Toggle* t : GearToggles->activeToggles()) {
+    if (numberInName(t->gameObject().name()) != gear) continue;
+    if (t->isOn)
+      GetActiveToggle(GearToggles);
+    else
+      t->setIsOn(true);
+    return true;
+  }
+  return false;
+}

@@ -49,6 +49,10 @@ class GearTogglesUI : public bp::Component, public bp::GearSelector {
   void GetActiveToggle(bp::ToggleGroup* group);
   /// A toggle's value change: `isOn` true applies GearToggles, false is ignored.
   void OnToggleChanged(bool isOn);
+  /// Shows gear `gear` (0 drive, 1 park, 2 reverse) and applies it, as a tap on its toggle
+  /// would; a gear already shown is applied again (park checks the parking again). False when
+  /// the selector has no toggle of that number.
+  bool SelectGear(int gear);
 
   // bp::GearSelector
   void ReferenceToGear(std::function<void()> callback) override { gearCall = std::move(callback); }

@@ -6,10 +6,10 @@
 // Scene data gives mg_levelDataArray either as the path of one object whose children are the
 // levels, in order (the gameplay scenes do this: their "Levels" object is the theme's level
 // list prefab, so a level is listed once), or as a list of level objects; element n - 1 is
-// level n and each must carry a LevelData. The list is checked while the scene is built: a level that cannot be
-// played (LevelData::problem) fails the scene load with an error naming the scene, the level and
-// the field. A selected level outside the list (a damaged store or a bad option) is logged and
-// the game goes back to "MenuScene" instead of starting anything.
+// level n and each must carry a LevelData. The list is checked while the scene is built: a level
+// that cannot be played (LevelData::problem) fails the scene load with an error naming the scene,
+// the level and the field. A selected level outside the list (a damaged store or a bad option) is
+// logged and the game goes back to "MenuScene" instead of starting anything.
 //
 // One per gameplay scene; LevelManager::staticscript points at the live one. Main thread only.
 #pragma once

@@ -3,11 +3,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/core/static_variables.h"
 #include "game/gameplay/collision_trigger_handler.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_hud.h"
@@ -44,11 +44,6 @@ void PlayerManager::start() {
   script_carController = gameObject().getComponent<bp::CarController>();
 }
 
-void PlayerManager::update() {
-  if (auto* input = engine().service<bp::Input>(); input && input->getKeyDown(bp::Key::P))
-    ParkCheck();
-}
-
 void PlayerManager::castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag,
                              bool& flag, bool logOtherLayers) {
   if (!origin) return;
@@ -66,7 +61,18 @@ void PlayerManager::castSide(bp::Transform* origin, const bp::Vec3& direction, c
   }
 }
 
+bool PlayerManager::inPlay() const {
+  if (StaticVariables::of(*this).enum_GameState != e_GameState::Gameplay) return false;
+  // The pause stops the car: no parking is declared behind the pause panel.
+  return !script_carController || script_carController->canControl;
+}
+
 void PlayerManager::ParkCheck() {
+  if (!inPlay()) {
+    bp::log::info("ParkCheck outside play ({}): ignored",
+                  bp::enumName(StaticVariables::of(*this).enum_GameState));
+    return;
+  }
   const bp::Vec3 forward = transform().forward();
   const bp::Vec3 right = transform().right();
   castSide(mt_raycastOrigin_Front, forward, "FrontZone", mb_frontPark, false);
@@ -78,6 +84,8 @@ void PlayerManager::ParkCheck() {
 
 bp::Routine PlayerManager::verdict() {
   co_await bp::WaitForSeconds{kVerdictDelay};
+  // The level may have failed or ended during the second the check waits.
+  if (StaticVariables::of(*this).enum_GameState != e_GameState::Gameplay) co_return;
   if (!mb_frontPark || !mb_backPark || !mb_leftPark || !mb_rightPark) {
     warn(kParkBetterMessage);
     co_return;

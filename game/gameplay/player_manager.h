@@ -1,7 +1,11 @@
 // PlayerManager: the parking check of the player's car, and the switch that stops and releases
 // its controls.
 //
-// A parking is declared by selecting the park gear (GearTogglesUI) or pressing P: ParkCheck casts
+// A parking is declared by selecting the park gear (GearTogglesUI; the P key selects it too) and
+// counts only while the level is being played: outside the Gameplay state (before play begins,
+// in the tutorial, after the level has failed or been completed) and while the car is stopped by
+// the pause, ParkCheck does nothing, and a verdict that comes due outside Gameplay is dropped.
+// In play, ParkCheck casts
 // the car's four side rays (15 m, against layer_ignore_m_Mask) and keeps a flag per side whose
 // first hit is that side's marker of a bay (a collider on the "Parking" layer — "ParkingZone" is
 // taken too — tagged "FrontZone", "BackZone", "LeftZone" or "RightZone"). One second later the
@@ -60,7 +64,8 @@ class PlayerManager : public bp::Component {
   PlayerManager() { staticscript.bind(this); }
   static void describe(bp::TypeBuilder<PlayerManager>& t);
 
-  /// Casts the four rays (a ray only ever sets its flag) and starts the verdict 1 s later.
+  /// In play, casts the four rays (a ray only ever sets its flag) and starts the verdict 1 s
+  /// later; outside play it does nothing.
   void ParkCheck();
   /// Clears the four parking flags.
   void ResetParkingFlags();
@@ -71,9 +76,10 @@ class PlayerManager : public bp::Component {
 
  protected:
   void start() override;
-  void update() override;
 
  private:
+  /// True while a parking may be declared: the state is Gameplay and the car is not stopped.
+  bool inPlay() const;
   bp::Routine verdict();
   void castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag, bool& flag,
                 bool logOtherLayers);

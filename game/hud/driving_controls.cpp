@@ -10,6 +10,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/gear_toggles_ui.h"
 #include "game/hud/hold_button.h"
 #include "game/hud/ui_handler.h"
 
@@ -138,7 +139,7 @@ void DrivingControls::handleKeys() {
   const UIHandler* hud = gameObject().getComponent<UIHandler>();
   if (!in || !hud) return;
   const bool playing = hud->mg_playArea && hud->mg_playArea->activeInHierarchy();
-  // P is the keyboard's park check (PlayerManager), so only Escape pauses and resumes.
+  // P selects park (the park check), so only Escape pauses and resumes.
   const bool pauseKey = in->getKeyDown(bp::Key::Escape);
   if (!playing) {
     if (hud->isPaused() && pauseKey) route("Resume");
@@ -146,7 +147,7 @@ void DrivingControls::handleKeys() {
   }
   const bool shift = in->getKey(bp::Key::LeftShift);
   if (in->getKeyDown(bp::Key::Num1) || (shift && in->getKeyDown(bp::Key::D))) selectGear(0);
-  if (in->getKeyDown(bp::Key::Num2) || (shift && in->getKeyDown(bp::Key::P))) selectGear(1);
+  if (in->getKeyDown(bp::Key::Num2) || in->getKeyDown(bp::Key::P)) selectGear(1);
   if (in->getKeyDown(bp::Key::Num3) || (shift && in->getKeyDown(bp::Key::R))) selectGear(2);
   if (shift) return;
   if (in->getKeyDown(bp::Key::R)) {
@@ -161,7 +162,12 @@ void DrivingControls::handleKeys() {
 void DrivingControls::selectGear(int gear) {
   if (gear < 0 || gear >= static_cast<int>(mt_gearToggles.size())) return;
   bp::Toggle* t = mt_gearToggles[static_cast<size_t>(gear)];
-  if (t && t->isInteractable()) t->setIsOn(true);
+  if (!t || !t->isInteractable()) return;
+  // A key for the gear already shown applies it again: P pressed twice checks twice.
+  if (t->isOn && GearTogglesUI::Instance)
+    GearTogglesUI::Instance->SelectGear(gear);
+  else
+    t->setIsOn(true);
 }
 
 void DrivingControls::route(const char* name) {

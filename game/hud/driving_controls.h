@@ -13,9 +13,10 @@
 // while one is, this component drives the car's inputs, the keyboard still adding to them.
 //
 // Keys (while the driving controls are shown): 1 / 2 / 3 or Shift+D / Shift+P / Shift+R select
-// drive, park and reverse on the gear selector (as a tap on its toggle would); R presses the
-// reset button that is showing (free or by video); Escape pauses and resumes (plain P is
-// the park check of the level rules). Arrows / WASD and Space (handbrake) reach the car directly.
+// drive, park and reverse on the gear selector (as a tap on its toggle would); plain P selects
+// park too, so the selector always shows the gear the keys chose; R presses the reset button that
+// is showing (free or by video); Escape pauses and resumes. Arrows / WASD and Space (handbrake)
+// reach the car directly.
 //
 // Gear selector: its toggle group lets a toggle switch off (allowSwitchOff) and this component
 // turns a toggle tapped off straight back on, without an event, so one gear always shows. A

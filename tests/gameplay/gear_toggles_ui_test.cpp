@@ -52,7 +52,9 @@ TEST_F(GearTest, ParkPutsTheCarInNeutralAndChecksTheParkingOnce) {
   EXPECT_NEAR(carPosition().z, 0.0f, 0.05f) << "in neutral the engine does not drive";
 }
 
-TEST_F(GearTest, ASelectorThatStartsOnParkChecksTwoSecondsAfterTheStart) {
+// The selector applies the gear it shows 2 s after the start; the park check that goes with
+// park is ignored then, as play begins only at 3 s.
+TEST_F(GearTest, ASelectorThatStartsOnParkAppliesItTwoSecondsAfterTheStartWithoutAParking) {
   const std::string folder = variant("TimerFixture", "StartsOnPark", [](nlohmann::json& d) {
     component(entry(d, "Hud/PlayArea/Gears/0"), "Toggle")["isOn"] = false;
     component(entry(d, "Hud/PlayArea/Gears/1"), "Toggle")["isOn"] = true;
@@ -66,10 +68,9 @@ TEST_F(GearTest, ASelectorThatStartsOnParkChecksTwoSecondsAfterTheStart) {
   advance(0.2);
   EXPECT_EQ(GearTogglesUI::Instance->Gearval, 1);
   EXPECT_TRUE(car().getComponent<CarController>()->neutralGear);
-  advance(0.8);
-  EXPECT_TRUE(hud->messages.empty());
-  advance(0.2);
-  EXPECT_EQ(hud->messages, std::vector<std::string>{kParkBetterMessage});
+  advance(1.5);
+  EXPECT_TRUE(hud->messages.empty()) << "no verdict before play";
+  EXPECT_TRUE(game->logged("ParkCheck outside play (None): ignored"));
 }
 
 TEST_F(GearTest, TheSelectorIsTheVehiclePackagesLiveGearSelector) {

@@ -132,17 +132,6 @@ TEST_F(ParkingTest, TheRaysReachFifteenMetres) {
   }
 }
 
-TEST_F(ParkingTest, ThePKeySelectsAParking) {
-  begin();
-  passRoute();
-  placeCar({0, 0.2f, 40});
-  game->input().injectKey(Key::P, true);
-  game->frames(2);
-  game->input().injectKey(Key::P, false);
-  advance(1.1);
-  EXPECT_EQ(parkingsLeft(), 1);
-}
-
 TEST_F(ParkingTest, StoppingTheCarTakesItsControlsAway) {
   begin();
   CarController& controller = *car().getComponent<CarController>();

@@ -33,6 +33,8 @@ struct LevelRunOptions {
   /// Input script (a file); empty: none.
   std::string script;
   bool echoLog = false;
+  /// The tutorial is marked done in the fresh saved progress (false: the level plays it first).
+  bool tutorialDone = true;
 };
 
 class LevelRun {
@@ -44,7 +46,7 @@ class LevelRun {
     game_ = std::make_unique<bp::testing::GameHarness>(h);
     TypeRegistry& types = game_->engine().types();
     if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
-    game_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
+    if (o.tutorialDone) game_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     start_.level = std::to_string(o.level);
     start_.car = std::to_string(o.car);
     start_.scene = o.scene;
