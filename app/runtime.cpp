@@ -20,6 +20,7 @@
 #include "engine/vehicle/vehicle_types.h"
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
+#include "game/frontend/menu_manager_new.h"
 #include "game/frontend/sound/sound_manager.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/camera/camera_types.h"
@@ -53,6 +54,7 @@ void registerAllTypes(bp::TypeRegistry& types) {
   registerHudTypes(types);
   registerRouterTypes(types);
   registerMonetisationTypes(types);
+  registerMenuTypes(types);
   registerRetentionTypes(types);
   registerLevelSelectionTypes(types);
 }

@@ -611,6 +611,11 @@ void Renderer::removeWorldSource(int id) {
   std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }
 
+void Renderer::setRenderScale(float scale) {
+  if (std::getenv("BAYPARK_RENDER_SCALE")) return;
+  def_.renderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
 std::unique_ptr<Renderer> Renderer::create(Engine& engine, const RendererDef& def,
                                            std::string& error) {
   RendererDef d = def;
@@ -947,7 +952,7 @@ void Renderer::drawFrame() {
     }
     ShadowBox box{glm::max(cast.min, Vec3(view.min.x, view.min.y, cast.min.z)),
                   glm::min(cast.max, Vec3(view.max.x, view.max.y, cast.max.z))};
-    shadows = !box.empty() && !skipped("shadows");
+    shadows = shadowsEnabled_ && !box.empty() && !skipped("shadows");
     if (shadows) {
       // Whole texels, one empty texel around the casters: lookups beyond the map clamp to the
       // edge and read as lit.

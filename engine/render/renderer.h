@@ -139,6 +139,16 @@ class Renderer : public EngineSystem {
   const RendererDef& def() const { return def_; }
   ///@}
 
+  /// \name Quality (the player's graphics setting)
+  /// Take effect from the next frame. BAYPARK_RENDER_SCALE, when set, keeps its render scale.
+  ///@{
+  /// Resolution of the 3D world relative to the window, clamped to 0.25..1.
+  void setRenderScale(float scale);
+  /// Draws the sun's shadows (true, the default) or none.
+  void setShadowsEnabled(bool on) { shadowsEnabled_ = on; }
+  bool shadowsEnabled() const { return shadowsEnabled_; }
+  ///@}
+
   void beginFrame() override;
   void render() override;
 
@@ -152,6 +162,7 @@ class Renderer : public EngineSystem {
   Screen screen_;
   std::unique_ptr<Impl> impl_;
   FrameStats stats_;
+  bool shadowsEnabled_ = true;
   struct Pass {
     int id;
     int order;

@@ -3,6 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -29,6 +30,7 @@ void registerUiTypes(TypeRegistry& types) {
   types.add<SwipePager>("SwipePager");
   types.add<SpriteRenderer>("SpriteRenderer");
   types.add<TextMesh>("TextMesh");
+  types.add<FocusNavigator>("FocusNavigator");
 }
 
 }  // namespace bp

@@ -1,6 +1,6 @@
 // Registers the UI module's component types under their scene-data names: Canvas,
 // RectTransform, RectMask2D, Image, Text, Button, Toggle, ToggleGroup, Slider, SwipePager,
-// SpriteRenderer and TextMesh.
+// SpriteRenderer, TextMesh and FocusNavigator.
 #pragma once
 
 namespace bp {

@@ -12,6 +12,7 @@
 #include "game/frontend/sound/sound_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/scene_change.h"
+#include "game/monetisation/ad_manager.h"
 #include "game/hud/ui_handler.h"
 
 namespace {
@@ -143,10 +144,10 @@ void UIInputHandler::InputRecieved(std::string name) {
        }},
       {"MoreGames",
        [](UIInputHandler&, const std::string& row) {
-         if (RouterMoreGames* page = RouterMoreGames::live())
-           page->ShowMoreGames();
+         if (AdManager::instance)
+           AdManager::instance->ShowMoreGames();
          else
-           absent(row, "more-games page");
+           absent(row, "advert scheduler (more-games page)");
        }},
       {"RateUs", [](UIInputHandler&, const std::string&) {}},
       {"Video200", [](UIInputHandler&, const std::string&) {}},
@@ -160,17 +161,17 @@ void UIInputHandler::InputRecieved(std::string name) {
 }
 
 void UIInputHandler::ShowAchivementss() {
-  if (RouterGameServices* services = RouterGameServices::live())
-    services->ShowAchievements();
+  if (AdManager::instance)
+    AdManager::instance->ShowAchievements();
   else
-    absent("ShowAchivementss", "game-services client");
+    absent("ShowAchivementss", "advert scheduler (game services)");
 }
 
 void UIInputHandler::Showleader() {
-  if (RouterGameServices* services = RouterGameServices::live())
-    services->ShowLeaderboards();
+  if (AdManager::instance)
+    AdManager::instance->ShowLeaderBoards();
   else
-    absent("Showleader", "game-services client");
+    absent("Showleader", "advert scheduler (game services)");
 }
 
 void registerRouterTypes(bp::TypeRegistry& types) {

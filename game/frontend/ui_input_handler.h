@@ -6,11 +6,12 @@
 //
 // It keeps no state: every row acts on StaticVariables and on the live instances of the other
 // screens, which exist only in their own scenes, so a row whose target is absent does nothing
-// (and logs one line). Screens that come with later parts of the game (the garage's showroom and
-// shop, the level carousel, the main menu, the more-games page, game services) are reached
-// through the small interfaces below: the screen's component implements one and binds itself
-// as the live one (RouterMenu::bindLive(this) in its constructor), as GearTogglesUI does for the
-// vehicle package's GearSelector.
+// (and logs one line). The screens above the router (the garage's showroom and shop, the level
+// carousel, the main menu) are reached through the small interfaces below: the screen's
+// component implements one and binds itself as the live one (RouterMenu::bindLive(this) in its
+// constructor), as GearTogglesUI does for the vehicle package's GearSelector. The more-games
+// page and the game-services overlays go through the advert scheduler (AdManager::instance).
+// Rows that open a screen not in the build yet log one line and leave the player where they are.
 //
 // Scene changes write sv_sLoadScene and load "LoadScene"; the new scene is built at once and
 // takes over at the start of the next frame, so a button handler never destroys the scene it
@@ -66,19 +67,6 @@ class RouterMenu : public RouterTarget<RouterMenu> {
   virtual void AboutInfoOut() = 0;
 };
 
-/// The more-games page of the advert scheduler.
-class RouterMoreGames : public RouterTarget<RouterMoreGames> {
- public:
-  virtual void ShowMoreGames() = 0;
-};
-
-/// The game-services client's overlays.
-class RouterGameServices : public RouterTarget<RouterGameServices> {
- public:
-  virtual void ShowAchievements() = 0;
-  virtual void ShowLeaderboards() = 0;
-};
-
 class UIInputHandler : public bp::Component {
  public:
   /// Held for the scene; no row reads it.
@@ -97,9 +85,10 @@ class UIInputHandler : public bp::Component {
 
   /// Runs the row of button `name`; unknown names and failed guards do nothing.
   void InputRecieved(std::string name);
-  /// The game-services achievements overlay (nothing without a client).
+  /// The game-services achievements overlay, through the advert scheduler (AdManager), which
+  /// forwards to the game-services client; one log line without a scheduler.
   void ShowAchivementss();
-  /// The game-services leaderboards overlay (nothing without a client).
+  /// The game-services leaderboards overlay, the same way.
   void Showleader();
 
   /// The scene "Next" opens after level `level`: the menu after 25 and 26, else the carousel.

@@ -1,4 +1,5 @@
-// Registers the retention component types (WelcomeGiftPage).
+// Registers the retention component types (WelcomeGiftPage, DailyBonusScript,
+// DailyBonusUIHandler).
 #pragma once
 
 namespace bp {

@@ -1,6 +1,10 @@
 #include "game/frontend/sound/audio_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio_system.h"
+#include "engine/store/prefs.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -42,6 +46,11 @@ void AudioManager::start() {
 }
 
 void applyMute(bp::Engine& engine, bool muted) {
-  if (bp::AudioSystem* audio = engine.service<bp::AudioSystem>())
-    audio->setMasterVolume(muted ? 0.0f : 1.0f);
+  bp::AudioSystem* audio = engine.service<bp::AudioSystem>();
+  if (!audio) return;
+  // Sound on plays at the player's saved master volume (1 until the settings page changes it),
+  // so the volume chosen there holds in every scene.
+  const bp::Prefs* prefs = engine.service<bp::Prefs>();
+  const float saved = prefs ? prefs->getFloat("Sound", 1.0f) : 1.0f;
+  audio->setMasterVolume(muted ? 0.0f : std::clamp(std::isfinite(saved) ? saved : 1.0f, 0.0f, 1.0f));
 }

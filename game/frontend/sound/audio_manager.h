@@ -1,7 +1,8 @@
 // AudioManager: the sound on/off button. Pressing it flips the run's mute flag
 // (StaticVariables::sv_bsound, true = muted) and sets the engine's master volume to 0 (muted) or
-// exactly 1 (sound on), whatever a volume slider had set; its image (or, without sprites, its
-// text) shows the state.
+// back to the saved master volume "Sound" (sound on; 1 until the player changes it), whatever a
+// volume slider had set without saving; its image (or, without sprites, its text) shows the
+// state.
 //
 // The mute is not saved: it lasts until the application ends and is re-applied by
 // AudioListenerCheck whenever a scene comes up. AudioManager::staticscript_audio points at the
@@ -45,6 +46,6 @@ class AudioManager : public bp::Component {
   void start() override;
 };
 
-/// Sets the master volume of `engine`'s AudioSystem to 0 when `muted`, else 1. Does nothing
-/// without an AudioSystem.
+/// Sets the master volume of `engine`'s AudioSystem to 0 when `muted`, else to the saved master
+/// volume "Sound" (1 when absent). Does nothing without an AudioSystem.
 void applyMute(bp::Engine& engine, bool muted);

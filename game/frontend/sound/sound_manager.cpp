@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/slider.h"
+#include "game/core/player_settings.h"
 #include "game/frontend/sound/audio_listener_check.h"
 #include "game/frontend/sound/audio_manager.h"
 
@@ -72,9 +73,25 @@ void SoundManager::PreGameFailSound() {
   playFromStart(audio_pregameFail);
 }
 
+void SoundManager::awake() {
+  for (bp::AudioSource* s :
+       {audio_menu, audio_inGame, audio_btn, audio_levelSelection, audio_carSelection,
+        audio_levelFail, audio_levelWin, audio_nextCarClick, audio_pregameFail})
+    if (s) sceneVolumes_.emplace_back(s, s->volume);
+}
+
+void SoundManager::ApplyVolumes(float music, float effects) {
+  for (const auto& [source, volume] : sceneVolumes_) {
+    const bool isMusic = source == audio_menu || source == audio_inGame;
+    source->setVolume(volume * (isMusic ? music : effects));
+  }
+}
+
 void SoundManager::start() {
-  if (bp::Prefs* prefs = engine().service<bp::Prefs>(); prefs && !prefs->hasKey("Sound"))
-    prefs->setFloat("Sound", 1.0f);
+  if (bp::Prefs* prefs = engine().service<bp::Prefs>()) {
+    if (!prefs->hasKey("Sound")) prefs->setFloat("Sound", 1.0f);
+    ApplyVolumes(PlayerSettings::MusicVolume(*prefs), PlayerSettings::EffectsVolume(*prefs));
+  }
   // The menu controller and the level controller are found by their scene-data names so that
   // sound does not depend on the menu or the level rules.
   if (sceneHasLiveComponent(scene(), "MenuManager_New"))

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/live_instance.h"
@@ -60,10 +62,20 @@ class SoundManager : public bp::Component {
   /// No effect.
   void SetSoundVolume() {}
 
+  /// The player's music and effects volumes (0..1, the settings page): the two music sources
+  /// play at their scene volume times `music`, every other cue at its scene volume times
+  /// `effects`. Applied when the sound manager starts and whenever the settings change.
+  void ApplyVolumes(float music, float effects);
+
  protected:
+  /// Notes the scene volume of every source (the level ApplyVolumes scales).
+  void awake() override;
   /// Writes "Sound" = 1.0 when absent, then starts the menu music in the menu scene or the
   /// in-game music in a gameplay scene.
   void start() override;
+
+ private:
+  std::vector<std::pair<bp::AudioSource*, float>> sceneVolumes_;
 };
 
 /// True if `scene` has an active and enabled component registered as `typeName`. O(components).

@@ -1,0 +1,161 @@
+#include "engine/ui/focus_navigator.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+
+namespace bp {
+
+void FocusNavigator::describe(TypeBuilder<FocusNavigator>& t) {
+  t.field("ring", &FocusNavigator::ring)
+      .field("firstSelected", &FocusNavigator::firstSelected)
+      .field("ringPadding", &FocusNavigator::ringPadding)
+      .op("PressFocused", &FocusNavigator::PressFocused);
+}
+
+bool FocusNavigator::alive(const Selectable* s) {
+  if (!s) return false;
+  for (Scene* sc : engine().liveScenes())
+    for (Selectable* c : sc->findComponents<Selectable>())
+      if (c == s) return true;
+  return false;
+}
+
+bool FocusNavigator::pressable(Selectable* s, Rect* rect) {
+  // The focused one may have been destroyed since: look it up before touching it.
+  if (!alive(s) || !s->isInteractable()) return false;
+  EventSystem& es = scene().system<EventSystem>();
+  const UiNode* node = es.layout().find(&s->gameObject());
+  if (!node || node->screen.size.x <= 0.0f || node->screen.size.y <= 0.0f) return false;
+  const Vec2 centre = node->screen.center();
+  GameObject* hit = es.raycast(centre);
+  GameObject* target = hit ? pressTarget(hit) : nullptr;
+  if (!hit) return false;
+  const bool onTop = target == &s->gameObject() || hit == &s->gameObject() ||
+                     hit->isChildOf(s->gameObject());
+  if (!onTop) return false;
+  if (rect) *rect = node->screen;
+  return true;
+}
+
+Selectable* FocusNavigator::entry() {
+  if (pressable(firstSelected)) return firstSelected;
+  Selectable* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Scene* sc : engine().liveScenes())
+    for (Selectable* s : sc->findComponents<Selectable>()) {
+      Rect r;
+      if (!pressable(s, &r)) continue;
+      // Top-left first: rows count more than columns.
+      const float score = -r.center().y * 4.0f + r.center().x;
+      if (score < bestScore) {
+        bestScore = score;
+        best = s;
+      }
+    }
+  return best;
+}
+
+void FocusNavigator::Focus(Selectable* s) {
+  focused_ = s;
+  visible_ = s != nullptr;
+}
+
+void FocusNavigator::Move(const Vec2& direction) {
+  Rect from;
+  if (!pressable(focused_, &from)) {
+    Focus(entry());
+    return;
+  }
+  const Vec2 d = glm::normalize(direction);
+  Selectable* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Scene* sc : engine().liveScenes())
+    for (Selectable* s : sc->findComponents<Selectable>()) {
+      Rect r;
+      if (s == focused_ || !pressable(s, &r)) continue;
+      const Vec2 v = r.center() - from.center();
+      const float along = glm::dot(v, d);
+      if (along <= 1.0f) continue;
+      const float across = std::abs(v.x * d.y - v.y * d.x);
+      const float score = along + 2.0f * across;
+      if (score < bestScore) {
+        bestScore = score;
+        best = s;
+      }
+    }
+  if (best) Focus(best);
+  visible_ = focused_ != nullptr;
+}
+
+bool FocusNavigator::PressFocused() {
+  Rect r;
+  if (!pressable(focused_, &r)) return false;
+  EventSystem& es = scene().system<EventSystem>();
+  es.pointerDown(kFocusPointer, r.center());
+  es.pointerUp(kFocusPointer, r.center());
+  return true;
+}
+
+void FocusNavigator::update() {
+  const Input* input = engine().service<Input>();
+  if (!input) return;
+  if (input->mouseButtonDown(0) || (input->touchCount() > 0 && input->touch(0).phase == TouchPhase::Began))
+    visible_ = false;
+  Vec2 dir{0.0f};
+  if (input->getKeyDown(Key::Up) || input->padButtonDown(PadButton::DPadUp)) dir = {0, 1};
+  if (input->getKeyDown(Key::Down) || input->padButtonDown(PadButton::DPadDown)) dir = {0, -1};
+  if (input->getKeyDown(Key::Left) || input->padButtonDown(PadButton::DPadLeft)) dir = {-1, 0};
+  if (input->getKeyDown(Key::Right) || input->padButtonDown(PadButton::DPadRight)) dir = {1, 0};
+  if (dir != Vec2(0.0f)) {
+    auto* slider = dynamic_cast<Slider*>(focused_);
+    if (visible_ && slider && dir.y == 0.0f && pressable(slider)) {
+      const float step = (slider->maxValue - slider->minValue) * 0.1f * dir.x;
+      slider->setValue(slider->value + (slider->wholeNumbers ? std::copysign(1.0f, step) : step));
+    } else if (!visible_ && pressable(focused_)) {
+      visible_ = true;  // the first key after a touch only shows where the focus is
+    } else {
+      Move(dir);
+    }
+  }
+  const bool confirm = input->getKeyDown(Key::Return) || input->getKeyDown(Key::Space) ||
+                       input->padButtonDown(PadButton::A);
+  if (confirm) {
+    if (!visible_ || !pressable(focused_)) {
+      Focus(entry());
+    } else {
+      PressFocused();
+    }
+  }
+}
+
+void FocusNavigator::lateUpdate() {
+  if (!ring) return;
+  Rect r;
+  const bool show = visible_ && pressable(focused_, &r);
+  if (ring->gameObject().activeSelf() != show) ring->gameObject().setActive(show);
+  if (!show) return;
+  const Canvas* canvas = ring->canvas();
+  const float scale = canvas ? canvas->scaleFactor(screenSize(engine())) : 1.0f;
+  ring->anchorMin = ring->anchorMax = {0.0f, 0.0f};
+  ring->pivot = {0.0f, 0.0f};
+  ring->anchoredPosition = r.min / scale - Vec2(ringPadding);
+  ring->sizeDelta = r.size / scale + Vec2(ringPadding * 2.0f);
+}
+
+void FocusNavigator::onDisable() {
+  focused_ = nullptr;
+  visible_ = false;
+  if (ring) ring->gameObject().setActive(false);
+}
+
+}  // namespace bp

@@ -1,0 +1,24 @@
+#include "game/frontend/menu_button_slide_handler.h"
+
+#include "engine/core/game_object.h"
+#include "game/frontend/slide_ui.h"
+
+void MenuButtonSlideHandler::describe(bp::TypeBuilder<MenuButtonSlideHandler>& t) {
+  t.field("script_play", &MenuButtonSlideHandler::script_play)
+      .field("script_moreGames", &MenuButtonSlideHandler::script_moreGames)
+      .field("script_settings", &MenuButtonSlideHandler::script_settings)
+      .field("mv_playPosi", &MenuButtonSlideHandler::mv_playPosi)
+      .field("mv_mgPosi", &MenuButtonSlideHandler::mv_mgPosi)
+      .field("mv_stsPosi", &MenuButtonSlideHandler::mv_stsPosi)
+      .field("mf_animationTime", &MenuButtonSlideHandler::mf_animationTime);
+}
+
+void MenuButtonSlideHandler::CallMenuButtonSlide(float, float mgDelay, float, float stsDelay) {
+  if (script_moreGames) script_moreGames->SlideUICall(mf_animationTime, mgDelay, nullptr, mv_mgPosi);
+  if (script_settings) script_settings->SlideUICall(mf_animationTime, stsDelay, nullptr, mv_stsPosi);
+}
+
+void MenuButtonSlideHandler::OutMenuButton(float, float mgDelay, float, float stsDelay) {
+  if (script_moreGames) script_moreGames->SlideUICall(kOutTime, mgDelay, nullptr, kOutPosition);
+  if (script_settings) script_settings->SlideUICall(kOutTime, stsDelay, nullptr, kOutPosition);
+}

@@ -1,0 +1,30 @@
+#include "game/frontend/menu_cash_display.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/text.h"
+#include "game/core/static_variables.h"
+
+void MenuCashDisplay::describe(bp::TypeBuilder<MenuCashDisplay>& t) {
+  t.field("mtext_cash", &MenuCashDisplay::mtext_cash)
+      .op("UpdateMoneyText", &MenuCashDisplay::UpdateMoneyText);
+}
+
+void MenuCashDisplay::UpdateMoneyText() {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (!mtext_cash) return;
+  mtext_cash->text = formatCash(prefs ? prefs->getInt(StaticVariables::sv_iprefMoneyEarned) : 0);
+}
+
+std::string formatCash(int amount) {
+  const bool negative = amount < 0;
+  std::string digits = std::to_string(negative ? -static_cast<long long>(amount) : amount);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return negative ? "-" + out : out;
+}
