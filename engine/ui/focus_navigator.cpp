@@ -40,8 +40,8 @@ bool FocusNavigator::pressable(Selectable* s, Rect* rect) {
   GameObject* hit = es.raycast(centre);
   GameObject* target = hit ? pressTarget(hit) : nullptr;
   if (!hit) return false;
-  const bool onTop = target == &s->gameObject() || hit == &s->gameObject() ||
-                     hit->isChildOf(s->gameObject());
+  const bool onTop =
+      target == &s->gameObject() || hit == &s->gameObject() || hit->isChildOf(s->gameObject());
   if (!onTop) return false;
   if (rect) *rect = node->screen;
   return true;
@@ -109,7 +109,8 @@ bool FocusNavigator::PressFocused() {
 void FocusNavigator::update() {
   const Input* input = engine().service<Input>();
   if (!input) return;
-  if (input->mouseButtonDown(0) || (input->touchCount() > 0 && input->touch(0).phase == TouchPhase::Began))
+  if (input->mouseButtonDown(0) ||
+      (input->touchCount() > 0 && input->touch(0).phase == TouchPhase::Began))
     visible_ = false;
   Vec2 dir{0.0f};
   if (input->getKeyDown(Key::Up) || input->padButtonDown(PadButton::DPadUp)) dir = {0, 1};

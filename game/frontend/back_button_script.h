@@ -4,8 +4,8 @@
 // frame. A page says what the back key means while it is up by carrying a BackKeyAction on its
 // back or close button: the key clicks the button of the most recently enabled BackKeyAction
 // that is active and interactable (a pop-up over a page wins over the page). An action on an
-// object without a button calls its `onBack` bindings instead (the menu page's quit prompt). With none (level
-// play, whose HUD pauses on Escape itself) the key does nothing here. Main thread only.
+// object without a button calls its `onBack` bindings instead (the menu page's quit prompt). With
+// none (level play, whose HUD pauses on Escape itself) the key does nothing here. Main thread only.
 #pragma once
 
 #include <vector>

@@ -45,8 +45,9 @@ void ButtonClickAnimation::onPointerDown(const bp::PointerEvent&) {
                         .delay = kSettleDelay,
                         .ease = bp::Ease::OutBack,
                         .axes = bp::Axes::XY});
-    bp::tween::value(self, 0.0f, kOverlayAlpha,
-                     {.duration = kGrowTime, .ease = bp::Ease::InOutSine, .onUpdate = {.op = "Fade"}});
+    bp::tween::value(
+        self, 0.0f, kOverlayAlpha,
+        {.duration = kGrowTime, .ease = bp::Ease::InOutSine, .onUpdate = {.op = "Fade"}});
     bp::tween::value(self, kOverlayAlpha, 0.0f,
                      {.duration = kOverlayOutTime,
                       .delay = kSettleDelay,

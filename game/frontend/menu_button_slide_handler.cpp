@@ -14,8 +14,10 @@ void MenuButtonSlideHandler::describe(bp::TypeBuilder<MenuButtonSlideHandler>& t
 }
 
 void MenuButtonSlideHandler::CallMenuButtonSlide(float, float mgDelay, float, float stsDelay) {
-  if (script_moreGames) script_moreGames->SlideUICall(mf_animationTime, mgDelay, nullptr, mv_mgPosi);
-  if (script_settings) script_settings->SlideUICall(mf_animationTime, stsDelay, nullptr, mv_stsPosi);
+  if (script_moreGames)
+    script_moreGames->SlideUICall(mf_animationTime, mgDelay, nullptr, mv_mgPosi);
+  if (script_settings)
+    script_settings->SlideUICall(mf_animationTime, stsDelay, nullptr, mv_stsPosi);
 }
 
 void MenuButtonSlideHandler::OutMenuButton(float, float mgDelay, float, float stsDelay) {

@@ -123,8 +123,7 @@ void MenuManager_New::start() {
   if (prefs) OfferPage(*prefs);
   invoke("EnableCloseBtnWatchVideo", kCloseButtonDelay);
   if (SoundManager::staticscript) SoundManager::staticscript->MenuMusic();
-  if (AdManager::instance)
-    AdManager::instance->RunActions(PageType::Menu, sv.sv_ilevelSelected, 0);
+  if (AdManager::instance) AdManager::instance->RunActions(PageType::Menu, sv.sv_ilevelSelected, 0);
 }
 
 void MenuManager_New::OfferPage(bp::Prefs& prefs) {

@@ -179,7 +179,8 @@ void SettingsPage::ApplyDisplaySettings(bp::Engine& engine) {
     renderer->setRenderScale(PlayerSettings::RenderScale(q));
     renderer->setShadowsEnabled(PlayerSettings::Shadows(q));
   }
-  if (bp::Screen* screen = engine.service<bp::Screen>(); screen && prefs->hasKey(PlayerSettings::kFullScreen))
+  if (bp::Screen* screen = engine.service<bp::Screen>();
+      screen && prefs->hasKey(PlayerSettings::kFullScreen))
     screen->setFullScreen(prefs->getInt(PlayerSettings::kFullScreen) != 0);
 }
 
@@ -189,7 +190,8 @@ void VolumeSlider::describe(bp::TypeBuilder<VolumeSlider>& t) {
 
 void VolumeSlider::onEnable() {
   const bp::Prefs* prefs = prefsOf(engine());
-  if (mSlider_volume) mSlider_volume->setValue(prefs ? prefs->getFloat(kMasterVolume, 1.0f) : 1.0f, false);
+  if (mSlider_volume)
+    mSlider_volume->setValue(prefs ? prefs->getFloat(kMasterVolume, 1.0f) : 1.0f, false);
 }
 
 void VolumeSlider::update() {

@@ -41,14 +41,27 @@ void UIInputHandler::openScene(const std::string& scene) {
   openSceneThroughLoading(engine(), scene);
 }
 
+void UIInputHandler::openBuiltScene(const std::string& scene, std::string_view row) {
+  if (!engine().hasScene(scene)) {
+    bp::log::info("router \"{}\": the scene \"{}\" is not in this build, nothing done", row, scene);
+    return;
+  }
+  openScene(scene);
+}
+
 void UIInputHandler::InputRecieved(std::string name) {
   using Row = std::function<void(UIInputHandler&, const std::string&)>;
   static const std::unordered_map<std::string, Row> rows = {
-      {"Play", [](UIInputHandler& r, const std::string&) { r.openScene(kCarSelection); }},
-      {"Upgrade", [](UIInputHandler& r, const std::string&) { r.openScene(kCarSelection); }},
-      {"LevelBack", [](UIInputHandler& r, const std::string&) { r.openScene(kCarSelection); }},
-      {"Home", [](UIInputHandler& r, const std::string&) { r.openScene(kMenuScene); }},
-      {"CarBack", [](UIInputHandler& r, const std::string&) { r.openScene(kMenuScene); }},
+      {"Play",
+       [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kCarSelection, row); }},
+      {"Upgrade",
+       [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kCarSelection, row); }},
+      {"LevelBack",
+       [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kCarSelection, row); }},
+      {"Home",
+       [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kMenuScene, row); }},
+      {"CarBack",
+       [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kMenuScene, row); }},
       // A level of the second theme is replayed in its own scene, and "Next" goes back to its
       // chooser: level numbers 1-3 of both themes would otherwise open the first theme's level.
       {"Retry",

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/live_instance.h"
@@ -96,6 +97,9 @@ class UIInputHandler : public bp::Component {
 
  private:
   void openScene(const std::string& scene);
+  /// openScene, or one log line and nothing while `scene` is not in the build (a screen that
+  /// has not been made yet): the rows start working as soon as their scene is added.
+  void openBuiltScene(const std::string& scene, std::string_view row);
 };
 
 /// Registers UIInputHandler under that name. Call once per engine, next to the other modules'

@@ -27,9 +27,10 @@ bool DailyBonusScript::RunDayCycle(bp::Prefs& prefs, const LocalDate& today) {
   if (prefs.hasKey(_dailyBonusStrin)) {
     last = LocalDate::fromIso(stored);
     if (!last)
-      bp::log::warn("daily bonus: the stored day \"{}\" is not a date (YYYY-MM-DD); the streak "
-                    "starts again at day 1",
-                    stored);
+      bp::log::warn(
+          "daily bonus: the stored day \"{}\" is not a date (YYYY-MM-DD); the streak "
+          "starts again at day 1",
+          stored);
   }
   int day = prefs.getInt(_dailyBonusDaysCount);
   int claimed = prefs.getInt(_dailyBonusClaimed);

@@ -45,10 +45,10 @@ void DailyBonusUIHandler::setDataBasedOnSelected() {
     _TodayButton[index]->gameObject().setActive(true);
   const bool available = StaticVariables::of(*this).isDailyBonusAvaliable && !claiming_;
   if (_ClaimBonusTimer) {
-    _ClaimBonusTimer->text =
-        available ? CongratulationLine(DailyBonusScript::kAmounts[index])
-                  : "Today's bonus is yours. Come back tomorrow for " +
-                        formatCash(DailyBonusScript::AmountForDay(day + 1)) + " more!";
+    _ClaimBonusTimer->text = available ? CongratulationLine(DailyBonusScript::kAmounts[index])
+                                       : "Today's bonus is yours. Come back tomorrow for " +
+                                             formatCash(DailyBonusScript::AmountForDay(day + 1)) +
+                                             " more!";
   }
   if (mg_claim) mg_claim->setActive(available);
 }
@@ -67,7 +67,8 @@ bp::Routine DailyBonusUIHandler::Claim() {
   if (bp::Prefs* prefs = engine().service<bp::Prefs>()) {
     const int day = prefs->getInt(DailyBonusScript::_dailyBonusDaysCount);
     const int index = std::min(day, 5) - 1;
-    if (index >= 0 && index <= 4) MenuManager_New::AddCoins(engine(), DailyBonusScript::kAmounts[index]);
+    if (index >= 0 && index <= 4)
+      MenuManager_New::AddCoins(engine(), DailyBonusScript::kAmounts[index]);
     prefs->setInt(DailyBonusScript::_dailyBonusClaimed, 1);
   }
   claiming_ = false;

@@ -49,8 +49,7 @@ class MenuTest : public ::testing::Test {
     game = std::make_unique<testing::GameHarness>(h);
     game->engine().provide<LocalCalendar>(&calendar);
     ads_ = nullptr;
-    if (ads)
-      ads_ = engine().keepAliveScene().createObject("AdDouble").addComponent<MenuAdDouble>();
+    if (ads) ads_ = engine().keepAliveScene().createObject("AdDouble").addComponent<MenuAdDouble>();
   }
   /// A player who has finished the tutorial and claimed today's bonus.
   void returningPlayer() {

@@ -75,7 +75,7 @@ TEST_F(MenuTest, TheOlderControllerWritesTheTwentyCharacterCarString) {
 
 TEST_F(MenuTest, ASecondStartShowsTheMenuReportsItOnceAndPlaysTheMenuMusic) {
   newRun();
-  ASSERT_TRUE(openMenu());  // the first start: into the tutorial
+  ASSERT_TRUE(openMenu());                               // the first start: into the tutorial
   prefs().setInt(StaticVariables::sv_ipreftutorial, 1);  // as the tutorial does at its end
   newRun();
   ASSERT_TRUE(openMenu());
@@ -104,8 +104,8 @@ TEST_F(MenuTest, TheOfferPageShowsOnEverySecondStartUpAfterALevelEndedAndNeverAf
   newRun();
   returningPlayer();
   struct Start {
-    bool levelEnded;      // "firstTImeOpen" holds "canShowAd" before this start
-    bool garageVisited;   // canDisplayAd cleared in this run
+    bool levelEnded;     // "firstTImeOpen" holds "canShowAd" before this start
+    bool garageVisited;  // canDisplayAd cleared in this run
     bool offer;
   };
   const Start starts[] = {

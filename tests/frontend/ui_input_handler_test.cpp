@@ -106,9 +106,16 @@ TEST_F(RouterTest, SceneRowsOpenTheirTargetThroughTheLoadingScreen) {
     sv().sv_ilevelSelected = 2;
     route(c.row);
     game->frames(1);
+    EXPECT_EQ(sv().sv_ilevelSelected, 2) << "the selected level is unchanged";
+    if (!engine().hasScene(c.target)) {
+      // A screen not made yet: one line, and the player stays where they are.
+      EXPECT_TRUE(sv().sv_sLoadScene.empty());
+      EXPECT_EQ(scene().name(), "HudTimerFixture");
+      EXPECT_TRUE(game->logged(std::string("the scene \"") + c.target + "\" is not in this build"));
+      continue;
+    }
     EXPECT_EQ(sv().sv_sLoadScene, c.target);
     EXPECT_EQ(scene().name(), "LoadScene");
-    EXPECT_EQ(sv().sv_ilevelSelected, 2) << "the selected level is unchanged";
   }
 }
 

@@ -10,6 +10,11 @@ namespace {
 
 using bp::testing::GameHarness;
 
+/// A player past the tutorial, so that the menu stays up once it is opened.
+void returning(GameHarness& game) {
+  game.prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
+}
+
 float barFill(GameHarness& game) {
   return game.find("Canvas/Bar/Fill")->getComponent<bp::Image>()->fillAmount;
 }
@@ -41,6 +46,7 @@ TEST(LoadingPage, WaitsTwoSecondsThenLoadsTheRequestedSceneWhileTheBarFills) {
 TEST(LoadingPage, UnknownOrEmptySceneNamesFallBackToTheMenu) {
   for (const char* name : {"NoSuchScene", ""}) {
     GameHarness game;
+    returning(game);
     game.state().sv_sLoadScene = name;
     ASSERT_TRUE(game.open("LoadScene"));
     game.advance(2.5);
@@ -51,6 +57,7 @@ TEST(LoadingPage, UnknownOrEmptySceneNamesFallBackToTheMenu) {
 
 TEST(LoadingPage, LoadsWithoutAProgressBar) {
   GameHarness game;
+  returning(game);
   game.state().sv_sLoadScene = "MenuScene";
   ASSERT_TRUE(game.open("LoadScene"));
   game.find("Canvas")->getComponent<LoadingPage>()->_progressBar = nullptr;
@@ -60,6 +67,7 @@ TEST(LoadingPage, LoadsWithoutAProgressBar) {
 
 TEST(LoadingPage, OpenThroughLoadingScreenRecordsTheTarget) {
   GameHarness game;
+  returning(game);
   ASSERT_TRUE(OpenThroughLoadingScreen(game.engine(), "MenuScene"));
   EXPECT_EQ(game.state().sv_sLoadScene, "MenuScene");
   EXPECT_EQ(game.scene().name(), "LoadScene");

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
-#include "engine/store/prefs.h"
 #include "engine/core/engine.h"
+#include "engine/store/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
@@ -52,5 +52,6 @@ void applyMute(bp::Engine& engine, bool muted) {
   // so the volume chosen there holds in every scene.
   const bp::Prefs* prefs = engine.service<bp::Prefs>();
   const float saved = prefs ? prefs->getFloat("Sound", 1.0f) : 1.0f;
-  audio->setMasterVolume(muted ? 0.0f : std::clamp(std::isfinite(saved) ? saved : 1.0f, 0.0f, 1.0f));
+  audio->setMasterVolume(muted ? 0.0f
+                               : std::clamp(std::isfinite(saved) ? saved : 1.0f, 0.0f, 1.0f));
 }
