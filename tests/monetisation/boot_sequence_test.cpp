@@ -72,6 +72,7 @@ TEST(BootSequence, SecondLaunchOpensTheMenuAfterTheWaitAndNeverTheGift) {
 TEST(BootSequence, RacingOpenRequestsLoadTheMenuOnce) {
   GameHarness game;
   game.prefs().setString("IsGotWelcomeGift", "true");
+  game.prefs().setInt("sv_ipreftutorial", 1);  // past the tutorial: the menu stays up
   ASSERT_TRUE(game.open("Boot"));
   game.frames(1);
   AdManager::instance->OpenMenuScene(0, true);
