@@ -2,6 +2,8 @@
 // locked levels, credits from watched videos and what survives a restart.
 #include <gtest/gtest.h>
 
+#include "game/core/loading_page.h"
+
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/text_mesh.h"
@@ -148,11 +150,15 @@ TEST_F(LevelSelectionTest, VideoClosingAfterTheScreenHasGoneIsIgnored) {
   ASSERT_TRUE(openScreen({.levels = 1}));
   game->advance(1.0);
   panel(*this, 2).Press();
-  ASSERT_TRUE(game->press("LevelBack"));
+  // The player leaves while the video plays (to the menu: the garage may not be in the build).
+  ASSERT_TRUE(OpenThroughLoadingScreen(game->engine(), "MenuScene"));
   game->advance(3.0);
   ASSERT_NE(game->scene().name(), "LevelSelection");
   ads->closeVideo(true);
-  EXPECT_EQ(prefs().getString(StaticVariables::sv_LevelSelectionArray, "unset"), "unset");
+  // Nothing was credited: level 2 has no video mark (the menu may have written the first-run
+  // string meanwhile).
+  const std::string marks = prefs().getString(StaticVariables::sv_LevelSelectionArray);
+  EXPECT_TRUE(marks.size() < 2 || marks[1] == '0') << marks;
 }
 
 // The counts are saved at once: a restart after one credited video shows 2.
