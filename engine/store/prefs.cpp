@@ -43,7 +43,7 @@ constexpr Migration kMigrations[] = {
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
-using Value = std::variant<std::int32_t, float, std::string>;
+using Value = PrefValue;
 
 PrefType typeOf(const Value& v) {
   return static_cast<PrefType>(v.index());
@@ -644,7 +644,8 @@ struct Prefs::Impl {
     if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
   }
 
-  bool write(std::string_view key, Value value) {
+  // False (with a log line) for a value no store may hold.
+  bool acceptable(std::string_view key, const Value& value) const {
     if (key.empty()) {
       say("prefs: refusing to store a value under an empty key");
       return false;
@@ -658,6 +659,37 @@ struct Prefs::Impl {
       say(fmt::format("prefs: refusing to store NaN under '{}'; the previous value is kept", key));
       return false;
     }
+    return true;
+  }
+
+  bool writeAll(const std::vector<PrefWrite>& writes) {
+    for (const PrefWrite& w : writes)
+      if (!acceptable(w.key, w.value)) return false;
+    tryResume();
+    if (db) {
+      const auto fail = [&](const std::string& what) {
+        notSaved = fmt::format("could not save to {}: {}", path, what);
+        say(fmt::format("prefs: could not save {} values to {}: {}; none was saved",
+                        writes.size(), path, what));
+        clearRolledBack();
+        return false;
+      };
+      if (exec("BEGIN IMMEDIATE") != SQLITE_OK) return fail(lastError());
+      for (const PrefWrite& w : writes)
+        if (!bindUpsert(w.key, w.value)) return fail(stepError);
+      if (exec("COMMIT") != SQLITE_OK) return fail(lastError());
+      notSaved.clear();
+    } else if (wantsDisk) {
+      for (const PrefWrite& w : writes)
+        pending.emplace(w.key);
+    }
+    for (const PrefWrite& w : writes)
+      remember(w.key, w.value);
+    return true;
+  }
+
+  bool write(std::string_view key, Value value) {
+    if (!acceptable(key, value)) return false;
     tryResume();
     if (db) {
       if (!bindUpsert(key, value)) {
@@ -671,6 +703,11 @@ struct Prefs::Impl {
     } else if (wantsDisk) {
       pending.emplace(key);
     }
+    remember(key, std::move(value));
+    return true;
+  }
+
+  void remember(std::string_view key, Value value) {
     if (auto it = cache.find(key); it != cache.end()) {
       if (typeOf(it->second) != typeOf(value)) {
         say(fmt::format("prefs: '{}' held {} {}; replaced by {} {}", key,
@@ -682,7 +719,6 @@ struct Prefs::Impl {
       cache.emplace(std::string(key), std::move(value));
     }
     if (auto it = warned.find(key); it != warned.end()) warned.erase(it);
-    return true;
   }
 
   // Runs a one-shot statement (delete, checkpoint); true if it completed.
@@ -754,6 +790,10 @@ bool Prefs::setFloat(std::string_view key, float value) {
 }
 bool Prefs::setString(std::string_view key, std::string_view value) {
   return impl_->write(key, std::string(value));
+}
+
+bool Prefs::writeAll(const std::vector<PrefWrite>& writes) {
+  return impl_->writeAll(writes);
 }
 
 bool Prefs::hasKey(std::string_view key) const {

@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace bp {
@@ -69,6 +70,15 @@ struct PrefEntry {
   std::string key{};
   PrefType type = PrefType::Int;
   std::string value{};
+};
+
+/// A value as the store holds it.
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+/// One value of a Prefs::writeAll batch.
+struct PrefWrite {
+  std::string key{};
+  PrefValue value{};
 };
 
 /// "int", "float" or "text".
@@ -111,6 +121,11 @@ class Prefs {
   bool setFloat(std::string_view key, float value);
   /// As setInt, for a text (any bytes, UTF-8 expected).
   bool setString(std::string_view key, std::string_view value);
+
+  /// Stores every value of `writes` in one transaction: after a kill at any moment the file
+  /// holds all of them or none. False (and one log line) if any is refused or the commit
+  /// failed; the previous values all stay then. Cost: one commit, as setInt.
+  bool writeAll(const std::vector<PrefWrite>& writes);
 
   /// True if the key holds a value of any type. No disk access.
   bool hasKey(std::string_view key) const;

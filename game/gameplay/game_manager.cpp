@@ -18,6 +18,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/sound/sound_manager.h"
+#include "game/gameplay/car_roster.h"
 #include "game/gameplay/gear_toggles_ui.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_manager.h"
@@ -64,6 +65,7 @@ void GameManager::describe(bp::TypeBuilder<GameManager>& t) {
   t.field("mtext_timer", &GameManager::mtext_timer)
       .field("mg_playerCarArray", &GameManager::mg_playerCarArray)
       .field("mg_playerCarArrayTrailer", &GameManager::mg_playerCarArrayTrailer)
+      .field("script_carRoster", &GameManager::script_carRoster)
       .field("isTimeStart", &GameManager::isTimeStart)
       .field("fadeImage", &GameManager::fadeImage)
       .field("helpImage", &GameManager::helpImage)
@@ -108,6 +110,10 @@ void GameManager::awake() {
   // The car placed by SetLevelData must be the one sv_iselectedCar names afterwards: copy the
   // garage's choice now, before any start step (LevelManager's may run first).
   sv().sv_iselectedCar = sv().currentVehicleNum;
+  if (script_carRoster) {
+    mg_playerCarArray = script_carRoster->carObjects();
+    mg_playerCarArrayTrailer = script_carRoster->trailerObjects();
+  }
 
   if (fadeImage) fadeImage->setEnabled(true);
   show(Gotext, false);
@@ -184,6 +190,10 @@ void GameManager::report(int page) {
 }
 
 // ---- Level set-up ---------------------------------------------------------------------------
+
+std::vector<bp::GameObject*> GameManager::playerCars() const {
+  return script_carRoster ? script_carRoster->carObjects() : mg_playerCarArray;
+}
 
 bp::GameObject* GameManager::currentCar() const {
   const int i = sv().sv_iselectedCar;

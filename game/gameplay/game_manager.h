@@ -33,6 +33,7 @@ class Image;
 class RigidBody;
 class Text;
 }  // namespace bp
+class CarRoster;
 class LevelData;
 
 /// Text of the countdown, "{minutes}:{seconds:00}", for `seconds` >= 0 left. The seconds are
@@ -58,6 +59,9 @@ class GameManager : public bp::Component {
   /// car, keeping the pose it has relative to the car in the scene, and is brought back with
   /// the car by the resets (straight behind it again).
   std::vector<bp::GameObject*> mg_playerCarArrayTrailer;
+  /// The scene's car roster (prefabs/cars/player_cars.json); when set, it fills both lists above
+  /// at awake, so a gameplay scene names its cars in one place.
+  CarRoster* script_carRoster = nullptr;
   /// The level being played; set by SetLevelData.
   LevelData* script_levelData = nullptr;
   /// Countdown length of the current parking (seconds).
@@ -111,6 +115,9 @@ class GameManager : public bp::Component {
   // ---- Level set-up and the attempt -------------------------------------------------------
   // SetLevelData is called once, by LevelManager at its start step; a car index outside
   // mg_playerCarArray is logged and sends the game back to the menu.
+  /// The scene's cars by car index: the roster's when there is one, else mg_playerCarArray.
+  /// Usable before awake (the level start reads it from a scene that is only built).
+  std::vector<bp::GameObject*> playerCars() const;
   /// Takes the level from `level` (an object with LevelData) and places the selected car.
   void SetLevelData(bp::GameObject& level);
   /// After `delay` seconds: the state becomes Gameplay and the in-game music starts.

@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "game/gameplay/ai_destroyer.h"
+#include "game/gameplay/car_roster.h"
 #include "game/gameplay/collision_trigger_handler.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gear_toggles_ui.h"
@@ -20,6 +21,7 @@
 
 void registerGameplayTypes(bp::TypeRegistry& types) {
   types.add<GameManager>("GameManager");
+  types.add<CarRoster>("CarRoster");
   types.add<LevelManager>("LevelManager");
   types.add<LevelData>("LevelData");
   types.add<LevelComplete>("LevelComplete");

@@ -74,7 +74,7 @@ bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error)
                         start.scene, levels);
     return false;
   }
-  const auto& cars = controllers.front()->mg_playerCarArray;
+  const std::vector<bp::GameObject*> cars = controllers.front()->playerCars();
   const int carCount = static_cast<int>(cars.size());
   if (*car < 0 || *car >= carCount || !cars[static_cast<size_t>(*car)]) {
     error = fmt::format("--car: car {} is not in scene \"{}\" (its cars are 0 to {})", *car,

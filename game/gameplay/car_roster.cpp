@@ -1,0 +1,125 @@
+#include "game/gameplay/car_roster.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/car_model.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/vehicle/car_controller.h"
+
+namespace {
+
+std::string readRef(const nlohmann::json& e, const char* key, size_t i, bp::FieldContext& ctx,
+                    bool required, std::function<std::string(bp::GameObject*)> done) {
+  if (!e.contains(key)) {
+    if (required) return fmt::format("car {}: no \"{}\"", i, key);
+    return {};
+  }
+  std::string path;
+  bool isNull = false;
+  if (std::string err = bp::readPathJson(e[key], path, isNull); !err.empty())
+    return fmt::format("car {}: \"{}\": {}", i, key, err);
+  if (isNull) return required ? fmt::format("car {}: \"{}\" is empty", i, key) : std::string();
+  ctx.defer(path, std::move(done));
+  return {};
+}
+
+}  // namespace
+
+std::string bp::FieldCodec<RosterCarList>::read(const nlohmann::json& j, RosterCarList& out,
+                                                bp::FieldContext& ctx) {
+  out.clear();
+  if (!j.is_array()) return "expected a list of cars";
+  out.resize(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    const nlohmann::json& e = j[i];
+    if (!e.is_object())
+      return fmt::format("car {}: expected {{\"name\", \"car\", \"trailer\", \"price\"}}", i);
+    for (const auto& [key, value] : e.items())
+      if (key != "name" && key != "car" && key != "trailer" && key != "price")
+        return fmt::format("car {}: unknown key \"{}\" (name, car, trailer, price)", i, key);
+    RosterCar& c = out[i];
+    if (!e.contains("name")) return fmt::format("car {}: no \"name\"", i);
+    if (std::string err = bp::readJson(e["name"], c.name); !err.empty())
+      return fmt::format("car {}: \"name\": {}", i, err);
+    if (!e.contains("price")) return fmt::format("car {}: no \"price\"", i);
+    if (std::string err = bp::readJson(e["price"], c.price); !err.empty())
+      return fmt::format("car {}: \"price\": {}", i, err);
+    if (c.price < 0) return fmt::format("car {}: \"price\" {} is below 0", i, c.price);
+    std::string err = readRef(e, "car", i, ctx, true, [&out, i](bp::GameObject* o) -> std::string {
+      if (!o) return fmt::format("car {} (\"{}\"): no object at that path", i, out[i].name);
+      if (!o->getComponent<bp::CarController>())
+        return fmt::format("car {} (\"{}\"): the object has no CarController", i, out[i].name);
+      out[i].car = o;
+      return {};
+    });
+    if (!err.empty()) return err;
+    err = readRef(e, "trailer", i, ctx, false, [&out, i](bp::GameObject* o) -> std::string {
+      if (!o) return fmt::format("car {} (\"{}\"): no trailer at that path", i, out[i].name);
+      out[i].trailer = o;
+      return {};
+    });
+    if (!err.empty()) return err;
+  }
+  return {};
+}
+
+void CarRoster::describe(bp::TypeBuilder<CarRoster>& t) {
+  t.field("cars", &CarRoster::cars).field("mb_showroom", &CarRoster::mb_showroom);
+}
+
+std::vector<bp::GameObject*> CarRoster::carObjects() const {
+  std::vector<bp::GameObject*> out;
+  for (const RosterCar& c : cars)
+    out.push_back(c.car);
+  return out;
+}
+
+std::vector<bp::GameObject*> CarRoster::trailerObjects() const {
+  std::vector<bp::GameObject*> out;
+  for (const RosterCar& c : cars)
+    out.push_back(c.trailer);
+  return out;
+}
+
+std::vector<int> CarRoster::prices() const {
+  std::vector<int> out;
+  for (const RosterCar& c : cars)
+    out.push_back(c.price);
+  return out;
+}
+
+std::string CarRoster::nameOf(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return cars[static_cast<size_t>(index)].name;
+}
+
+void CarRoster::awake() {
+  if (!mb_showroom) return;
+  for (RosterCar& c : cars)
+    makeDisplayPiece(c);
+}
+
+void CarRoster::makeDisplayPiece(RosterCar& c) {
+  if (!c.car) return;
+  bp::GameObject& car = *c.car;
+  // The trailer keeps its place behind the car and moves with it from now on.
+  if (c.trailer) c.trailer->setParent(&car, true);
+  car.transform().setPositionAndRotation(transform().position(), transform().rotation());
+  for (bp::Component* comp : car.getComponentsInChildren<bp::Component>(true)) {
+    if (auto* body = dynamic_cast<bp::RigidBody*>(comp)) {
+      body->setKinematic(true);
+      body->setUseGravity(false);
+      continue;
+    }
+    const bool look = dynamic_cast<bp::MeshRenderer*>(comp) || dynamic_cast<bp::CarModel*>(comp);
+    const bool shape = dynamic_cast<bp::Collider*>(comp) && !dynamic_cast<bp::WheelCollider*>(comp);
+    if (!look && !shape) comp->setEnabled(false);
+  }
+}
