@@ -26,6 +26,7 @@
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/car_control_cs.h"
 #include "game/gameplay/gameplay_types.h"
+#include "game/garage/garage_types.h"
 #include "game/hud/hud_types.h"
 #include "game/levels/levels_types.h"
 #include "game/monetisation/monetisation_types.h"
@@ -57,6 +58,7 @@ void registerAllTypes(bp::TypeRegistry& types) {
   registerMenuTypes(types);
   registerRetentionTypes(types);
   registerLevelSelectionTypes(types);
+  registerGarageTypes(types);
 }
 
 GameRuntime::GameRuntime(RuntimeConfig config)

@@ -7,11 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
 
-namespace {
-const std::string kVehicleKey = "vehicle";
-const std::string kLatestLevelKey = "latestlevelunlocked";
-}  // namespace
-
 StaticVariables& StaticVariables::of(bp::Engine& engine) {
   if (StaticVariables* state = engine.service<StaticVariables>()) return *state;
   return engine.own(std::make_unique<StaticVariables>());
@@ -22,19 +17,19 @@ StaticVariables& StaticVariables::of(const bp::Component& component) {
 }
 
 std::string StaticVariables::VehiclesUnlocked(const bp::Prefs& prefs) {
-  return prefs.getString(kVehicleKey, kDefaultCars);
+  return prefs.getString(kVehiclesUnlockedKey, kDefaultCars);
 }
 
 void StaticVariables::VehiclesUnlocked(bp::Prefs& prefs, const std::string& value) {
-  prefs.setString(kVehicleKey, value);
+  prefs.setString(kVehiclesUnlockedKey, value);
 }
 
 int StaticVariables::LatestLevelUnlocked(const bp::Prefs& prefs) {
-  return prefs.getInt(kLatestLevelKey, 0);
+  return prefs.getInt(kLatestLevelUnlockedKey, 0);
 }
 
 void StaticVariables::LatestLevelUnlocked(bp::Prefs& prefs, int value) {
-  prefs.setInt(kLatestLevelKey, value);
+  prefs.setInt(kLatestLevelUnlockedKey, value);
 }
 
 std::string StaticVariables::LevelStarsKey(int level) {

@@ -144,6 +144,9 @@ class StaticVariables {
 
   /// \name Properties backed by the store (read and written on every access, never cached)
   ///@{
+  /// Keys of the two properties, for writers that batch them with other values.
+  static inline const std::string kVehiclesUnlockedKey = "vehicle";
+  static inline const std::string kLatestLevelUnlockedKey = "latestlevelunlocked";
   /// The "vehicle" car string; "10000000000000000000" when absent.
   static std::string VehiclesUnlocked(const bp::Prefs& prefs);
   static void VehiclesUnlocked(bp::Prefs& prefs, const std::string& value);

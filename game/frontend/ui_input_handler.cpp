@@ -78,7 +78,14 @@ void UIInputHandler::InputRecieved(std::string name) {
        [](UIInputHandler& r, const std::string& row) {
          RouterShowroom* showroom = RouterShowroom::live();
          if (!showroom) return absent(row, "showroom");
-         StaticVariables::of(r).sv_iselectedCar = showroom->CarSelected();
+         // The level copies currentVehicleNum into sv_iselectedCar when it starts, and the
+         // garage opens on "selectedCar": both must name the chosen car too.
+         const int car = showroom->CarSelected();
+         StaticVariables& state = StaticVariables::of(r);
+         state.sv_iselectedCar = car;
+         state.currentVehicleNum = car;
+         if (bp::Prefs* prefs = r.engine().service<bp::Prefs>())
+           prefs->setInt(kSelectedCarKey, car);
          r.openScene(kLevelSelection);
        }},
       {"BuyCar",

@@ -81,6 +81,8 @@ class UIInputHandler : public bp::Component {
   /// The second theme's gameplay scene and its three-level chooser.
   static inline const std::string kTheme2Scene = "Game_Theme_2";
   static inline const std::string kTheme2Chooser = "0_LevelSelection";
+  /// Saved key of the car chosen in the garage ("CarSelect" writes it).
+  static inline const std::string kSelectedCarKey = "selectedCar";
 
   static void describe(bp::TypeBuilder<UIInputHandler>& t);
 

@@ -226,6 +226,24 @@ TEST_F(PrefsTest, RejectedWritesKeepThePreviousValue) {
   EXPECT_EQ(log.lines.size(), 2u);
 }
 
+// A batch is one transaction: all of its values or, when one is refused, none of them.
+TEST_F(PrefsTest, WriteAllStoresEveryValueOrNone) {
+  {
+    Prefs prefs = open();
+    prefs.setInt("cash", 900);
+    EXPECT_TRUE(prefs.writeAll({{"cash", 400}, {"cars", std::string("11")}, {"speed", 1.5f}}));
+    EXPECT_EQ(prefs.getInt("cash"), 400);
+    EXPECT_FALSE(prefs.writeAll({{"cash", 0}, {"cars", std::string("111")}, {"", 1}}));
+    EXPECT_FALSE(prefs.writeAll({{"cash", 0}, {"speed", std::nanf("")}}));
+    EXPECT_EQ(prefs.getInt("cash"), 400);
+    EXPECT_EQ(prefs.getString("cars"), "11");
+  }
+  Prefs prefs = open();
+  EXPECT_EQ(prefs.getInt("cash"), 400);
+  EXPECT_EQ(prefs.getString("cars"), "11");
+  EXPECT_EQ(prefs.getFloat("speed"), 1.5f);
+}
+
 TEST_F(PrefsTest, InMemoryStoreWritesNothingToDisk) {
   Prefs prefs({.dataDir = dir.str(), .log = log.fn(), .inMemory = true});
   EXPECT_FALSE(prefs.isPersistent());

@@ -1,0 +1,281 @@
+#include "game/garage/car_selection_handler.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/store/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/static_variables.h"
+#include "game/frontend/sound_manager.h"
+#include "game/gameplay/car_roster.h"
+#include "game/gameplay/scene_change.h"
+#include "game/garage/car_ownership.h"
+#include "game/monetisation/ad_manager.h"
+
+namespace {
+
+void show(bp::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+bp::Vec3 at(bp::GameObject* marker) {
+  return marker ? marker->transform().position() : bp::Vec3(0.0f);
+}
+
+}  // namespace
+
+CarStatBars carSelectionBars(int index) {
+  if (index == 1) return {0.1f, 0.125f, 0.25f, 0.25f};
+  const float i = static_cast<float>(index);
+  return {(i - 0.05f) * 0.05f, (i - 0.005f) * 0.0525f, (i - 0.005f) * 0.035f,
+          (i - 0.005f) * 0.045f};
+}
+
+CarSelectionHandler::CarSelectionHandler() {
+  Instance.bind(this);
+}
+
+void CarSelectionHandler::describe(bp::TypeBuilder<CarSelectionHandler>& t) {
+  t.field("carArray", &CarSelectionHandler::carArray)
+      .field("carCostAry", &CarSelectionHandler::carCostAry)
+      .field("script_carRoster", &CarSelectionHandler::script_carRoster)
+      .field("totalCoinsText", &CarSelectionHandler::totalCoinsText)
+      .field("carCostText", &CarSelectionHandler::carCostText)
+      .field("carNameText", &CarSelectionHandler::carNameText)
+      .field("prevBtn", &CarSelectionHandler::prevBtn)
+      .field("nextBtn", &CarSelectionHandler::nextBtn)
+      .field("selectBtn", &CarSelectionHandler::selectBtn)
+      .field("buyBtn", &CarSelectionHandler::buyBtn)
+      .field("ownedBadge", &CarSelectionHandler::ownedBadge)
+      .field("pricePanel", &CarSelectionHandler::pricePanel)
+      .field("Pos1", &CarSelectionHandler::Pos1)
+      .field("Pos2", &CarSelectionHandler::Pos2)
+      .field("Pos3", &CarSelectionHandler::Pos3)
+      .field("mImg_barSpeed", &CarSelectionHandler::mImg_barSpeed)
+      .field("mImg_barBrake", &CarSelectionHandler::mImg_barBrake)
+      .field("mImg_barHandling", &CarSelectionHandler::mImg_barHandling)
+      .field("mImg_accel", &CarSelectionHandler::mImg_accel)
+      .op("NextBtnClicked", &CarSelectionHandler::NextBtnClicked)
+      .op("PrevBtnClicked", &CarSelectionHandler::PrevBtnClicked)
+      .op("BuyBtnClick", &CarSelectionHandler::BuyBtnClick)
+      .op("SelectBtnClicked", &CarSelectionHandler::SelectBtnClicked)
+      .op("BackBtnClicked", &CarSelectionHandler::BackBtnClicked)
+      .op("LoadLevelSelection", &CarSelectionHandler::LoadLevelSelection)
+      .op("UpdateCoinsText", &CarSelectionHandler::UpdateCoinsText)
+      .op("ActivateChangeGroup", &CarSelectionHandler::ActivateChangeGroup)
+      .op("SpeedBar", &CarSelectionHandler::SpeedBar)
+      .op("BrakeBar", &CarSelectionHandler::BrakeBar)
+      .op("HandleBar", &CarSelectionHandler::HandleBar)
+      .op("AccelBar", &CarSelectionHandler::AccelBar);
+}
+
+bp::GameObject* CarSelectionHandler::car(int index) const {
+  if (index < 0 || index >= carCount()) return nullptr;
+  return cars_[static_cast<size_t>(index)];
+}
+
+int CarSelectionHandler::price(int index) const {
+  if (index < 0 || index >= static_cast<int>(prices_.size())) return 0;
+  return prices_[static_cast<size_t>(index)];
+}
+
+void CarSelectionHandler::awake() {
+  cars_ = carArray;
+  prices_ = carCostAry;
+  if (cars_.empty() && script_carRoster) cars_ = script_carRoster->carObjects();
+  if (prices_.empty() && script_carRoster) prices_ = script_carRoster->prices();
+  if (prices_.size() < cars_.size()) {
+    bp::log::error(
+        "scene \"{}\": object \"{}\" field \"carCostAry\": {} prices for {} cars; the cars "
+        "without a price cannot be bought",
+        scene().name(), gameObject().path(), prices_.size(), cars_.size());
+  }
+}
+
+void CarSelectionHandler::onEnable() {
+  RouterShowroom::setLive(this);
+  RouterGarageShop::setLive(this);
+}
+
+void CarSelectionHandler::onDisable() {
+  if (RouterShowroom::live() == this) RouterShowroom::setLive(nullptr);
+  if (RouterGarageShop::live() == this) RouterGarageShop::setLive(nullptr);
+}
+
+void CarSelectionHandler::start() {
+  bp::Prefs* prefs = engine().service<bp::Prefs>();
+  carIndex = prefs ? prefs->getInt(UIInputHandler::kSelectedCarKey) : 0;
+  if (carIndex < 0 || carIndex >= carCount()) {
+    bp::log::warn("---------- garage: remembered car {} is not one of the {} cars; showing car 0",
+                  carIndex, carCount());
+    carIndex = 0;
+  } else if (prefs && !CarOwnership::Owns(*prefs, carIndex)) {
+    bp::log::warn("---------- garage: remembered car {} is not owned; showing car 0", carIndex);
+    carIndex = 0;
+  }
+  show(car(carIndex), true);
+  UpdateCoinsText();
+  CarUnlockCheck(carIndex);
+  if (carNameText && script_carRoster) carNameText->setText(script_carRoster->nameOf(carIndex));
+  if (SoundManager::staticscript) SoundManager::staticscript->CarSelectionPage();
+  if (carIndex == 0) {
+    BarInfo("SpeedBar", 0.1f);
+    BarInfo("BrakeBar", 0.125f);
+    BarInfo("HandleBar", 0.25f);
+    BarInfo("AccelBar", 0.2f);
+  }
+  if (AdManager::instance)
+    AdManager::instance->RunActions(PageType::Upgrade, StaticVariables::sv_ilevelSelected, 0);
+}
+
+// ---- Browsing ---------------------------------------------------------------------------------
+
+void CarSelectionHandler::NextBtnClicked() {
+  if (!canClick || carIndex >= carCount() - 1) return;
+  show(prevBtn, true);
+  ++carIndex;
+  showCarText();
+  slide(carIndex - 1, carIndex, true);
+}
+
+void CarSelectionHandler::PrevBtnClicked() {
+  if (!canClick || carIndex <= 0) return;
+  --carIndex;
+  showCarText();
+  slide(carIndex + 1, carIndex, false);
+}
+
+void CarSelectionHandler::showCarText() {
+  if (carCostText) carCostText->setText(std::to_string(price(carIndex)));
+  if (carNameText && script_carRoster) carNameText->setText(script_carRoster->nameOf(carIndex));
+  CarUnlockCheck(carIndex);
+  ActivateChangeGroup();
+}
+
+void CarSelectionHandler::slide(int from, int to, bool forward) {
+  // The car arrives from the side it is browsed from and the one on stage leaves the other
+  // way, so the two never cross on the stage.
+  if (bp::GameObject* in = car(to)) {
+    in->setActive(true);
+    bp::tween::stopAll(*in);
+    in->transform().setPosition(at(forward ? Pos1 : Pos3));
+    bp::tween::moveTo(*in, at(Pos2), {.duration = 1.0f, .delay = 0.3f});
+  }
+  if (bp::GameObject* out = car(from)) {
+    bp::tween::stopAll(*out);
+    bp::TweenDef leave{.duration = 1.5f};
+    // Off stage and out of sight: nothing to draw until it is browsed back.
+    leave.onCompleteFn = [out] { out->setActive(false); };
+    bp::tween::moveTo(*out, at(forward ? Pos3 : Pos1), leave);
+  }
+  canClick = false;
+  startRoutine(unlockClicksLater());
+}
+
+bp::Routine CarSelectionHandler::unlockClicksLater() {
+  co_await bp::WaitForSeconds{1.5f};
+  canClick = true;
+}
+
+// ---- Owned state, cash and bars -----------------------------------------------------------------
+
+bool CarSelectionHandler::CarUnlockCheck(int) {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  vehicleBoughtString = prefs ? CarOwnership::OwnedString(*prefs, carCount()) : "1";
+  const bool owned = carIndex >= 0 && carIndex < static_cast<int>(vehicleBoughtString.size()) &&
+                     vehicleBoughtString[static_cast<size_t>(carIndex)] == '1';
+  show(selectBtn, owned);
+  show(buyBtn, !owned);
+  show(ownedBadge, owned);
+  show(pricePanel, !owned);
+  return owned;
+}
+
+void CarSelectionHandler::UpdateCoinsText() {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (totalCoinsText)
+    totalCoinsText->setText(
+        std::to_string(prefs ? prefs->getInt(StaticVariables::sv_iprefMoneyEarned) : 0));
+}
+
+void CarSelectionHandler::ActivateChangeGroup() {
+  StaticVariables::enum_MenuState = e_MenuState::CarSelection;
+  const CarStatBars bars = carSelectionBars(carIndex);
+  BarInfo("SpeedBar", bars.speed);
+  BarInfo("BrakeBar", bars.brake);
+  BarInfo("HandleBar", bars.handling);
+  BarInfo("AccelBar", bars.accel);
+}
+
+void CarSelectionHandler::BarInfo(std::string funcName, float value) {
+  // One animation per bar: a new one replaces the running one and starts from an empty bar.
+  const std::string name = "CarSelectionHandler." + funcName;
+  bp::tween::stopByName(scene(), name);
+  bp::tween::value(gameObject(), 0.0f, value,
+                   {.duration = 0.5f,
+                    .delay = 0.12f,
+                    .ease = bp::Ease::Linear,
+                    .name = name,
+                    .onUpdate = {.op = funcName}});
+}
+
+void CarSelectionHandler::SpeedBar(float v) {
+  if (mImg_barSpeed) mImg_barSpeed->setFillAmount(v);
+}
+void CarSelectionHandler::BrakeBar(float v) {
+  if (mImg_barBrake) mImg_barBrake->setFillAmount(v);
+}
+void CarSelectionHandler::HandleBar(float v) {
+  if (mImg_barHandling) mImg_barHandling->setFillAmount(v);
+}
+void CarSelectionHandler::AccelBar(float v) {
+  if (mImg_accel) mImg_accel->setFillAmount(v);
+}
+
+// ---- Buy, select, back --------------------------------------------------------------------------
+
+void CarSelectionHandler::BuyBtnClick(int) {
+  bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (!prefs || carIndex < 0 || carIndex >= static_cast<int>(prices_.size())) return;
+  const CarOwnership::Result r =
+      CarOwnership::Buy(*prefs, carIndex, price(carIndex), carCount(),
+                        {{StaticVariables::kLatestLevelUnlockedKey, carIndex}});
+  bp::log::info("---------- garage: car {} for {}: {}", carIndex, price(carIndex),
+                CarOwnership::Describe(r));
+  UpdateCoinsText();
+  CarUnlockCheck(carIndex);
+}
+
+void CarSelectionHandler::SelectBtnClicked() {
+  StaticVariables::currentVehicleNum = carIndex;
+  if (bp::Prefs* prefs = engine().service<bp::Prefs>())
+    prefs->setInt(UIInputHandler::kSelectedCarKey, carIndex);
+  bp::Engine::DeferSceneChanges wait(engine());
+  openSceneThroughLoading(engine(), "LevelSelection");
+}
+
+void CarSelectionHandler::BackBtnClicked() {
+  carIndex = 0;
+  startRoutine(backLater());
+}
+
+bp::Routine CarSelectionHandler::backLater() {
+  co_await bp::WaitForSeconds{1.0f};
+  LoadLevelSelection();
+}
+
+void CarSelectionHandler::LoadLevelSelection() {
+  if (!engine().hasScene(kBackScene)) {
+    bp::log::error("---------- garage: no scene \"{}\" in the build; opening MenuScene instead",
+                   kBackScene);
+    engine().loadScene("MenuScene");
+    return;
+  }
+  engine().loadScene(kBackScene);
+}

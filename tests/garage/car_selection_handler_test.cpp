@@ -1,0 +1,260 @@
+// The car selection garage ("CarSelection"): browsing with the click lock, the price, owned
+// state and stat bars, buying with cash, selecting and going back, on the shipped scene.
+#include "game/garage/car_selection_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/car_roster.h"
+#include "tests/garage/garage_fixture.h"
+
+namespace bp::test {
+namespace {
+
+const std::string kCard = "Canvas/CarCard/";
+
+class CarSelectionTest : public GarageTest {
+ protected:
+  CarSelectionHandler& garage() { return *CarSelectionHandler::Instance; }
+  CarRoster& roster() { return *at("Cars").getComponent<CarRoster>(); }
+  GameObject& car(int i) { return *roster().cars[static_cast<size_t>(i)].car; }
+  int price(int i) { return roster().cars[static_cast<size_t>(i)].price; }
+  void next() {
+    route("NextCar");
+    game->advance(1.6);
+  }
+  float bar(const char* name) { return fill(kCard + name + "/Track/Fill"); }
+};
+
+// A new player opens the garage: the hatch stands on the stage, owned, with its bars; the
+// select button is the one action; the cash shows; the advert scheduler hears "Upgrade".
+TEST_F(CarSelectionTest, ANewPlayerSeesTheHatchOwnedWithItsBars) {
+  setCash(1234);
+  StaticVariables::sv_ilevelSelected = 3;
+  ASSERT_TRUE(openGarage());
+  EXPECT_EQ(CarSelectionHandler::carIndex, 0);
+  EXPECT_TRUE(car(0).activeSelf());
+  EXPECT_FALSE(car(1).activeSelf());
+  EXPECT_TRUE(shown("Canvas/CarSelect"));
+  EXPECT_FALSE(shown("Canvas/BuyCar"));
+  EXPECT_TRUE(shown(kCard + "OwnedBadge"));
+  EXPECT_EQ(game->text("Canvas/Cash/TotalCoins"), "1234");
+  EXPECT_EQ(game->text(kCard + "CarName"), "Hatch");
+  game->advance(1.0);
+  EXPECT_FLOAT_EQ(bar("Speed"), 0.1f);
+  EXPECT_FLOAT_EQ(bar("Brake"), 0.125f);
+  EXPECT_FLOAT_EQ(bar("Handling"), 0.25f);
+  EXPECT_FLOAT_EQ(bar("Accel"), 0.2f);
+  ASSERT_EQ(ads->reports.size(), 1u);
+  EXPECT_EQ(ads->reports[0].page, PageType::Upgrade);
+  EXPECT_EQ(ads->reports[0].level, 3);
+}
+
+TEST(CarSelectionBars, FollowThePlaceInTheList) {
+  struct Case {
+    int car;
+    CarStatBars want;
+  };
+  for (const Case& c :
+       {Case{1, {0.1f, 0.125f, 0.25f, 0.25f}}, Case{2, {0.0975f, 0.104738f, 0.069825f, 0.089775f}},
+        Case{19, {0.9475f, 0.997238f, 0.664825f, 0.854775f}}}) {
+    const CarStatBars got = carSelectionBars(c.car);
+    EXPECT_NEAR(got.speed, c.want.speed, 1e-5f) << "car " << c.car;
+    EXPECT_NEAR(got.brake, c.want.brake, 1e-5f) << "car " << c.car;
+    EXPECT_NEAR(got.handling, c.want.handling, 1e-5f) << "car " << c.car;
+    EXPECT_NEAR(got.accel, c.want.accel, 1e-5f) << "car " << c.car;
+  }
+  const CarStatBars zero = carSelectionBars(0);
+  EXPECT_LT(zero.speed, 0.0f);
+  EXPECT_LT(zero.accel, 0.0f);
+}
+
+// Next slides the car on from the entry marker to the stage and the old one off to the exit;
+// a second press inside the 1.5 s lock is ignored.
+TEST_F(CarSelectionTest, TwoPressesWithinTheLockAdvanceOneCar) {
+  ASSERT_TRUE(openGarage());
+  route("NextCar");
+  game->advance(0.5);
+  route("NextCar");
+  EXPECT_EQ(CarSelectionHandler::carIndex, 1);
+  game->advance(1.2);
+  EXPECT_TRUE(car(1).activeSelf());
+  const Vec3 stage = at("Markers/Pos2").transform().position();
+  EXPECT_NEAR(car(1).transform().position().x, stage.x, 0.01f);
+  EXPECT_NEAR(car(1).transform().position().z, stage.z, 0.01f);
+  EXPECT_FALSE(car(0).activeSelf()) << "the car that left is put away";
+  EXPECT_EQ(game->text(kCard + "PricePanel/CarCost"), std::to_string(price(1)));
+  EXPECT_EQ(game->text(kCard + "CarName"), "Saloon");
+  EXPECT_TRUE(shown("Canvas/BuyCar"));
+  EXPECT_FALSE(shown("Canvas/CarSelect"));
+  route("NextCar");
+  EXPECT_EQ(CarSelectionHandler::carIndex, 2);
+}
+
+// Browsing back to car 0 shows four empty bars (its values are just below 0); presses past
+// either end do nothing.
+TEST_F(CarSelectionTest, BackToCarZeroShowsEmptyBarsAndTheEndsHold) {
+  ASSERT_TRUE(openGarage());
+  route("PrevCar");
+  EXPECT_EQ(CarSelectionHandler::carIndex, 0);
+  next();
+  EXPECT_FLOAT_EQ(bar("Speed"), 0.1f);
+  route("PrevCar");
+  game->advance(1.6);
+  EXPECT_EQ(CarSelectionHandler::carIndex, 0);
+  for (const char* b : {"Speed", "Brake", "Handling", "Accel"})
+    EXPECT_EQ(bar(b), 0.0f) << b;
+  for (int i = 0; i < roster().count() + 2; ++i)
+    next();
+  EXPECT_EQ(CarSelectionHandler::carIndex, roster().count() - 1);
+}
+
+// Cash equal to the price buys the car and leaves 0; one less changes nothing.
+TEST_F(CarSelectionTest, CashEqualToThePriceBuysAndOneLessDoesNot) {
+  for (const int less : {0, 1}) {
+    SCOPED_TRACE(less ? "one less than the price" : "exactly the price");
+    SetUp();
+    ASSERT_TRUE(openGarage());
+    next();
+    const int p = price(1);
+    setCash(p - less);
+    route("BuyCar");
+    EXPECT_EQ(cash(), less ? p - 1 : 0);
+    EXPECT_EQ(vehicle()[1], less ? '0' : '1');
+    EXPECT_EQ(shown("Canvas/CarSelect"), !less);
+    EXPECT_EQ(game->text("Canvas/Cash/TotalCoins"), std::to_string(cash()));
+    TearDown();
+  }
+}
+
+// Buying car 3 marks it in both car strings, remembers it as the latest purchase and shows the
+// select button in place of buy without browsing. Buying it again costs nothing.
+TEST_F(CarSelectionTest, BuyingCarThreeMarksItAndSelectReplacesBuy) {
+  ASSERT_TRUE(openGarage());
+  for (int i = 0; i < 3; ++i)
+    next();
+  setCash(price(3) + 500);
+  route("BuyCar");
+  EXPECT_EQ(vehicle()[3], '1');
+  EXPECT_EQ(bought()[3], '1');
+  EXPECT_EQ(StaticVariables::LatestLevelUnlocked(prefs()), 3);
+  EXPECT_EQ(cash(), 500);
+  EXPECT_TRUE(shown("Canvas/CarSelect"));
+  EXPECT_FALSE(shown("Canvas/BuyCar"));
+  EXPECT_TRUE(shown(kCard + "OwnedBadge"));
+  garage().BuyBtnClick(3);
+  EXPECT_EQ(cash(), 500) << "an owned car is not paid for twice";
+}
+
+// Two purchases in one visit each compare with the cash left; cash earned while the garage is
+// open counts for the next one.
+TEST_F(CarSelectionTest, EachPurchaseSeesTheCashLeftAndCashEarnedMeanwhile) {
+  ASSERT_TRUE(openGarage());
+  setCash(price(1) + price(2) - 1);
+  next();
+  route("BuyCar");
+  EXPECT_EQ(cash(), price(2) - 1);
+  next();
+  route("BuyCar");
+  EXPECT_EQ(vehicle()[2], '0');
+  setCash(cash() + 1);  // a coin grant arrives
+  route("BuyCar");
+  EXPECT_EQ(vehicle()[2], '1');
+  EXPECT_EQ(cash(), 0);
+}
+
+// The garage opens on the remembered car, without touching its bars or the price text; a
+// remembered car outside the list or not owned opens at car 0, with a log line.
+TEST_F(CarSelectionTest, StartsAtTheRememberedCarOrAtCarZero) {
+  struct Case {
+    int remembered;
+    bool owned;
+    int want;
+    const char* log;
+  };
+  for (const Case& c : {Case{3, true, 3, ""}, Case{3, false, 0, "remembered car 3 is not owned"},
+                        Case{25, true, 0, "remembered car 25 is not one of the"},
+                        Case{-2, true, 0, "remembered car -2 is not one of the"}}) {
+    SCOPED_TRACE("remembered " + std::to_string(c.remembered));
+    SetUp();
+    prefs().setInt("selectedCar", c.remembered);
+    if (c.owned) prefs().setString("vehicle", "11111111111111111111");
+    ASSERT_TRUE(openGarage());
+    game->advance(1.0);
+    EXPECT_EQ(CarSelectionHandler::carIndex, c.want);
+    EXPECT_TRUE(car(c.want).activeSelf());
+    if (c.want != 0) {
+      EXPECT_FALSE(car(0).activeSelf());
+      EXPECT_EQ(bar("Speed"), 0.0f) << "no bars at start-up for another car";
+      EXPECT_EQ(game->text(kCard + "PricePanel/CarCost"), "");
+    }
+    if (*c.log) EXPECT_TRUE(game->logged(c.log)) << game->log().text();
+    TearDown();
+  }
+}
+
+// Select drives the car on show: currentVehicleNum and "selectedCar", then the loading screen
+// towards "LevelSelection". The router's "CarSelect" does the same.
+TEST_F(CarSelectionTest, SelectNamesTheCarForTheLevelAndOpensLevelSelection) {
+  for (const bool router : {false, true}) {
+    SCOPED_TRACE(router ? "router CarSelect" : "SelectBtnClicked");
+    SetUp();
+    prefs().setString("vehicle", "11100000000000000000");
+    ASSERT_TRUE(openGarage());
+    next();
+    next();
+    if (router)
+      route("CarSelect");
+    else
+      garage().SelectBtnClicked();
+    EXPECT_EQ(StaticVariables::currentVehicleNum, 2);
+    EXPECT_EQ(prefs().getInt("selectedCar"), 2);
+    EXPECT_EQ(StaticVariables::sv_sLoadScene, "LevelSelection");
+    game->frames(1);
+    EXPECT_EQ(game->scene().name(), "LoadScene");
+    TearDown();
+  }
+}
+
+// Back puts carIndex to 0 and, a second later, opens the level chooser directly (the menu when
+// the build has none).
+TEST_F(CarSelectionTest, BackLeavesAfterOneSecond) {
+  ASSERT_TRUE(openGarage());
+  next();
+  ASSERT_TRUE(game->press("Back"));
+  EXPECT_EQ(CarSelectionHandler::carIndex, 0);
+  game->advance(0.9);
+  EXPECT_EQ(game->scene().name(), "CarSelection");
+  game->advance(0.3);
+  const std::string want =
+      game->engine().hasScene("0_LevelSelection") ? "0_LevelSelection" : "MenuScene";
+  EXPECT_EQ(game->scene().name(), want);
+}
+
+// Keys browse and buy as the buttons do: Right / Left step, Return buys or selects.
+TEST_F(CarSelectionTest, KeysBrowseAndReturnBuysOrSelects) {
+  ASSERT_TRUE(openGarage());
+  setCash(price(1));
+  auto tap = [&](Key k) {
+    game->input().injectKey(k, true);
+    game->frames(1);
+    game->input().injectKey(k, false);
+    game->frames(1);
+  };
+  tap(Key::Right);
+  EXPECT_EQ(CarSelectionHandler::carIndex, 1);
+  game->advance(1.6);
+  tap(Key::Return);
+  EXPECT_EQ(vehicle()[1], '1');
+  EXPECT_EQ(cash(), 0);
+  tap(Key::Return);
+  EXPECT_EQ(prefs().getInt("selectedCar"), 1);
+  tap(Key::Left);
+  EXPECT_EQ(CarSelectionHandler::carIndex, 1) << "the scene is leaving; nothing else happens";
+}
+
+}  // namespace
+}  // namespace bp::test

@@ -1,0 +1,95 @@
+// Shared set-up of the garage tests: the real game headless with the shipped garage scenes, a
+// double of the advert scheduler, and helpers to read the garage's state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/image.h"
+#include "game/core/static_variables.h"
+#include "game/frontend/ui_input_handler.h"
+#include "game/monetisation/ad_manager.h"
+#include "tests/common/game_harness.h"
+
+namespace bp::test {
+
+/// Records page reports; keeps video requests until the test closes them.
+class GarageAdDouble : public AdManager {
+ public:
+  struct Report {
+    PageType page;
+    int level;
+  };
+  std::vector<Report> reports;
+  std::vector<RewardVideoCallback> videos;
+
+  void RunActions(PageType page, int level, int) override { reports.push_back({page, level}); }
+  void ShowRewardVideoWithCallback(RewardVideoCallback callback) override {
+    videos.push_back(std::move(callback));
+  }
+  /// Closes the oldest open video; `watched` is what the callback hears.
+  void closeVideo(bool watched) {
+    ASSERT_FALSE(videos.empty()) << "no video was asked for";
+    RewardVideoCallback cb = std::move(videos.front());
+    videos.erase(videos.begin());
+    cb(watched);
+  }
+};
+
+class GarageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StaticVariables::ResetRunState();
+    game = std::make_unique<bp::testing::GameHarness>();
+    ads = std::make_unique<GarageAdDouble>();
+    AdManager::instance.set(ads.get());
+  }
+  void TearDown() override {
+    AdManager::instance.set(nullptr);
+    game.reset();
+  }
+
+  /// Opens `scene` and runs its first frames (every start step has run).
+  bool openGarage(const std::string& scene = "CarSelection") {
+    if (!game->open(scene)) return false;
+    game->frames(2);
+    return true;
+  }
+  Prefs& prefs() { return game->prefs(); }
+  int cash() { return prefs().getInt(StaticVariables::sv_iprefMoneyEarned); }
+  void setCash(int c) { prefs().setInt(StaticVariables::sv_iprefMoneyEarned, c); }
+  std::string vehicle() { return StaticVariables::VehiclesUnlocked(prefs()); }
+  std::string bought() {
+    return prefs().getString(StaticVariables::sv_prefVehiclesBought, StaticVariables::kDefaultCars);
+  }
+  GameObject& at(const std::string& path) {
+    GameObject* o = game->find(path);
+    EXPECT_NE(o, nullptr) << "no object " << path;
+    return o ? *o : game->scene().createObject("missing");
+  }
+  bool shown(const std::string& path) {
+    GameObject* o = game->find(path);
+    return o && o->activeInHierarchy();
+  }
+  float fill(const std::string& path) {
+    Image* i = at(path).getComponent<Image>();
+    EXPECT_NE(i, nullptr) << path;
+    return i ? i->fillAmount : -1.0f;
+  }
+  void route(const std::string& row) {
+    UIInputHandler* r = game->scene().findComponent<UIInputHandler>();
+    ASSERT_NE(r, nullptr);
+    r->InputRecieved(row);
+  }
+
+  std::unique_ptr<bp::testing::GameHarness> game;
+  std::unique_ptr<GarageAdDouble> ads;
+};
+
+}  // namespace bp::test
