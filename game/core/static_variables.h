@@ -108,6 +108,8 @@ class StaticVariables {
   bool canDisplayAd = true;
   /// DailyBonusScript: a daily bonus may be claimed now (set by the day cycle, cleared by a claim).
   bool isDailyBonusAvaliable = false;
+  /// CarSelectionHandler: the car on show in the car selection garage, from 0.
+  int carIndex = 0;
   ///@}
 
   /// \name Saved-progress key names

@@ -39,6 +39,16 @@ CarStatBars carSelectionBars(int index) {
 
 CarSelectionHandler::CarSelectionHandler() {
   Instance.bind(this);
+  RouterShowroom::bindLive(this);
+  RouterGarageShop::bindLive(this);
+}
+
+int& CarSelectionHandler::index() const {
+  return StaticVariables::of(*this).carIndex;
+}
+
+int CarSelectionHandler::carIndex() const {
+  return index();
 }
 
 void CarSelectionHandler::describe(bp::TypeBuilder<CarSelectionHandler>& t) {
@@ -98,63 +108,54 @@ void CarSelectionHandler::awake() {
   }
 }
 
-void CarSelectionHandler::onEnable() {
-  RouterShowroom::setLive(this);
-  RouterGarageShop::setLive(this);
-}
-
-void CarSelectionHandler::onDisable() {
-  if (RouterShowroom::live() == this) RouterShowroom::setLive(nullptr);
-  if (RouterGarageShop::live() == this) RouterGarageShop::setLive(nullptr);
-}
-
 void CarSelectionHandler::start() {
   bp::Prefs* prefs = engine().service<bp::Prefs>();
-  carIndex = prefs ? prefs->getInt(UIInputHandler::kSelectedCarKey) : 0;
-  if (carIndex < 0 || carIndex >= carCount()) {
+  index() = prefs ? prefs->getInt(UIInputHandler::kSelectedCarKey) : 0;
+  if (index() < 0 || index() >= carCount()) {
     bp::log::warn("---------- garage: remembered car {} is not one of the {} cars; showing car 0",
-                  carIndex, carCount());
-    carIndex = 0;
-  } else if (prefs && !CarOwnership::Owns(*prefs, carIndex)) {
-    bp::log::warn("---------- garage: remembered car {} is not owned; showing car 0", carIndex);
-    carIndex = 0;
+                  index(), carCount());
+    index() = 0;
+  } else if (prefs && !CarOwnership::Owns(*prefs, index())) {
+    bp::log::warn("---------- garage: remembered car {} is not owned; showing car 0", index());
+    index() = 0;
   }
-  show(car(carIndex), true);
+  show(car(index()), true);
   UpdateCoinsText();
-  CarUnlockCheck(carIndex);
-  if (carNameText && script_carRoster) carNameText->setText(script_carRoster->nameOf(carIndex));
+  CarUnlockCheck(index());
+  if (carNameText && script_carRoster) carNameText->setText(script_carRoster->nameOf(index()));
   if (SoundManager::staticscript) SoundManager::staticscript->CarSelectionPage();
-  if (carIndex == 0) {
+  if (index() == 0) {
     BarInfo("SpeedBar", 0.1f);
     BarInfo("BrakeBar", 0.125f);
     BarInfo("HandleBar", 0.25f);
     BarInfo("AccelBar", 0.2f);
   }
   if (AdManager::instance)
-    AdManager::instance->RunActions(PageType::Upgrade, StaticVariables::sv_ilevelSelected, 0);
+    AdManager::instance->RunActions(PageType::Upgrade, StaticVariables::of(*this).sv_ilevelSelected,
+                                    0);
 }
 
 // ---- Browsing ---------------------------------------------------------------------------------
 
 void CarSelectionHandler::NextBtnClicked() {
-  if (!canClick || carIndex >= carCount() - 1) return;
+  if (!canClick || index() >= carCount() - 1) return;
   show(prevBtn, true);
-  ++carIndex;
+  ++index();
   showCarText();
-  slide(carIndex - 1, carIndex, true);
+  slide(index() - 1, index(), true);
 }
 
 void CarSelectionHandler::PrevBtnClicked() {
-  if (!canClick || carIndex <= 0) return;
-  --carIndex;
+  if (!canClick || index() <= 0) return;
+  --index();
   showCarText();
-  slide(carIndex + 1, carIndex, false);
+  slide(index() + 1, index(), false);
 }
 
 void CarSelectionHandler::showCarText() {
-  if (carCostText) carCostText->setText(std::to_string(price(carIndex)));
-  if (carNameText && script_carRoster) carNameText->setText(script_carRoster->nameOf(carIndex));
-  CarUnlockCheck(carIndex);
+  if (carCostText) carCostText->setText(std::to_string(price(index())));
+  if (carNameText && script_carRoster) carNameText->setText(script_carRoster->nameOf(index()));
+  CarUnlockCheck(index());
   ActivateChangeGroup();
 }
 
@@ -188,8 +189,8 @@ bp::Routine CarSelectionHandler::unlockClicksLater() {
 bool CarSelectionHandler::CarUnlockCheck(int) {
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   vehicleBoughtString = prefs ? CarOwnership::OwnedString(*prefs, carCount()) : "1";
-  const bool owned = carIndex >= 0 && carIndex < static_cast<int>(vehicleBoughtString.size()) &&
-                     vehicleBoughtString[static_cast<size_t>(carIndex)] == '1';
+  const bool owned = index() >= 0 && index() < static_cast<int>(vehicleBoughtString.size()) &&
+                     vehicleBoughtString[static_cast<size_t>(index())] == '1';
   show(selectBtn, owned);
   show(buyBtn, !owned);
   show(ownedBadge, owned);
@@ -205,8 +206,8 @@ void CarSelectionHandler::UpdateCoinsText() {
 }
 
 void CarSelectionHandler::ActivateChangeGroup() {
-  StaticVariables::enum_MenuState = e_MenuState::CarSelection;
-  const CarStatBars bars = carSelectionBars(carIndex);
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::CarSelection;
+  const CarStatBars bars = carSelectionBars(index());
   BarInfo("SpeedBar", bars.speed);
   BarInfo("BrakeBar", bars.brake);
   BarInfo("HandleBar", bars.handling);
@@ -242,26 +243,26 @@ void CarSelectionHandler::AccelBar(float v) {
 
 void CarSelectionHandler::BuyBtnClick(int) {
   bp::Prefs* prefs = engine().service<bp::Prefs>();
-  if (!prefs || carIndex < 0 || carIndex >= static_cast<int>(prices_.size())) return;
+  if (!prefs || index() < 0 || index() >= static_cast<int>(prices_.size())) return;
   const CarOwnership::Result r =
-      CarOwnership::Buy(*prefs, carIndex, price(carIndex), carCount(),
-                        {{StaticVariables::kLatestLevelUnlockedKey, carIndex}});
-  bp::log::info("---------- garage: car {} for {}: {}", carIndex, price(carIndex),
+      CarOwnership::Buy(*prefs, index(), price(index()), carCount(),
+                        {{StaticVariables::kLatestLevelUnlockedKey, index()}});
+  bp::log::info("---------- garage: car {} for {}: {}", index(), price(index()),
                 CarOwnership::Describe(r));
   UpdateCoinsText();
-  CarUnlockCheck(carIndex);
+  CarUnlockCheck(index());
 }
 
 void CarSelectionHandler::SelectBtnClicked() {
-  StaticVariables::currentVehicleNum = carIndex;
+  StaticVariables::of(*this).currentVehicleNum = index();
   if (bp::Prefs* prefs = engine().service<bp::Prefs>())
-    prefs->setInt(UIInputHandler::kSelectedCarKey, carIndex);
+    prefs->setInt(UIInputHandler::kSelectedCarKey, index());
   bp::Engine::DeferSceneChanges wait(engine());
   openSceneThroughLoading(engine(), "LevelSelection");
 }
 
 void CarSelectionHandler::BackBtnClicked() {
-  carIndex = 0;
+  index() = 0;
   startRoutine(backLater());
 }
 

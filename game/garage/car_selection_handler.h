@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/frontend/ui_input_handler.h"
 
@@ -48,9 +48,7 @@ CarStatBars carSelectionBars(int index);
 
 class CarSelectionHandler : public bp::Component, public RouterShowroom, public RouterGarageShop {
  public:
-  static inline bp::LiveRef<CarSelectionHandler> Instance;
-  /// Car on show, from 0. Outlives the scene; every start-up replaces it with "selectedCar".
-  static inline int carIndex = 0;
+  static inline bp::LiveInstance<CarSelectionHandler> Instance;
 
   /// Scene of the back button, opened directly.
   static inline const std::string kBackScene = "0_LevelSelection";
@@ -113,6 +111,9 @@ class CarSelectionHandler : public bp::Component, public RouterShowroom, public 
   void HandleBar(float v);
   void AccelBar(float v);
 
+  /// The car on show, from 0 (StaticVariables::carIndex: it outlives the scene, and every
+  /// start-up replaces it with "selectedCar").
+  int carIndex() const;
   /// Number of cars in the garage.
   int carCount() const { return static_cast<int>(cars_.size()); }
   /// The car object of `index`, or nullptr.
@@ -121,16 +122,14 @@ class CarSelectionHandler : public bp::Component, public RouterShowroom, public 
   int price(int index) const;
 
   // RouterShowroom / RouterGarageShop.
-  int CarSelected() const override { return carIndex; }
+  int CarSelected() const override { return carIndex(); }
   void NextCar() override { NextBtnClicked(); }
   void PrevCar() override { PrevBtnClicked(); }
   void BuyVehicle(int index) override { BuyBtnClick(index); }
 
  protected:
   void awake() override;
-  void onEnable() override;
   void start() override;
-  void onDisable() override;
 
  private:
   bp::Routine unlockClicksLater();
@@ -138,6 +137,7 @@ class CarSelectionHandler : public bp::Component, public RouterShowroom, public 
   void showCarText();
   void slide(int from, int to, bool forward);
 
+  int& index() const;
   std::vector<bp::GameObject*> cars_;
   std::vector<int> prices_;
 };

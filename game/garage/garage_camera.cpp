@@ -57,7 +57,8 @@ bp::Vec3 GarageCamera::framedPosition(bp::GameObject& car) const {
 
 void GarageCamera::lateUpdate() {
   if (!camera || !CarSelectionHandler::Instance) return;
-  bp::GameObject* car = CarSelectionHandler::Instance->car(CarSelectionHandler::carIndex);
+  bp::GameObject* car =
+      CarSelectionHandler::Instance->car(CarSelectionHandler::Instance->carIndex());
   if (!car) return;
   const bp::Vec3 want = framedPosition(*car);
   bp::Transform& t = camera->transform();

@@ -33,9 +33,9 @@ class CarSelectionTest : public GarageTest {
 // select button is the one action; the cash shows; the advert scheduler hears "Upgrade".
 TEST_F(CarSelectionTest, ANewPlayerSeesTheHatchOwnedWithItsBars) {
   setCash(1234);
-  StaticVariables::sv_ilevelSelected = 3;
+  sv().sv_ilevelSelected = 3;
   ASSERT_TRUE(openGarage());
-  EXPECT_EQ(CarSelectionHandler::carIndex, 0);
+  EXPECT_EQ(sv().carIndex, 0);
   EXPECT_TRUE(car(0).activeSelf());
   EXPECT_FALSE(car(1).activeSelf());
   EXPECT_TRUE(shown("Canvas/CarSelect"));
@@ -79,7 +79,7 @@ TEST_F(CarSelectionTest, TwoPressesWithinTheLockAdvanceOneCar) {
   route("NextCar");
   game->advance(0.5);
   route("NextCar");
-  EXPECT_EQ(CarSelectionHandler::carIndex, 1);
+  EXPECT_EQ(sv().carIndex, 1);
   game->advance(1.2);
   EXPECT_TRUE(car(1).activeSelf());
   const Vec3 stage = at("Markers/Pos2").transform().position();
@@ -91,7 +91,7 @@ TEST_F(CarSelectionTest, TwoPressesWithinTheLockAdvanceOneCar) {
   EXPECT_TRUE(shown("Canvas/BuyCar"));
   EXPECT_FALSE(shown("Canvas/CarSelect"));
   route("NextCar");
-  EXPECT_EQ(CarSelectionHandler::carIndex, 2);
+  EXPECT_EQ(sv().carIndex, 2);
 }
 
 // Browsing back to car 0 shows four empty bars (its values are just below 0); presses past
@@ -99,17 +99,17 @@ TEST_F(CarSelectionTest, TwoPressesWithinTheLockAdvanceOneCar) {
 TEST_F(CarSelectionTest, BackToCarZeroShowsEmptyBarsAndTheEndsHold) {
   ASSERT_TRUE(openGarage());
   route("PrevCar");
-  EXPECT_EQ(CarSelectionHandler::carIndex, 0);
+  EXPECT_EQ(sv().carIndex, 0);
   next();
   EXPECT_FLOAT_EQ(bar("Speed"), 0.1f);
   route("PrevCar");
   game->advance(1.6);
-  EXPECT_EQ(CarSelectionHandler::carIndex, 0);
+  EXPECT_EQ(sv().carIndex, 0);
   for (const char* b : {"Speed", "Brake", "Handling", "Accel"})
     EXPECT_EQ(bar(b), 0.0f) << b;
   for (int i = 0; i < roster().count() + 2; ++i)
     next();
-  EXPECT_EQ(CarSelectionHandler::carIndex, roster().count() - 1);
+  EXPECT_EQ(sv().carIndex, roster().count() - 1);
 }
 
 // Cash equal to the price buys the car and leaves 0; one less changes nothing.
@@ -184,7 +184,7 @@ TEST_F(CarSelectionTest, StartsAtTheRememberedCarOrAtCarZero) {
     if (c.owned) prefs().setString("vehicle", "11111111111111111111");
     ASSERT_TRUE(openGarage());
     game->advance(1.0);
-    EXPECT_EQ(CarSelectionHandler::carIndex, c.want);
+    EXPECT_EQ(sv().carIndex, c.want);
     EXPECT_TRUE(car(c.want).activeSelf());
     if (c.want != 0) {
       EXPECT_FALSE(car(0).activeSelf());
@@ -210,9 +210,9 @@ TEST_F(CarSelectionTest, SelectNamesTheCarForTheLevelAndOpensLevelSelection) {
       route("CarSelect");
     else
       garage().SelectBtnClicked();
-    EXPECT_EQ(StaticVariables::currentVehicleNum, 2);
+    EXPECT_EQ(sv().currentVehicleNum, 2);
     EXPECT_EQ(prefs().getInt("selectedCar"), 2);
-    EXPECT_EQ(StaticVariables::sv_sLoadScene, "LevelSelection");
+    EXPECT_EQ(sv().sv_sLoadScene, "LevelSelection");
     game->frames(1);
     EXPECT_EQ(game->scene().name(), "LoadScene");
     TearDown();
@@ -225,7 +225,7 @@ TEST_F(CarSelectionTest, BackLeavesAfterOneSecond) {
   ASSERT_TRUE(openGarage());
   next();
   ASSERT_TRUE(game->press("Back"));
-  EXPECT_EQ(CarSelectionHandler::carIndex, 0);
+  EXPECT_EQ(sv().carIndex, 0);
   game->advance(0.9);
   EXPECT_EQ(game->scene().name(), "CarSelection");
   game->advance(0.3);
@@ -245,7 +245,7 @@ TEST_F(CarSelectionTest, KeysBrowseAndReturnBuysOrSelects) {
     game->frames(1);
   };
   tap(Key::Right);
-  EXPECT_EQ(CarSelectionHandler::carIndex, 1);
+  EXPECT_EQ(sv().carIndex, 1);
   game->advance(1.6);
   tap(Key::Return);
   EXPECT_EQ(vehicle()[1], '1');
@@ -253,7 +253,7 @@ TEST_F(CarSelectionTest, KeysBrowseAndReturnBuysOrSelects) {
   tap(Key::Return);
   EXPECT_EQ(prefs().getInt("selectedCar"), 1);
   tap(Key::Left);
-  EXPECT_EQ(CarSelectionHandler::carIndex, 1) << "the scene is leaving; nothing else happens";
+  EXPECT_EQ(sv().carIndex, 1) << "the scene is leaving; nothing else happens";
 }
 
 }  // namespace

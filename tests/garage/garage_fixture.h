@@ -45,7 +45,6 @@ class GarageAdDouble : public AdManager {
 class GarageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StaticVariables::ResetRunState();
     game = std::make_unique<bp::testing::GameHarness>();
     ads = std::make_unique<GarageAdDouble>();
     AdManager::instance.set(ads.get());
@@ -62,6 +61,7 @@ class GarageTest : public ::testing::Test {
     return true;
   }
   Prefs& prefs() { return game->prefs(); }
+  StaticVariables& sv() { return StaticVariables::of(game->engine()); }
   int cash() { return prefs().getInt(StaticVariables::sv_iprefMoneyEarned); }
   void setCash(int c) { prefs().setInt(StaticVariables::sv_iprefMoneyEarned, c); }
   std::string vehicle() { return StaticVariables::VehiclesUnlocked(prefs()); }
