@@ -1,9 +1,9 @@
 // CarRoster: the game's cars in one place — the car objects in garage order (the list index is
 // the car number the garage, the level scripts and the saved progress use), each car's trailer,
-// price and name. The roster lives in one prefab, prefabs/cars/player_cars.json, which every
+// price and name. The roster lives in one prefab, prefabs/player_cars.json, which every
 // scene that shows or drives the cars includes once:
 //
-//   { "prefab": "prefabs/cars/player_cars.json", "name": "Cars", "position": [0, 0.1, -60] }
+//   { "prefab": "prefabs/player_cars.json", "name": "Cars", "position": [0, 0.1, -60] }
 //
 // Adding a car means adding its object and one entry of "cars" to that prefab; the level
 // controller (GameManager.script_carRoster), the garages and the menu's car offer read the list

@@ -59,7 +59,7 @@ class GameManager : public bp::Component {
   /// car, keeping the pose it has relative to the car in the scene, and is brought back with
   /// the car by the resets (straight behind it again).
   std::vector<bp::GameObject*> mg_playerCarArrayTrailer;
-  /// The scene's car roster (prefabs/cars/player_cars.json); when set, it fills both lists above
+  /// The scene's car roster (prefabs/player_cars.json); when set, it fills both lists above
   /// at awake, so a gameplay scene names its cars in one place.
   CarRoster* script_carRoster = nullptr;
   /// The level being played; set by SetLevelData.
