@@ -110,6 +110,8 @@ void CarSelectionHandler::awake() {
 
 void CarSelectionHandler::start() {
   bp::Prefs* prefs = engine().service<bp::Prefs>();
+  // The menu's car offer is not shown again in this run once the garage has been open.
+  StaticVariables::of(*this).canDisplayAd = false;
   index() = prefs ? prefs->getInt(UIInputHandler::kSelectedCarKey) : 0;
   if (index() < 0 || index() >= carCount()) {
     bp::log::warn("---------- garage: remembered car {} is not one of the {} cars; showing car 0",

@@ -34,7 +34,9 @@ class CarSelectionTest : public GarageTest {
 TEST_F(CarSelectionTest, ANewPlayerSeesTheHatchOwnedWithItsBars) {
   setCash(1234);
   sv().sv_ilevelSelected = 3;
+  ASSERT_TRUE(sv().canDisplayAd);
   ASSERT_TRUE(openGarage());
+  EXPECT_FALSE(sv().canDisplayAd) << "no car offer on the menu for the rest of the run";
   EXPECT_EQ(sv().carIndex, 0);
   EXPECT_TRUE(car(0).activeSelf());
   EXPECT_FALSE(car(1).activeSelf());
