@@ -149,5 +149,13 @@ int main(int argc, char** argv) {
     }
     if (!game.renderer()->saveScreenshot(o.screenshot)) return 1;
   }
+  // A script that checks what it sees fails the run when a check failed.
+  if (const std::vector<std::string> failed = game.scriptFailures(); !failed.empty()) {
+    for (const std::string& line : failed)
+      std::fprintf(stderr, "baypark: %s\n", line.c_str());
+    std::fprintf(stderr, "baypark: --script: %zu check(s) failed, %d held\n", failed.size(),
+                 game.scriptChecksPassed());
+    return 1;
+  }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/runtime.h"
 
+#include "app/script_checks.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -98,9 +100,11 @@ GameRuntime::GameRuntime(RuntimeConfig config)
     if (!script.ok()) {
       scriptError_ = script.error;
     } else {
+      checks_ = std::make_unique<ScriptChecks>(*this);
       script_ = &engine_->addSystem(std::make_unique<bp::InputScriptPlayer>(
           *engine_, std::move(script),
-          [this](const std::string& name) { bp::ui::pressByName(engine_->activeScene(), name); }));
+          [this](const std::string& name) { bp::ui::pressByName(engine_->activeScene(), name); },
+          [this](const std::string& condition) { return checks_->check(condition); }));
     }
   }
 }
@@ -138,6 +142,14 @@ bool GameRuntime::start(const std::string& scene) {
 
 bool GameRuntime::scriptFinished() const {
   return !script_ || script_->finished();
+}
+
+std::vector<std::string> GameRuntime::scriptFailures() const {
+  return script_ ? script_->failures() : std::vector<std::string>{};
+}
+
+int GameRuntime::scriptChecksPassed() const {
+  return script_ ? script_->checksPassed() : 0;
 }
 
 }  // namespace baypark

@@ -24,6 +24,8 @@ class Renderer;
 
 namespace baypark {
 
+class ScriptChecks;
+
 struct RuntimeConfig {
   /// Folder of build.json, scenes/ and prefabs/; empty: BAYPARK_ASSETS or the built-in folder.
   std::string assetDir;
@@ -73,6 +75,10 @@ class GameRuntime {
   const std::string& scriptError() const { return scriptError_; }
   /// True once the script's last action has been played (true when there is no script).
   bool scriptFinished() const;
+  /// The script's failed checks and waits, one line each (empty without a script).
+  std::vector<std::string> scriptFailures() const;
+  /// Checks of the script that held so far.
+  int scriptChecksPassed() const;
 
  private:
   RuntimeConfig config_;
@@ -84,6 +90,7 @@ class GameRuntime {
   std::unique_ptr<bp::Engine> engine_;
   bp::Input* input_ = nullptr;
   bp::InputScriptPlayer* script_ = nullptr;
+  std::unique_ptr<ScriptChecks> checks_;
   bp::Renderer* renderer_ = nullptr;
   std::string scriptError_;
 };

@@ -116,6 +116,38 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
     a.text = std::string(w[2]);
     return {};
   }
+  // The rest of the line after word `from`, spacing inside kept.
+  auto rest = [&](size_t from) {
+    std::string_view r = line.substr(static_cast<size_t>(w[from].data() - line.data()));
+    while (!r.empty() && (r.back() == ' ' || r.back() == '\t' || r.back() == '\r'))
+      r.remove_suffix(1);
+    return std::string(r);
+  };
+  if (verb == "expect") {
+    if (w.size() < 3) return "expected 'expect <condition>'";
+    a.verb = ScriptAction::Verb::Expect;
+    a.text = rest(2);
+    return {};
+  }
+  if (verb == "wait") {
+    if (w.size() < 4) return "expected 'wait <seconds> <condition>'";
+    a.verb = ScriptAction::Verb::Wait;
+    if (!parseDouble(w[2], a.timeout) || a.timeout <= 0 || a.timeout > kMaxScriptSeconds)
+      return fmt::format("wait time '{}' must be a number of seconds above 0", w[2]);
+    a.text = rest(3);
+    return {};
+  }
+  if (verb == "include") {
+    if (auto e = argc(1, "include <file>"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Include;
+    a.text = std::string(w[2]);
+    return {};
+  }
+  if (verb == "quit") {
+    if (auto e = argc(0, "quit"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Quit;
+    return {};
+  }
   if (verb == "log") {
     a.verb = ScriptAction::Verb::Log;
     // The text is everything after the verb, inner spacing kept.
@@ -129,7 +161,10 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
     a.text = std::string(rest);
     return {};
   }
-  return fmt::format("unknown verb '{}' (expected key, axis, touch, tap, press or log)", verb);
+  return fmt::format(
+      "unknown verb '{}' (expected key, axis, touch, tap, press, log, expect, wait, include or "
+      "quit)",
+      verb);
 }
 
 }  // namespace
@@ -137,6 +172,7 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
 InputScript InputScript::parse(std::string_view text, std::string_view fileName) {
   InputScript s;
   int lineNo = 0;
+  int section = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
@@ -152,16 +188,32 @@ InputScript InputScript::parse(std::string_view text, std::string_view fileName)
     }
     ScriptAction a;
     a.line = lineNo;
+    a.section = section;
     if (std::string err = parseLine(line, a); !err.empty()) {
       s.actions.clear();
       s.error = fmt::format("{}:{}: {}", fileName, lineNo, err);
       return s;
     }
+    if (a.verb == ScriptAction::Verb::Wait) {
+      // Every earlier line of the section must be due by the time the wait begins.
+      for (const ScriptAction& b : s.actions) {
+        if (b.section == section && b.time > a.time) {
+          s.actions.clear();
+          s.error = fmt::format(
+              "{}:{}: line {} is due at {} s, after this wait (at {} s) that ends its section",
+              fileName, lineNo, b.line, b.time, a.time);
+          return s;
+        }
+      }
+      ++section;
+    }
     s.actions.push_back(std::move(a));
     if (nl == text.size()) break;
   }
   std::stable_sort(s.actions.begin(), s.actions.end(),
-                   [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
+                   [](const ScriptAction& x, const ScriptAction& y) {
+                     return x.section != y.section ? x.section < y.section : x.time < y.time;
+                   });
   return s;
 }
 
@@ -173,11 +225,54 @@ InputScript InputScript::load(const std::string& path) {
     return s;
   }
   const size_t slash = path.find_last_of('/');
-  return parse(text, slash == std::string::npos ? path : path.substr(slash + 1));
+  InputScript s = parse(text, slash == std::string::npos ? path : path.substr(slash + 1));
+  if (!s.ok()) return s;
+  // Include lines: the included file's lines take the include line's place, shifted to its time.
+  std::vector<ScriptAction> out;
+  for (ScriptAction& a : s.actions) {
+    if (a.verb != ScriptAction::Verb::Include) {
+      out.push_back(std::move(a));
+      continue;
+    }
+    const std::string file =
+        slash == std::string::npos ? a.text : path.substr(0, slash + 1) + a.text;
+    std::string included;
+    InputScript inc;
+    if (std::string why = readDataFile(file, included); !why.empty()) {
+      inc.error = fmt::format("{}: cannot read the input script: {}", file, why);
+    } else {
+      inc = parse(included, a.text);
+      for (const ScriptAction& b : inc.actions) {
+        if (!inc.ok()) break;
+        if (b.verb == ScriptAction::Verb::Wait || b.verb == ScriptAction::Verb::Include)
+          inc.error =
+              fmt::format("{}:{}: an included script cannot wait or include", a.text, b.line);
+      }
+    }
+    if (!inc.ok()) {
+      InputScript bad;
+      bad.error = fmt::format("{} (included at line {})", inc.error, a.line);
+      return bad;
+    }
+    for (ScriptAction& b : inc.actions) {
+      b.time += a.time;
+      b.section = a.section;
+      out.push_back(std::move(b));
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ScriptAction& x, const ScriptAction& y) {
+    return x.section != y.section ? x.section < y.section : x.time < y.time;
+  });
+  s.actions = std::move(out);
+  return s;
 }
 
-InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script, PressFn press)
-    : engine_(engine), script_(std::move(script)), press_(std::move(press)) {
+InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script, PressFn press,
+                                     CheckFn check)
+    : engine_(engine),
+      script_(std::move(script)),
+      press_(std::move(press)),
+      check_(std::move(check)) {
   if (!script_.ok()) log::error("InputScriptPlayer: {}", script_.error);
   if (Input* input = engine_.service<Input>()) {
     feeder_ = std::make_shared<std::function<void()>>([this] { feed(); });
@@ -190,7 +285,7 @@ InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script, PressFn
 InputScriptPlayer::~InputScriptPlayer() = default;
 
 bool InputScriptPlayer::finished() const {
-  return next_ >= script_.actions.size() && pendingRelease_.empty();
+  return (stopped_ || next_ >= script_.actions.size()) && pendingRelease_.empty();
 }
 
 void InputScriptPlayer::beginFrame() {
@@ -210,37 +305,82 @@ void InputScriptPlayer::feed() {
 
   // A frame starts at the unscaled time reached by the frames before it.
   const double now = engine_.time().unscaledTime + 1e-6;
-  while (next_ < script_.actions.size() && script_.actions[next_].time <= now) {
-    const ScriptAction& a = script_.actions[next_++];
-    switch (a.verb) {
-      case ScriptAction::Verb::Key:
-        input->injectKey(a.key, a.down);
-        break;
-      case ScriptAction::Verb::Axis:
-        input->injectAxis(a.text, a.value);
-        break;
-      case ScriptAction::Verb::Touch:
-        input->injectTouch(a.finger, a.phase, a.position);
-        break;
-      case ScriptAction::Verb::Tap: {
-        input->injectTouch(0, TouchPhase::Began, a.position);
-        ScriptAction release = a;
-        release.finger = 0;
-        pendingRelease_.push_back(release);
+  while (!stopped_ && next_ < script_.actions.size() &&
+         script_.actions[next_].time + sectionStart_ <= now) {
+    if (!play(script_.actions[next_], now)) break;
+    ++next_;
+  }
+}
+
+void InputScriptPlayer::fail(const ScriptAction& a, const std::string& what) {
+  std::string line = fmt::format("input script line {}: {}", a.line, what);
+  log::error("{}", line);
+  failures_.push_back(std::move(line));
+}
+
+bool InputScriptPlayer::play(const ScriptAction& a, double now) {
+  Input* input = engine_.service<Input>();
+  switch (a.verb) {
+    case ScriptAction::Verb::Key:
+      input->injectKey(a.key, a.down);
+      break;
+    case ScriptAction::Verb::Axis:
+      input->injectAxis(a.text, a.value);
+      break;
+    case ScriptAction::Verb::Touch:
+      input->injectTouch(a.finger, a.phase, a.position);
+      break;
+    case ScriptAction::Verb::Tap: {
+      input->injectTouch(0, TouchPhase::Began, a.position);
+      ScriptAction release = a;
+      release.finger = 0;
+      pendingRelease_.push_back(release);
+      break;
+    }
+    case ScriptAction::Verb::Press:
+      if (press_)
+        press_(a.text);
+      else
+        log::warn("input script line {}: 'press {}' but nothing handles button presses", a.line,
+                  a.text);
+      break;
+    case ScriptAction::Verb::Log:
+      log::info("{}", a.text);
+      break;
+    case ScriptAction::Verb::Expect: {
+      const std::string found = check_ ? check_(a.text) : "nothing checks conditions";
+      if (found.empty()) {
+        ++passed_;
+        log::info("script: ok: {}", a.text);
+      } else {
+        fail(a, fmt::format("expect {}: {}", a.text, found));
+      }
+      break;
+    }
+    case ScriptAction::Verb::Wait: {
+      if (waitSince_ < 0) waitSince_ = now;
+      const std::string found = check_ ? check_(a.text) : "nothing checks conditions";
+      if (found.empty()) {
+        ++passed_;
+        log::info("script: ok after {:.2f} s: {}", now - waitSince_, a.text);
+        waitSince_ = -1.0;
+        // The next section counts from now.
+        sectionStart_ = engine_.time().unscaledTime;
         break;
       }
-      case ScriptAction::Verb::Press:
-        if (press_)
-          press_(a.text);
-        else
-          log::warn("input script line {}: 'press {}' but nothing handles button presses", a.line,
-                    a.text);
-        break;
-      case ScriptAction::Verb::Log:
-        log::info("{}", a.text);
-        break;
+      if (now - waitSince_ < a.timeout) return false;
+      fail(a, fmt::format("waited {} s for {}: {}", a.timeout, a.text, found));
+      stopped_ = true;
+      return false;
     }
+    case ScriptAction::Verb::Include:
+      break;  // expanded when the script was loaded
+    case ScriptAction::Verb::Quit:
+      log::info("script: quit at line {}", a.line);
+      engine_.quit();
+      break;
   }
+  return true;
 }
 
 }  // namespace bp

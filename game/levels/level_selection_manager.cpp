@@ -23,6 +23,7 @@ void LevelSelectionManager::describe(bp::TypeBuilder<LevelSelectionManager>& t) 
       .field("sprite_gold", &LevelSelectionManager::sprite_gold)
       .field("mtext_playerMoney", &LevelSelectionManager::mtext_playerMoney)
       .field("LockImg", &LevelSelectionManager::LockImg)
+      .field("mtext_levelName", &LevelSelectionManager::mtext_levelName)
       .op("UpdateMoneyText", &LevelSelectionManager::UpdateMoneyText)
       .op("UiAllIn", &LevelSelectionManager::UiAllIn)
       .op("StateSet", &LevelSelectionManager::StateSet)
@@ -45,6 +46,23 @@ void LevelSelectionManager::start() {
   if (AdManager::instance)
     AdManager::instance->RunActions(PageType::LvlSelection,
                                     StaticVariables::of(*this).sv_ilevelSelected, 0);
+}
+
+std::string LevelSelectionManager::LevelName(int level) const {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 1;
+  std::string line = "LEVEL " + std::to_string(level);
+  if (level > unlocked) return line + "  \u00B7  LOCKED";
+  if (level > levels::themeLevelCount(engine(), kTheme1Scene))
+    return line + "  \u00B7  COMING SOON";
+  return line;
+}
+
+void LevelSelectionManager::update() {
+  if (mtext_levelName) {
+    const std::string line = LevelName(CurrentPage() + 1);
+    if (mtext_levelName->text != line) mtext_levelName->text = line;
+  }
 }
 
 void LevelSelectionManager::UpdateMoneyText() {

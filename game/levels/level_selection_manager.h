@@ -53,6 +53,8 @@ class LevelSelectionManager : public bp::Component, public RouterLevelCarousel {
   bp::Text* mtext_playerMoney = nullptr;
   /// Lock icons, one per level in level order (index 0 = level 1).
   std::vector<bp::GameObject*> LockImg;
+  /// Name and state of the centred level ("LEVEL 2", "LEVEL 9 · LOCKED"); optional.
+  bp::Text* mtext_levelName = nullptr;
 
   /// Gameplay scenes of the themes.
   static inline const std::string kTheme1Scene = "Game_Theme_1";
@@ -97,11 +99,14 @@ class LevelSelectionManager : public bp::Component, public RouterLevelCarousel {
 
   /// Current page of the carousel's pager (0 for level 1); 0 without a carousel.
   int CurrentPage() const override;
+  /// The line mtext_levelName shows for `level`.
+  std::string LevelName(int level) const;
   /// Medal sprite for a star count, or "" for a value outside 1..3.
   const std::string& medalFor(int stars) const;
 
  protected:
   void start() override;
+  void update() override;
 
  private:
   int starsOfCentredLevel() const;

@@ -63,7 +63,16 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
       {"1 touch 0 began inf 2", "drive.txt:2: touch position must be two finite numbers (pixels)"},
       {"1.5", "drive.txt:2: expected '<seconds> <verb> <args>'"},
       {"1 honk loud",
-       "drive.txt:2: unknown verb 'honk' (expected key, axis, touch, tap, press or log)"},
+       "drive.txt:2: unknown verb 'honk' (expected key, axis, touch, tap, press, log, expect, "
+       "wait, include or quit)"},
+      {"1 expect", "drive.txt:2: expected 'expect <condition>'"},
+      {"1 wait scene MenuScene",
+       "drive.txt:2: wait time 'scene' must be a number of seconds above 0"},
+      {"1 wait 0 scene MenuScene",
+       "drive.txt:2: wait time '0' must be a number of seconds above 0"},
+      {"1 wait 5", "drive.txt:2: expected 'wait <seconds> <condition>'"},
+      {"1 include", "drive.txt:2: expected 'include <file>'"},
+      {"1 quit now", "drive.txt:2: expected 'quit'"},
       {"1 key Turbo down", "drive.txt:2: unknown key 'Turbo'"},
       {"1 key Up pressed", "drive.txt:2: key state must be 'down' or 'up', not 'pressed'"},
       {"1 key Up", "drive.txt:2: expected 'key <Name> down|up'"},
@@ -131,6 +140,88 @@ TEST(InputScriptPlayer, ActionsReachInputInTheFrameTheyAreDue) {
   EXPECT_TRUE(tapEndedAt5);
   EXPECT_EQ(pressed, std::vector<std::string>{"Start"});
   EXPECT_TRUE(log.contains("from the script"));
+  EXPECT_TRUE(player.finished());
+  log::setEcho(true);
+}
+
+TEST(InputScriptParse, WaitsEndSections) {
+  const InputScript s = InputScript::parse(
+      "0.5 key Up down\n1 wait 10 scene Garage\n0.5 press Buy\n0 expect pref cash 5\n", "s.txt");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.actions.size(), 4u);
+  EXPECT_EQ(s.actions[0].key, Key::Up);
+  EXPECT_EQ(s.actions[1].verb, ScriptAction::Verb::Wait);
+  EXPECT_EQ(s.actions[1].section, 0);
+  EXPECT_DOUBLE_EQ(s.actions[1].timeout, 10.0);
+  EXPECT_EQ(s.actions[1].text, "scene Garage");
+  EXPECT_EQ(s.actions[2].verb, ScriptAction::Verb::Expect) << "sorted by time inside a section";
+  EXPECT_EQ(s.actions[2].text, "pref cash 5");
+  EXPECT_EQ(s.actions[2].section, 1);
+  EXPECT_EQ(s.actions[3].text, "Buy");
+  // A line due after the wait that ends its section would never be played in time.
+  EXPECT_EQ(InputScript::parse("3 key Up down\n1 wait 10 scene Garage\n", "s.txt").error,
+            "s.txt:2: line 1 is due at 3 s, after this wait (at 1 s) that ends its section");
+}
+
+TEST(InputScriptLoad, IncludedScriptsArePlayedFromTheIncludeLine) {
+  testing::TempDir dir;
+  const std::string main = dir.path() + "/main.txt";
+  const std::string sub = dir.path() + "/sub.txt";
+  auto write = [](const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  };
+  write(sub, "0.5 key Up down\n1 key Up up\n");
+  write(main, "1 wait 5 scene Level\n2 include sub.txt\n2.2 log between\n");
+  InputScript s = InputScript::load(main);
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.actions.size(), 4u);
+  EXPECT_EQ(s.actions[1].text, "between");
+  EXPECT_DOUBLE_EQ(s.actions[2].time, 2.5);
+  EXPECT_EQ(s.actions[2].key, Key::Up);
+  EXPECT_EQ(s.actions[2].section, 1);
+  EXPECT_DOUBLE_EQ(s.actions[3].time, 3.0);
+
+  write(sub, "0 wait 5 scene Level\n");
+  EXPECT_EQ(InputScript::load(main).error,
+            "sub.txt:1: an included script cannot wait or include (included at line 2)");
+  write(main, "0 include missing.txt\n");
+  EXPECT_NE(InputScript::load(main).error.find("missing.txt: cannot read"), std::string::npos);
+}
+
+// Waits hold the script until their condition holds and start the next section then; a failed
+// check is reported and the script goes on; a wait that runs out stops it.
+TEST(InputScriptPlayer, WaitsHoldTheScriptAndChecksReportFailures) {
+  log::setEcho(false);
+  Engine engine(EngineConfig{});
+  engine.addSystem(std::make_unique<Input>(engine));
+  bool ready = false;
+  std::vector<std::string> pressed;
+  InputScript script = InputScript::parse(
+      "0 wait 2 ready\n0.1 press A\n0.1 expect fails\n0.2 wait 0.5 never\n0 press B\n", "t.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  auto& player = engine.addSystem(std::make_unique<InputScriptPlayer>(
+      engine, std::move(script), [&](const std::string& n) { pressed.push_back(n); },
+      [&](const std::string& c) -> std::string {
+        if (c == "ready") return ready ? "" : "not ready";
+        return "no: " + c;
+      }));
+  for (int k = 0; k < 20; ++k)
+    engine.step(0.05f);  // 1 s: still waiting
+  EXPECT_TRUE(pressed.empty());
+  EXPECT_TRUE(player.failures().empty());
+  ready = true;
+  engine.step(0.05f);  // the wait holds at 1.0 s: "press A" is due at 1.1 s
+  engine.step(0.05f);
+  EXPECT_TRUE(pressed.empty());
+  for (int k = 0; k < 30; ++k)
+    engine.step(0.05f);
+  EXPECT_EQ(pressed, std::vector<std::string>{"A"}) << "B comes after a wait that ran out";
+  ASSERT_EQ(player.failures().size(), 2u);
+  EXPECT_EQ(player.failures()[0], "input script line 3: expect fails: no: fails");
+  EXPECT_EQ(player.failures()[1], "input script line 4: waited 0.5 s for never: no: never");
+  EXPECT_EQ(player.checksPassed(), 1);
   EXPECT_TRUE(player.finished());
   log::setEcho(true);
 }
