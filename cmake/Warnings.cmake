@@ -11,6 +11,16 @@ endif()
 # GLM_FORCE_CTOR_INIT: default-constructed vectors, matrices and quaternions start at zero /
 # identity instead of holding whatever the stack held.
 target_compile_definitions(bp_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL GLM_FORCE_CTOR_INIT)
+if(BAYPARK_FUZZ)
+  # libFuzzer targets (clang only): every library is instrumented for coverage and built with
+  # AddressSanitizer + UndefinedBehaviorSanitizer; the fuzz targets add libFuzzer's main.
+  # Clang 14 cannot build coroutines with the function-type check ("Cannot represent a
+  # difference across sections"), so that one check is left out.
+  target_compile_options(bp_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                              -fno-sanitize=function -fno-sanitize-recover=undefined
+                                              -fno-omit-frame-pointer)
+  target_link_options(bp_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
+endif()
 if(BAYPARK_SANITIZE)
   target_compile_options(bp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)

@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dri libegl1 libgles-dev
   libcurl4-openssl-dev libpugixml-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

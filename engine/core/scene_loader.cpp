@@ -317,10 +317,10 @@ GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, Ga
     std::vector<GameObject*> made;
     for (size_t i = before; i < scene.objects_.size(); ++i)
       made.push_back(scene.objects_[i].get());
+    // Only the prefab's root hangs below `parent`; destroying it takes everything under it, so
+    // look at an object only while it is still alive.
     for (GameObject* o : made)
-      if (!o->parent_ || o == root || (parent && o->parent_ == parent)) {
-        if (scene.alive(o)) scene.destroyNow(*o);
-      }
+      if (scene.alive(o) && (o->parent_ == parent || o == root)) scene.destroyNow(*o);
     throw;
   }
   // Wake the new objects in document order, as a scene load would.

@@ -395,5 +395,23 @@ TEST_F(SceneFiles, InstantiatingAPrefabAtRunTimeWakesItAtOnce) {
                SceneError);
 }
 
+TEST_F(SceneFiles, ARefusedPrefabLeavesTheLiveSceneAsItWas) {
+  // The bad component comes after a subtree has been built.
+  dir.write("prefabs/Bad.json", R"({"name": "P", "children": [
+      {"name": "A", "children": [{"name": "B"}]},
+      {"name": "C", "components": [{"type": "Nope"}]}]})");
+  auto engine = makeEngine();
+  ASSERT_TRUE(engine->loadScene("Boot"));
+  Scene& live = engine->activeScene();
+  GameObject* boot = live.find("Boot");
+  for (GameObject* parent : {static_cast<GameObject*>(nullptr), boot}) {
+    const size_t before = live.objectCount();
+    EXPECT_THROW(SceneLoader(*engine).instantiate(live, "prefabs/Bad.json", parent), SceneError);
+    EXPECT_EQ(live.objectCount(), before);
+    EXPECT_EQ(live.roots().size(), 1u);
+    EXPECT_TRUE(boot->children().empty());
+  }
+}
+
 }  // namespace
 }  // namespace bp
