@@ -199,7 +199,16 @@ struct SceneLoader::Builder : public FieldContext {
                          (list.empty() ? "none" : list) + ")");
       }
       where_ = where;
-      std::string err = f->read(*comp, value, *this);
+      std::string err;
+      try {
+        err = f->read(*comp, value, *this);
+      } catch (const SceneError&) {
+        throw;
+      } catch (const std::exception& e) {
+        // A field reader that throws (a JSON accessor of the wrong type, a number it cannot
+        // convert) still gives the one error line.
+        err = e.what();
+      }
       if (!err.empty()) throw SceneError(where + ": " + err);
     }
   }
@@ -215,7 +224,14 @@ struct SceneLoader::Builder : public FieldContext {
         found = f.docRoot->find(f.path);
       else
         found = scene_.find(f.path);
-      std::string err = f.resolve(found);
+      std::string err;
+      try {
+        err = f.resolve(found);
+      } catch (const SceneError&) {
+        throw;
+      } catch (const std::exception& e) {
+        err = e.what();
+      }
       if (!err.empty()) throw SceneError(f.where + ": \"" + f.path + "\": " + err);
     }
     fixups_.clear();

@@ -3,11 +3,25 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "tests/common/temp_dir.h"
 #include "tests/core/recorder.h"
+
+// A field kind whose reader uses JSON accessors that throw on the wrong type.
+struct Careless {
+  std::string label;
+};
+template <>
+struct bp::FieldCodec<Careless> {
+  static std::string read(const nlohmann::json& j, Careless& out, bp::FieldContext&) {
+    out.label = j.at("label").get<std::string>();
+    return {};
+  }
+};
 
 enum class e_Mode { None = 0, TimerBased = 1, Crash = 2 };
 BP_ENUM_NAMES(e_Mode, {"None", 0}, {"TimerBased", 1}, {"Crash", 2});
@@ -35,6 +49,7 @@ class Everything : public Component {
   Recorder* script_rec = nullptr;
   std::vector<GameObject*> mg_many;
   std::string type;  // a field whose name is also the entry's "type" key
+  Careless careless;
 
   static void describe(TypeBuilder<Everything>& t) {
     t.field("mi_count", &Everything::mi_count)
@@ -50,7 +65,8 @@ class Everything : public Component {
         .field("mt_point", &Everything::mt_point)
         .field("script_rec", &Everything::script_rec)
         .field("mg_many", &Everything::mg_many)
-        .field("type", &Everything::type);
+        .field("type", &Everything::type)
+        .field("careless", &Everything::careless);
   }
 };
 
@@ -226,6 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LayerBeyondInt64",
                 R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})",
                 R"(object "A": field "layer": no layer)"},
+        BadCase{
+            "FieldReaderThrows",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "careless": {"label": 7}}]}]})",
+            R"(object "A" component "Everything" field "careless": [json.exception.type_error.302])"},
         // Prefabs that contain themselves, and nesting past the limit.
         BadCase{"PrefabContainsItself",
                 R"({"objects": [{"prefab": "prefabs/Self.json", "name": "P"}]})",
