@@ -1,6 +1,8 @@
 // The executable's command line, run as a player or tester would run it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -23,11 +25,12 @@ struct Outcome {
 // data folder is `dir`/default, so that a run that falls back to it writes where a test looks.
 // `shell` runs first in the same shell (limits, traps); with it, stderr comes through a pipe
 // (a file size limit would stop it reaching a file) and is read as both outputs.
+// `runner` goes before the executable (another user, ...).
 Outcome baypark(const std::string& args, const bp::testing::TempDir& dir,
-                const std::string& shell = "") {
+                const std::string& shell = "", const std::string& runner = "") {
   const std::string errFile = dir.file("stderr.txt");
   const std::string cmd = shell + "cd '" + dir.path() + "' && BAYPARK_DATA_DIR='" +
-                          dir.file("default") + "' '" + BAYPARK_EXE + "' " + args +
+                          dir.file("default") + "' " + runner + "'" + BAYPARK_EXE + "' " + args +
                           (shell.empty() ? " 2>'" + errFile + "'" : std::string(" 2>&1"));
   Outcome r{};
   FILE* p = popen(cmd.c_str(), "r");
@@ -228,6 +231,32 @@ TEST(CommandLine, PrefsChangesThatAreNotOnDiskExitOneWithOneLine) {
   }
   Outcome kept = baypark("--data-dir '" + dir.file("full") + "' prefs get cash", dir);
   EXPECT_EQ(kept.out, "1\n") << kept.err;
+}
+
+TEST(CommandLine, PrefsInAReadOnlyFolderReadsButExitsOneOnAChange) {
+  bp::testing::TempDir dir;
+  const std::string data = dir.file("data");
+  const std::string d = "--data-dir '" + data + "' prefs ";
+  ASSERT_EQ(baypark(d + "set cash int 40", dir).status, 0);
+  // Root ignores permission bits: run the game as the user "nobody", for whom the folder
+  // (root's, 0755) is read-only.
+  std::string runner;
+  if (geteuid() == 0) {
+    runner = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    chmod(dir.path().c_str(), 0755);
+    if (baypark("--help >/dev/null", dir, "", runner).status != 0)
+      GTEST_SKIP() << "the game cannot run as nobody here";
+  } else {
+    chmod(data.c_str(), 0555);
+  }
+  Outcome set = baypark(d + "set cash int 9", dir, "", runner);
+  Outcome get = baypark(d + "get cash", dir, "", runner);
+  chmod(data.c_str(), 0755);
+  EXPECT_EQ(set.status, 1) << set.err;
+  EXPECT_EQ(std::count(set.err.begin(), set.err.end(), '\n'), 1) << set.err;
+  EXPECT_NE(set.err.find("not saved"), std::string::npos) << set.err;
+  EXPECT_EQ(get.status, 0) << get.err;
+  EXPECT_EQ(get.out, "40\n") << "the saved progress is still read";
 }
 
 TEST(CommandLine, PrefsLookingNeverCreatesAStore) {
