@@ -180,7 +180,9 @@ TEST_P(BadSceneData, GivesOneClearErrorAndKeepsTheCurrentScene) {
   EXPECT_EQ(engine->activeScene().name(), "Boot") << "a bad scene must not half-load";
   ASSERT_EQ(logs.lines().size(), 1u) << logs.text();
   EXPECT_NE(logs.lines()[0].find(c.error), std::string::npos) << logs.lines()[0];
-  if (c.never) EXPECT_EQ(logs.lines()[0].find(c.never), std::string::npos) << logs.lines()[0];
+  if (c.never) {
+    EXPECT_EQ(logs.lines()[0].find(c.never), std::string::npos) << logs.lines()[0];
+  }
   EXPECT_TRUE(journal().empty()) << "nothing of the bad scene may wake up";
 }
 
