@@ -263,6 +263,20 @@ InputScript InputScript::load(const std::string& path) {
   std::stable_sort(out.begin(), out.end(), [](const ScriptAction& x, const ScriptAction& y) {
     return x.section != y.section ? x.section < y.section : x.time < y.time;
   });
+  // An included line due after the wait that ends its section would be played late.
+  for (const ScriptAction& wait : out) {
+    if (wait.verb != ScriptAction::Verb::Wait) continue;
+    for (const ScriptAction& a : out) {
+      if (a.section != wait.section || a.verb == ScriptAction::Verb::Wait || a.time <= wait.time)
+        continue;
+      InputScript bad;
+      bad.error = fmt::format(
+          "{}:{}: an included line is due at {} s, after this wait (at {} s) that ends its "
+          "section",
+          slash == std::string::npos ? path : path.substr(slash + 1), wait.line, a.time, wait.time);
+      return bad;
+    }
+  }
   s.actions = std::move(out);
   return s;
 }

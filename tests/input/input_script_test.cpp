@@ -183,6 +183,11 @@ TEST(InputScriptLoad, IncludedScriptsArePlayedFromTheIncludeLine) {
   EXPECT_EQ(s.actions[2].section, 1);
   EXPECT_DOUBLE_EQ(s.actions[3].time, 3.0);
 
+  write(main, "1 wait 5 scene Level\n2 include sub.txt\n2.5 wait 5 scene Next\n");
+  EXPECT_EQ(InputScript::load(main).error,
+            "main.txt:3: an included line is due at 3 s, after this wait (at 2.5 s) that ends "
+            "its section");
+  write(main, "1 wait 5 scene Level\n2 include sub.txt\n2.2 log between\n");
   write(sub, "0 wait 5 scene Level\n");
   EXPECT_EQ(InputScript::load(main).error,
             "sub.txt:1: an included script cannot wait or include (included at line 2)");
