@@ -10,11 +10,13 @@
 #include "engine/audio/audio_types.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
+#include "engine/net/http_client.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/device.h"
 #include "engine/platform/toasts.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
+#include "engine/render/runtime_images.h"
 #include "engine/tween/tween_types.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/pointer_driver.h"
@@ -87,6 +89,9 @@ GameRuntime::GameRuntime(RuntimeConfig config)
   if (config_.headless) input_->setScreenSize({1280.0f, 720.0f});
   engine_->addSystem(std::make_unique<bp::AudioSystem>(*engine_));
   engine_->addSystem(std::make_unique<bp::Toasts>(*engine_));
+  engine_->addSystem(std::make_unique<bp::HttpClient>());
+  images_ = std::make_unique<bp::RuntimeImages>();
+  engine_->provide<bp::RuntimeImages>(images_.get());
   bp::DeviceConfig dc;
   dc.online = !config_.offline;
   dc.launchBrowser = !config_.headless;

@@ -19,6 +19,7 @@ class StaticVariables;
 namespace bp {
 class Device;
 class InputScriptPlayer;
+class RuntimeImages;
 class Renderer;
 }  // namespace bp
 
@@ -87,6 +88,7 @@ class GameRuntime {
   std::unique_ptr<StaticVariables> state_;
   std::unique_ptr<bp::Device> device_;
   std::unique_ptr<RemoteHostSetting> configHost_;
+  std::unique_ptr<bp::RuntimeImages> images_;
   std::unique_ptr<bp::Engine> engine_;
   bp::Input* input_ = nullptr;
   bp::InputScriptPlayer* script_ = nullptr;

@@ -8,7 +8,8 @@ packages=(
   libbullet-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libopenal-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1 libgles-dev
-  libcurl4-openssl-dev libpugixml-dev
+  libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   clang libclang-rt-14-dev
 )

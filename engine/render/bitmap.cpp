@@ -30,27 +30,43 @@ void Bitmap::flipVertically() {
                      pixels_.begin() + static_cast<ptrdiff_t>(height_ - 1 - y) * width_);
 }
 
+namespace {
+bool fromSurface(SDL_Surface* s, Bitmap& out, const std::string& what, std::string* error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) {
+    if (error) *error = "cannot convert picture " + what + ": " + SDL_GetError();
+    return false;
+  }
+  out = Bitmap(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < out.height(); ++y)
+    std::memcpy(&out.pixels()[static_cast<size_t>(y) * static_cast<size_t>(out.width())],
+                static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<size_t>(out.width()) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+}  // namespace
+
 bool Bitmap::load(const std::string& path, std::string* error) {
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     if (error) *error = "cannot read picture \"" + path + "\": " + IMG_GetError();
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) {
-    if (error) *error = "cannot convert picture \"" + path + "\": " + SDL_GetError();
+  return fromSurface(s, *this, "\"" + path + "\"", error);
+}
+
+bool Bitmap::decode(const void* data, size_t size, std::string* error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    if (error) *error = std::string("not a picture: ") + IMG_GetError();
     return false;
   }
-  *this = Bitmap(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(&pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_)],
-                static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(width_) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
+  return fromSurface(s, *this, "(downloaded)", error);
 }
 
 bool Bitmap::savePng(const std::string& path, std::string* error) const {

@@ -34,6 +34,8 @@ class Bitmap {
   /// Loads a PNG (or any format SDL2_image reads). On failure returns false and sets `error`
   /// to a line naming the file.
   bool load(const std::string& path, std::string* error = nullptr);
+  /// Decodes a PNG or JPEG held in memory (a download). Any thread: touches no GL or window.
+  bool decode(const void* data, size_t size, std::string* error = nullptr);
   /// Writes a PNG; false with `error` on failure.
   bool savePng(const std::string& path, std::string* error = nullptr) const;
 

@@ -22,6 +22,7 @@
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
+#include "engine/render/runtime_images.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/painter2d.h"
 #include "engine/render/render_settings.h"
@@ -625,6 +626,7 @@ std::unique_ptr<Renderer> Renderer::create(Engine& engine, const RendererDef& de
   auto window = Window::open(d.window, error);
   if (!window) return nullptr;
   std::unique_ptr<Renderer> r(new Renderer(engine, d, std::move(window)));
+  r->impl_->textures.setRuntimeImages(engine.service<RuntimeImages>());
   if (!r->impl_->init(r->window_->es(), std::max(d.shadowMapSize, 256), error)) {
     error = "renderer: " + error;
     return nullptr;

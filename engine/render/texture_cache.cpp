@@ -1,6 +1,7 @@
 #include "engine/render/texture_cache.h"
 
 #include "engine/core/log.h"
+#include "engine/render/runtime_images.h"
 
 namespace bp {
 
@@ -69,6 +70,9 @@ const GpuTexture& TextureCache::get(const std::string& name) {
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second;
   Bitmap b = builtinTexture(key);
+  if (b.empty() && runtime_ && key.rfind("@net/", 0) == 0) {
+    if (const Bitmap* picture = runtime_->find(key)) b = *picture;
+  }
   if (b.empty()) {
     std::string error;
     if (!b.load(assetDir_ + "/" + key, &error)) {

@@ -30,11 +30,14 @@ class TextureCache {
   /// Texture `name` ("" = white). Paths are relative to the asset folder.
   const GpuTexture& get(const std::string& name);
   const GpuTexture& white() { return get("@white"); }
+  /// Pictures made at run time ("@net/N" names); nullptr: none.
+  void setRuntimeImages(const class RuntimeImages* images) { runtime_ = images; }
   /// Uploads a bitmap as a new texture owned by the caller.
   static GpuTexture upload(const Bitmap& b, bool repeat, bool mipmaps);
 
  private:
   std::string assetDir_;
+  const RuntimeImages* runtime_ = nullptr;
   std::map<std::string, GpuTexture, std::less<>> textures_;
 };
 

@@ -6,7 +6,9 @@
 #include "game/monetisation/ad_overlay.h"
 #include "game/monetisation/callbacks_controller.h"
 #include "game/monetisation/coins_added_pop_up.h"
+#include "game/monetisation/lc_more_games.h"
 #include "game/monetisation/web_view_controller.h"
+#include "game/monetisation/xml_reader.h"
 
 void registerMonetisationTypes(bp::TypeRegistry& types) {
   types.add<AdManager>("AdManager");
@@ -15,4 +17,6 @@ void registerMonetisationTypes(bp::TypeRegistry& types) {
   types.add<CallbacksController>("CallbacksController");
   types.add<CoinsAddedPopUp>("CoinsAddedPopUp");
   types.add<WebViewController>("WebViewController");
+  types.add<XMLReader>("XMLReader");
+  types.add<LCMoreGames>("LCMoreGames");
 }

@@ -1,0 +1,94 @@
+// HttpClient: asynchronous GET of texts and images over http, https and file addresses.
+//
+// An engine system (GameRuntime adds one; reach it as engine.service<bp::HttpClient>()). get()
+// returns at once; the transfer runs on a worker thread and its result is handed to the
+// callback on the main thread, at the start of a later frame (never inside get()). Every request
+// has a connect time-out, a total time-out and a size cap, so a stalled or endless host can never
+// hold a request (or memory) past them; a body over the cap ends the transfer with an error.
+// Redirects are followed (at most 3) to http and https only. A `process` function, when given,
+// runs on the worker with the body (decoding an image off the main thread) and its result comes
+// back in HttpResult::decoded.
+//
+// Destroying the client (the engine going away) stops every transfer within a fraction of a
+// second and drops the callbacks not yet delivered. Main thread only, except `process`.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace bp {
+
+struct HttpResult {
+  /// True when the body arrived whole (status 200..299, or a file that was read).
+  bool ok = false;
+  /// HTTP status (0 for file addresses and transport errors).
+  long status = 0;
+  std::string body;
+  /// What went wrong, for the log ("HTTP 404", "body larger than 1048576 bytes", "timed out").
+  std::string error;
+  /// The result of the request's `process` function (nullptr when none or it failed).
+  std::shared_ptr<void> decoded;
+};
+
+struct HttpRequest {
+  static constexpr size_t kDocumentCap = 1u << 20;  // 1 MiB
+  static constexpr size_t kImageCap = 8u << 20;     // 8 MiB
+
+  std::string url;
+  /// Largest body accepted (bytes).
+  size_t maxBytes = kDocumentCap;
+  /// Seconds to reach the host, and for the whole transfer.
+  double connectTimeout = 5.0;
+  double totalTimeout = 15.0;
+  /// Runs on the worker with the body when the transfer succeeded; sets `error` and returns
+  /// nullptr to fail the request.
+  std::function<std::shared_ptr<void>(const std::string& body, std::string& error)> process;
+};
+
+class HttpClient : public EngineSystem {
+ public:
+  using Callback = std::function<void(HttpResult)>;
+
+  /// `workers` transfers run at once.
+  explicit HttpClient(int workers = 2);
+  ~HttpClient() override;
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  /// Starts a GET; `done` runs on the main thread in a later frame.
+  void get(HttpRequest request, Callback done);
+  /// Requests started and not yet delivered.
+  int pending() const { return pending_; }
+
+  /// Delivers finished requests (called by the engine at the start of each frame).
+  void beginFrame() override;
+
+ private:
+  struct Job {
+    HttpRequest request;
+    Callback done;
+    HttpResult result;
+  };
+  void work();
+  void transfer(Job& job);
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::unique_ptr<Job>> queue_;
+  std::vector<std::unique_ptr<Job>> finished_;
+  std::vector<std::thread> threads_;
+  std::atomic<bool> stopping_{false};
+  int pending_ = 0;
+};
+
+}  // namespace bp

@@ -1,0 +1,331 @@
+#include "game/monetisation/config_document.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!s.empty() && space(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && space(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool validUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    const unsigned c = *p;
+    int n = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      n = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p <= n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
+        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    p += n + 1;
+  }
+  return true;
+}
+
+bool plainText(std::string_view s) {
+  for (unsigned char c : s)
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+  return true;
+}
+
+// Loads the document; refuses DOCTYPEs, non-UTF-8 bytes and a root of another name.
+bool loadDocument(std::string_view xml, const char* rootName, pugi::xml_document& doc,
+                  pugi::xml_node& root, std::string& error) {
+  if (!validUtf8(xml)) {
+    error = "the document is not valid UTF-8";
+    return false;
+  }
+  const unsigned flags = pugi::parse_default | pugi::parse_doctype;
+  const pugi::xml_parse_result r =
+      doc.load_buffer(xml.data(), xml.size(), flags, pugi::encoding_utf8);
+  if (!r) {
+    error = std::string(r.description()) + " at byte " + std::to_string(r.offset);
+    return false;
+  }
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_doctype) {
+      error = "a DOCTYPE is not allowed";
+      return false;
+    }
+  root = doc.document_element();
+  if (std::string_view(root.name()) != rootName) {
+    error =
+        "the root element is \"" + std::string(root.name()) + "\", expected \"" + rootName + "\"";
+    return false;
+  }
+  return true;
+}
+
+std::string where(const char* element, const std::string& attribute) {
+  return "element \"" + std::string(element) + "\" attribute \"" + attribute + "\": ";
+}
+
+// Reads an attribute's text from a direct child of `root`.
+bool text(pugi::xml_node root, const char* element, const std::string& attribute, std::string& out,
+          std::string& error) {
+  pugi::xml_node e = root.child(element);
+  if (!e) {
+    error = "element \"" + std::string(element) + "\" is missing";
+    return false;
+  }
+  pugi::xml_attribute a = e.attribute(attribute.c_str());
+  if (!a) {
+    error = where(element, attribute) + "missing";
+    return false;
+  }
+  out = a.value();
+  if (!plainText(out)) {
+    error = where(element, attribute) + "control characters in the value";
+    return false;
+  }
+  return true;
+}
+
+bool list(pugi::xml_node root, const char* element, const char* attribute, std::vector<int>& out,
+          std::string& error) {
+  std::string value;
+  if (!text(root, element, attribute, value, error)) return false;
+  if (!ParseIntList(value, out, error)) {
+    error = where(element, attribute) + error;
+    return false;
+  }
+  return true;
+}
+
+bool integer(pugi::xml_node root, const char* element, const char* attribute, int& out,
+             std::string& error) {
+  std::string value;
+  if (!text(root, element, attribute, value, error)) return false;
+  if (!ParseConfigInt(value, out, error)) {
+    error = where(element, attribute) + error;
+    return false;
+  }
+  return true;
+}
+
+bool seconds(pugi::xml_node root, const char* element, const char* attribute, float& out,
+             std::string& error) {
+  std::string value;
+  if (!text(root, element, attribute, value, error)) return false;
+  if (!ParseConfigSeconds(value, out, error)) {
+    error = where(element, attribute) + error;
+    return false;
+  }
+  return true;
+}
+
+bool pushIds(std::string_view value, PushIds& out, std::string& error) {
+  const size_t bar = value.find('_');
+  if (bar == std::string_view::npos) {
+    error = "expected two ids joined by \"_\", got \"" + std::string(value) + "\"";
+    return false;
+  }
+  out.pushAppId = std::string(value.substr(0, bar));
+  out.projectId = std::string(value.substr(bar + 1));
+  return true;
+}
+
+}  // namespace
+
+bool ParseConfigInt(std::string_view text, int& out, std::string& error) {
+  std::string_view s = trim(text);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty() || s.front() == '+') {
+    error = "\"" + std::string(text) + "\" is not a whole number";
+    return false;
+  }
+  int v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    error = "\"" + std::string(text) + "\" is outside the 32-bit range";
+    return false;
+  }
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+    error = "\"" + std::string(text) + "\" is not a whole number";
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool ParseConfigSeconds(std::string_view text, float& out, std::string& error) {
+  std::string_view s = trim(text);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  float v = 0.0f;
+  std::from_chars_result r{s.data(), std::errc::invalid_argument};
+  if (!s.empty() && s.front() != '+')
+    r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) {
+    error = "\"" + std::string(text) + "\" is not a number of seconds";
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool ParseIntList(std::string_view text, std::vector<int>& out, std::string& error) {
+  std::vector<int> values;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = text.find('_', start);
+    const std::string_view piece =
+        text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    int v = 0;
+    if (trim(piece).empty()) {
+      error = "empty piece in the list \"" + std::string(text) + "\"";
+      return false;
+    }
+    if (!ParseConfigInt(piece, v, error)) {
+      error = "piece " + std::to_string(values.size() + 1) + " of \"" + std::string(text) +
+              "\": " + error;
+      return false;
+    }
+    values.push_back(v);
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  out = std::move(values);
+  return true;
+}
+
+bool ParseCommonConfig(std::string_view xml, CommonConfig& c, std::string& error) {
+  pugi::xml_document doc;
+  pugi::xml_node root;
+  if (!loadDocument(xml, "GameData", doc, root, error)) return false;
+  c = CommonConfig{};
+  if (!list(root, "PopUpLvls", "RateInLvls", c.RatingPopInLevels, error)) return false;
+  if (!list(root, "PopUpLvls", "ShareInLvls", c.SharingPopInLevels, error)) return false;
+  if (!integer(root, "Coins", "RateCoins", c.RateCoins, error)) return false;
+  if (!integer(root, "Coins", "ShareCoins", c.ShareCoins, error)) return false;
+  if (!list(root, "AdType", "RotationType", c.RotationAdsList, error)) return false;
+  if (!list(root, "AdType", "RotationRewardType", c.RotationVideoAdsList, error)) return false;
+  if (!text(root, "Desc", "RateDesc", c.RateDesc, error)) return false;
+  if (!text(root, "Desc", "ShareDesc", c.ShareDesc, error)) return false;
+  if (!seconds(root, "Addelay", "lcaddelay", c.LcAdDelay, error)) return false;
+  if (!seconds(root, "Addelay", "lfaddelay", c.LfAdDelay, error)) return false;
+  if (!seconds(root, "Addelay", "prelfdelay", c.PreLfAdDelay, error)) return false;
+  if (!seconds(root, "Addelay", "upldelay", c.LsAdDelay, error)) return false;
+  if (!integer(root, "Addelay", "Addelay", c.AdDelay, error)) return false;
+  if (!text(root, "shareLink", "urlFB", c.ShareUrl, error)) return false;
+  if (!list(root, "AdIn", "pages", c.pages, error)) return false;
+  if (c.pages.size() > 6) {
+    error = where("AdIn", "pages") + std::to_string(c.pages.size()) +
+            " pieces, at most 6 page switches";
+    return false;
+  }
+  if (root.child("Notification")) {
+    std::string value;
+    if (!text(root, "Notification", "onesignal", value, error)) return false;
+    PushIds ids;
+    if (!pushIds(value, ids, error)) {
+      error = where("Notification", "onesignal") + error;
+      return false;
+    }
+    c.push = ids;
+  }
+  if (pugi::xml_node mg = root.child("moregames")) {
+    c.hasMoreGames = true;
+    for (int i = 1; i <= 10; ++i) {
+      const std::string name = "mgImgLink" + std::to_string(i);
+      if (!mg.attribute(name.c_str())) continue;
+      std::string value;
+      if (!text(root, "moregames", name, value, error)) return false;
+      c.MgImgLinkList.push_back(value);
+    }
+    for (size_t i = 1; i <= c.MgImgLinkList.size(); ++i) {
+      const std::string name = "mgLinkto" + std::to_string(i);
+      if (!mg.attribute(name.c_str())) continue;
+      std::string value;
+      if (!text(root, "moregames", name, value, error)) return false;
+      c.MgLinkToList.push_back(value);
+    }
+  }
+  if (root.child("DesktopAds")) {
+    std::string value;
+    if (!text(root, "DesktopAds", "networks", value, error)) return false;
+    c.desktopAds = value;
+  }
+  return true;
+}
+
+bool ParseMenuAdConfig(std::string_view xml, std::string_view packageId, MenuAdConfig& m,
+                       std::string& error) {
+  pugi::xml_document doc;
+  pugi::xml_node root;
+  if (!loadDocument(xml, "games", doc, root, error)) return false;
+  m = MenuAdConfig{};
+  pugi::xml_node chosen;
+  for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element && std::string_view(n.name()) == packageId) {
+      chosen = n;
+      m.ownElement = true;
+      break;
+    }
+  if (!chosen) chosen = root.child("common");
+  if (!chosen) {
+    error = "neither an element \"" + std::string(packageId) + "\" nor \"common\"";
+    return false;
+  }
+  const char* element = chosen.name();
+  struct Attr {
+    const char* name;
+    std::string* out;
+  } attrs[] = {{"mimg", &m.MenuAdImgLink},
+               {"linkto", &m.MenuAdLinkTo},
+               {"MgLink", &m.MgLink},
+               {"exitLink", &m.ExitLink}};
+  for (const Attr& a : attrs) {
+    pugi::xml_attribute at = chosen.attribute(a.name);
+    if (!at) {
+      error = where(element, a.name) + "missing";
+      return false;
+    }
+    *a.out = at.value();
+    if (!plainText(*a.out)) {
+      error = where(element, a.name) + "control characters in the value";
+      return false;
+    }
+  }
+  if (m.ownElement)
+    if (pugi::xml_attribute at = chosen.attribute("onesignal")) {
+      PushIds ids;
+      if (!pushIds(at.value(), ids, error)) {
+        error = where(element, "onesignal") + error;
+        return false;
+      }
+      m.push = ids;
+    }
+  return true;
+}
