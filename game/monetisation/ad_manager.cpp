@@ -325,6 +325,12 @@ void dispatchVideo(int code) {
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback callback) {
   bp::log::info("------------ ShowRewardVideoWithCallback Ad ----------- AdIndexAtVideoRAdsList={}",
                 AdIndexAtVideoRAdsList);
+  // A video on screen keeps its caller: a request made meanwhile is dropped whole instead of
+  // taking over the outcome of the video that is playing.
+  if (AdController::instance && AdController::instance->videoOnScreen()) {
+    bp::log::info("------------ a rewarded video is on screen; request ignored");
+    return;
+  }
   RewardSuccessEvent = std::move(callback);
   const auto& list = RotationVideoAdsList;
   if (AdIndexAtVideoRAdsList < 0 || list.empty() ||
