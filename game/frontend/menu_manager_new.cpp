@@ -10,6 +10,7 @@
 #include "game/core/cash.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/menu_cash_display.h"
+#include "game/frontend/settings_page.h"
 #include "game/frontend/sound/sound_manager.h"
 #include "game/gameplay/scene_change.h"
 #include "game/hud/ui_handler.h"
@@ -118,6 +119,7 @@ void MenuManager_New::start() {
     }
     FirstRunDefaults(*prefs);
   }
+  SettingsPage::ApplyDisplaySettings(engine());
   sv.enum_MenuState = e_MenuState::Menu;
   MenuIn();
   if (prefs) OfferPage(*prefs);

@@ -8,7 +8,8 @@
 //      level 1 and car 1 are selected and "Game_Theme_1" is opened through the loading screen;
 //      the rest of the start-up still runs in this frame;
 //   3. FirstRunDefaults: every saved entry the game needs is written, each only when absent;
-//   4. the menu state becomes Menu and the menu page is shown;
+//   4. the player's display settings are applied (SettingsPage::ApplyDisplaySettings), the menu
+//      state becomes Menu and the menu page is shown;
 //   5. the offer page (unlock a car by watching videos) on every second start-up once a level
 //      has ended, as long as the garage has not been visited in this run (canDisplayAd); its
 //      close button appears 5 seconds after start-up;

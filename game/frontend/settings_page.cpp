@@ -64,9 +64,20 @@ void SettingsPage::describe(bp::TypeBuilder<SettingsPage>& t) {
 }
 
 void SettingsPage::onEnable() {
-  const bp::Prefs* prefs = prefsOf(engine());
-  if (!prefs) return;
+  // The page's widgets are enabled after this component: a toggle group that finds none of its
+  // toggles on while they come up switches one on and reports it. Nothing is saved until the
+  // widgets have been set from the store, at the end of this frame.
   loading_ = true;
+}
+
+void SettingsPage::lateUpdate() {
+  if (loading_) loadWidgets();
+}
+
+void SettingsPage::loadWidgets() {
+  const bp::Prefs* prefs = prefsOf(engine());
+  loading_ = prefs != nullptr;
+  if (!prefs) return;
   if (mSlider_music) mSlider_music->setValue(PlayerSettings::MusicVolume(*prefs), false);
   if (mSlider_effects) mSlider_effects->setValue(PlayerSettings::EffectsVolume(*prefs), false);
   if (mToggle_fullScreen) {

@@ -7,7 +7,8 @@
 // confirmed, it deletes what the player has earned (cash, cars, levels, stars, video counts),
 // writes the first-run values again and keeps the settings and the daily-bonus streak.
 //
-// When the page becomes enabled its widgets are set from the store without firing their events.
+// When the page becomes enabled its widgets are set from the store (at the end of that frame,
+// once they are all up) without firing their events.
 // Put it on the page's root object. Main thread only.
 #pragma once
 
@@ -66,8 +67,10 @@ class SettingsPage : public bp::Component {
 
  protected:
   void onEnable() override;
+  void lateUpdate() override;
 
  private:
+  void loadWidgets();
   void saveChoice(const std::vector<bp::Toggle*>& toggles, const std::string& key);
   bool loading_ = false;
 };

@@ -12,8 +12,8 @@
 #include "game/frontend/sound/sound_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/scene_change.h"
-#include "game/monetisation/ad_manager.h"
 #include "game/hud/ui_handler.h"
+#include "game/monetisation/ad_manager.h"
 
 namespace {
 

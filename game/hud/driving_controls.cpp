@@ -6,18 +6,25 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/store/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/core/player_settings.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gear_toggles_ui.h"
 #include "game/hud/hold_button.h"
+#include "game/hud/steering_wheel.h"
 #include "game/hud/ui_handler.h"
 
 namespace {
 
 bool held(const HoldButton* b) {
   return b && b->isActiveAndEnabled() && b->isHeld();
+}
+
+bool wheelHeld(const SteeringWheel* w) {
+  return w && w->isActiveAndEnabled() && w->isHeld();
 }
 
 bool showing(const bp::Button* b) {
@@ -31,6 +38,7 @@ void DrivingControls::describe(bp::TypeBuilder<DrivingControls>& t) {
       .field("mg_brake", &DrivingControls::mg_brake)
       .field("mg_steerLeft", &DrivingControls::mg_steerLeft)
       .field("mg_steerRight", &DrivingControls::mg_steerRight)
+      .field("mg_steeringWheel", &DrivingControls::mg_steeringWheel)
       .field("mt_gearToggles", &DrivingControls::mt_gearToggles)
       .field("mg_resetButton", &DrivingControls::mg_resetButton)
       .field("mg_videoResetButton", &DrivingControls::mg_videoResetButton)
@@ -43,11 +51,13 @@ DriveInputs DrivingControls::touchInputs() const {
   in.throttle = held(mg_gas) ? 1.0f : 0.0f;
   in.brake = held(mg_brake) ? 1.0f : 0.0f;
   in.steer = (held(mg_steerRight) ? 1.0f : 0.0f) - (held(mg_steerLeft) ? 1.0f : 0.0f);
+  if (wheelHeld(mg_steeringWheel)) in.steer = mg_steeringWheel->steer();
   return in;
 }
 
 bool DrivingControls::anyTouchHeld() const {
-  return held(mg_gas) || held(mg_brake) || held(mg_steerLeft) || held(mg_steerRight);
+  return held(mg_gas) || held(mg_brake) || held(mg_steerLeft) || held(mg_steerRight) ||
+         wheelHeld(mg_steeringWheel);
 }
 
 bp::CarController* DrivingControls::car() const {
@@ -72,6 +82,16 @@ void DrivingControls::awake() {
     });
     gearListeners_.emplace_back(t, id);
   }
+}
+
+void DrivingControls::start() {
+  // The steering control the player chose on the settings page: the wheel or the two buttons.
+  if (!mg_steeringWheel) return;
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  const bool wheel = prefs && PlayerSettings::Steering(*prefs) == SteeringControl::Wheel;
+  mg_steeringWheel->gameObject().setActive(wheel);
+  if (mg_steerLeft) mg_steerLeft->gameObject().setActive(!wheel);
+  if (mg_steerRight) mg_steerRight->gameObject().setActive(!wheel);
 }
 
 void DrivingControls::onDestroy() {

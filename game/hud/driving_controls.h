@@ -8,7 +8,8 @@
 // at its own steering speed, so a tap makes a small correction and a hold a full-lock turn.
 // Buttons rather than a wheel: parking is driven almost all at full lock or straight, a thumb
 // finds a big button without looking away from the car, and lifting it straightens the wheels;
-// a wheel needs the thumb to hold an angle and would cover a corner of the view.
+// a wheel needs the thumb to hold an angle and would cover a corner of the view. Players who
+// prefer a wheel choose it on the settings page (SteeringWheel replaces the two buttons).
 // While no touch control is held the car reads the keyboard itself (CarController::readInput);
 // while one is, this component drives the car's inputs, the keyboard still adding to them.
 //
@@ -40,6 +41,7 @@ class CarController;
 class Toggle;
 }  // namespace bp
 class HoldButton;
+class SteeringWheel;
 
 /// The inputs a car gets in one step (throttle and brake 0..1, steering -1..1).
 struct DriveInputs {
@@ -55,6 +57,9 @@ class DrivingControls : public bp::Component {
   HoldButton* mg_brake = nullptr;
   HoldButton* mg_steerLeft = nullptr;
   HoldButton* mg_steerRight = nullptr;
+  /// The on-screen steering wheel shown instead of the two steering buttons when the player
+  /// chose it on the settings page (PlayerSettings::Steering, read when the level starts).
+  SteeringWheel* mg_steeringWheel = nullptr;
   /// The gear selector's toggles by gear number: drive ("0"), park ("1"), reverse ("2").
   std::vector<bp::Toggle*> mt_gearToggles;
   /// The free reset button and the reset-by-video button (one of them shows).
@@ -76,6 +81,7 @@ class DrivingControls : public bp::Component {
 
  protected:
   void awake() override;
+  void start() override;
   void update() override;
   void fixedUpdate() override;
   void onDisable() override;

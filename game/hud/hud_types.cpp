@@ -7,6 +7,7 @@
 #include "game/hud/level_win_tween.h"
 #include "game/hud/pause_ui_tween.h"
 #include "game/hud/speed_readout.h"
+#include "game/hud/steering_wheel.h"
 #include "game/hud/ui_handler.h"
 
 void registerHudTypes(bp::TypeRegistry& types) {
@@ -17,4 +18,5 @@ void registerHudTypes(bp::TypeRegistry& types) {
   types.add<DrivingControls>("DrivingControls");
   types.add<HoldButton>("HoldButton");
   types.add<SpeedReadout>("SpeedReadout");
+  types.add<SteeringWheel>("SteeringWheel");
 }

@@ -40,7 +40,7 @@ class FixedCalendar : public LocalCalendar {
 };
 
 class MenuTest : public ::testing::Test {
- protected:
+ public:
   /// A new run of the application on the test's data folder (saved progress carries over).
   void newRun(bool ads = true) {
     testing::HarnessOptions h;

@@ -53,6 +53,9 @@ struct HudOptions {
   int cash = 0;
   /// Install the advert scheduler's double.
   bool ads = true;
+  /// The player's settings-page choices saved before the scene opens (-1: none saved).
+  int steering = -1;
+  int camera = -1;
 };
 
 inline constexpr const char* kHudFixtureDir = BAYPARK_TEST_DIR "/hud/fixtures";
@@ -70,6 +73,8 @@ class HudTest : public ::testing::Test {
     registerRouterTypes(engine().types());
     prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     if (o.cash) prefs().setInt(StaticVariables::sv_iprefMoneyEarned, o.cash);
+    if (o.steering >= 0) prefs().setInt("SettingsSteering", o.steering);
+    if (o.camera >= 0) prefs().setInt("SettingsCamera", o.camera);
     sv().sv_ilevelSelected = o.level;
     sv().currentVehicleNum = o.car;
     if (o.ads) ads = engine().keepAliveScene().createObject("AdDouble").addComponent<AdDouble>();
