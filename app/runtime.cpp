@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/save_notice.h"
+#include "engine/anim/anim_types.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/log.h"
@@ -31,6 +32,7 @@
 #include "game/gameplay/car_control_cs.h"
 #include "game/gameplay/gameplay_types.h"
 #include "game/garage/garage_types.h"
+#include "game/gameplay/props/props_types.h"
 #include "game/hud/hud_types.h"
 #include "game/levels/levels_types.h"
 #include "game/monetisation/monetisation_types.h"
@@ -47,6 +49,7 @@ void registerAllTypes(bp::TypeRegistry& types) {
   bp::registerCoreTypes(types);
   bp::registerRenderTypes(types);
   bp::registerTweenTypes(types);
+  bp::registerAnimTypes(types);
   bp::registerAudioTypes(types);
   bp::registerUiTypes(types);
   bp::registerPhysicsTypes(types);
@@ -54,6 +57,7 @@ void registerAllTypes(bp::TypeRegistry& types) {
   registerGameCoreTypes(types);
   registerSoundTypes(types);
   registerGameplayTypes(types);
+  registerPropTypes(types);
   registerCarControlTypes(types);
   registerCameraTypes(types);
   registerHudTypes(types);

@@ -41,6 +41,9 @@ class GameObject {
   std::string tag = "Untagged";
   /// Layer index 0..31 (names live in the engine's layer table).
   int layer = 0;
+  /// The prefab file (relative to the asset folder) this object was placed from; empty for an
+  /// object written out in its scene or created in code. Copies of it are made from this file.
+  std::string prefab;
 
   Scene& scene() const { return *scene_; }
   Transform& transform() { return transform_; }

@@ -84,6 +84,7 @@ struct SceneLoader::Builder : public FieldContext {
       prefabChain_.pop_back();
       prefabNames_.pop_back();
       obj->setName(name);
+      obj->prefab = prefab;
     } else {
       obj = &scene_.createObject(name, parent);
       if (selfRoot) docRoot = obj;
@@ -327,6 +328,7 @@ GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, Ga
   try {
     root =
         &b.object(doc, parent, nullptr, prefab, parent ? parent->path() : std::string(), 0, true);
+    root->prefab = prefab;
     b.resolveAll();
   } catch (const SceneError&) {
     // Nothing was awakened: drop whatever was built.

@@ -1,0 +1,28 @@
+// CarAtLc: a trigger that throws the player's car towards a point. Whenever the car enters it,
+// dir := position of lcPoint - position of this prop, and the current player car's rigid body
+// (GameManager's mg_playerCarArray[sv_iselectedCar]) gets an impulse of dir × 2000 (N·s): a
+// prop 10 m from its point gives 20000 N·s towards it. Fires on every entry; does nothing
+// without a lcPoint, a level controller or a car body.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/physics_events.h"
+
+class CarAtLc : public bp::Component, public bp::TriggerListener {
+ public:
+  /// Newton-seconds of impulse per metre between the prop and its point.
+  static constexpr float kImpulsePerMetre = 2000.0f;
+
+  /// The point the car is thrown towards.
+  bp::GameObject* lcPoint = nullptr;
+  /// The last push direction (metres, world): lcPoint - this prop.
+  bp::Vec3 dir{0.0f};
+
+  static void describe(bp::TypeBuilder<CarAtLc>& t) {
+    t.field("lcPoint", &CarAtLc::lcPoint).field("dir", &CarAtLc::dir);
+  }
+
+  void onTriggerEnter(bp::Collider& other) override;
+};

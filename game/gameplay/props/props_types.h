@@ -1,0 +1,11 @@
+// Registration of the level props' component types for scene data.
+#pragma once
+
+namespace bp {
+class TypeRegistry;
+}
+
+/// Registers DoorOpen, BarrelController, PushCar, CarAtLc, BreakTrigger, CraneOperator,
+/// ColidBridge, ChopperGoUp, PlaneController, BezierController, BallSpawner, Rotate,
+/// ObjectRotateTo, RotateObject and MaterialOffsetChange.
+void registerPropTypes(bp::TypeRegistry& types);
