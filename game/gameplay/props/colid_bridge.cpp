@@ -12,7 +12,6 @@ bool ColidBridge::isHeavyCar(int car) {
 }
 
 void ColidBridge::start() {
-  _instance.set(this);
   initialPos = transform().position();
   pz_iniziale = initialPos.y;
   body_ = gameObject().getComponent<bp::RigidBody>();
@@ -24,7 +23,7 @@ void ColidBridge::start() {
   body_->constantForce = bp::Vec3(0.0f);
   body_->setUseGravity(false);
   body_->setKinematic(true);  // held at its start until the car drives on
-  if (isHeavyCar(StaticVariables::sv_iselectedCar)) {
+  if (isHeavyCar(StaticVariables::of(engine()).sv_iselectedCar)) {
     body_->setMass(kHeavyMass);
     bp::log::error("container mass::{}", body_->mass);
   }

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/physics_events.h"
@@ -26,7 +26,7 @@ class RigidBody;
 
 class ColidBridge : public bp::Component, public bp::TriggerListener {
  public:
-  static inline bp::LiveRef<ColidBridge> _instance;
+  static inline bp::LiveInstance<ColidBridge> _instance;
   /// Kilograms of the bridge under a heavy car.
   static constexpr float kHeavyMass = 2500.0f;
   /// Seconds after a collider leaves before the bridge is put back.

@@ -32,8 +32,8 @@ class Props : public ::testing::Test {
     testing::HarnessOptions h;
     h.sceneFolders = {BAYPARK_TEST_DIR "/gameplay/props/scenes"};
     game = std::make_unique<testing::GameHarness>(h);
-    StaticVariables::currentVehicleNum = car;
-    StaticVariables::sv_iselectedCar = car;
+    game->state().currentVehicleNum = car;
+    game->state().sv_iselectedCar = car;
     ASSERT_TRUE(game->open("PropsFixture")) << game->log().text();
     game->advance(0.1);
   }
