@@ -10,6 +10,7 @@
 #include "app/output_files.h"
 #include "app/prefs_command.h"
 #include "app/runtime.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/render/renderer.h"
@@ -17,17 +18,18 @@
 
 namespace {
 
-// Real-time frames, at most 60 a second, until the game quits (or `seconds` of real time pass).
+// Real-time frames of 1/60 s (FramePacer: the same frames a headless run plays, so a script
+// drives the same way in a window), until the game quits (or `seconds` of game time pass).
 void runWindowed(bp::Engine& engine, std::optional<double> seconds) {
   using clock = std::chrono::steady_clock;
   const auto frame = std::chrono::microseconds(16667);
+  bp::FramePacer pacer(engine);
+  pacer.tick(engine.config().headlessFrameStep);
   auto last = clock::now();
-  engine.step(1.0f / 60.0f);
   while (!engine.quitRequested() && (!seconds || engine.time().unscaledTime < *seconds)) {
     const auto now = clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
+    pacer.tick(std::chrono::duration<double>(now - last).count());
     last = now;
-    engine.step(std::min(dt, 0.1f));
     const auto spent = clock::now() - now;
     if (spent < frame) std::this_thread::sleep_for(frame - spent);
   }

@@ -263,7 +263,7 @@ std::vector<Scene*> Engine::liveScenes() {
   return out;
 }
 
-void Engine::step(float dt) {
+void Engine::step(float dt, bool render) {
   inFrame_ = true;
   advanceAsync();
   activatePending();
@@ -299,7 +299,7 @@ void Engine::step(float dt) {
     s->runUpdate();
   for (Scene* s : liveScenes())
     s->runLateUpdate();
-  if (!config_.headless)
+  if (!config_.headless && render)
     for (size_t i = 0; i < systems_.size(); ++i)
       systems_[i]->render();
   for (size_t i = 0; i < systems_.size(); ++i)

@@ -115,7 +115,9 @@ class Engine {
   /// \name Frames
   ///@{
   /// Runs one frame of `dt` real seconds (headless: pass nothing for the fixed frame step).
-  void step(float dt = -1.0f);
+  /// `render` false skips the systems' render hooks for this frame (a FramePacer catching up
+  /// draws only the last of its frames); everything else runs as in any frame.
+  void step(float dt = -1.0f, bool render = true);
   /// Runs frames of the headless step until `seconds` of unscaled time have passed.
   void advance(double seconds);
   /// Requested by game code (quit button); the app's loop ends.

@@ -1,12 +1,13 @@
-// Level 1 in a real 1280×720 window: mid-drive the lit asphalt, the car behind which the camera
+// Levels in a real 1280×720 window: mid-drive the lit asphalt, the car behind which the camera
 // rides and the HUD (timer at the top, pedals bottom right) are drawn where they belong, and once
-// the car is parked the level-complete card covers the middle of the view. Needs a display: run
+// the script has parked the car the level-complete card covers the middle of the view; a script
+// on a machine too slow for 60 pictures a second drives as it does headless. Needs a display: run
 // under `xvfb-run -a -s "-screen 0 1280x720x24"`; without one the tests are skipped. Screenshots go
 // to $BAYPARK_SCREENSHOT_DIR (default: the working folder) as level_1_drive.png and
 // level_1_result.png.
 //
-// Frames are 1/15 s (software rendering is slow); the drive then differs a little from the
-// headless replay, so the result shot parks the car by hand instead of waiting for the script.
+// Pictures come every 1/15 s (software rendering is slow); the FramePacer runs the game's 1/60 s
+// frames between them, as the game's window loop does.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/runtime.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
@@ -57,24 +59,36 @@ class LevelWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  /// Opens level `level` with car `car` in a 1280x720 window, its committed script playing.
+  void start(int level, int car) {
     baypark::RuntimeConfig rc;
     rc.dataDir = temp_.path();
     rc.headless = false;
-    rc.scriptFile = BAYPARK_ASSET_DIR "/scripts/levels/1.txt";
+    rc.scriptFile = scriptOf(level);
     runtime_ = std::make_unique<baypark::GameRuntime>(rc);
     std::string error;
     if (!runtime_->openWindow(error)) GTEST_SKIP() << "no OpenGL window: " << error;
     TypeRegistry& types = runtime_->engine().types();
     if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
     runtime_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
-    LevelStart start{.level = "1", .car = "1"};
+    LevelStart start{.level = std::to_string(level), .car = std::to_string(car)};
     ASSERT_TRUE(startLevel(runtime_->engine(), start, error)) << error;
+    pacer_ = std::make_unique<FramePacer>(engine());
+  }
+  static std::string scriptOf(int level) {
+    return BAYPARK_ASSET_DIR "/scripts/levels/" + std::to_string(level) + ".txt";
   }
   Engine& engine() { return runtime_->engine(); }
-  /// Runs frames of 1/15 s until `seconds` since the start.
+  /// Runs the game as a busy machine would show it, a picture every 1/15 s, until `seconds`
+  /// of game time since the start.
   void until(double seconds) {
     while (engine().time().unscaledTime < seconds)
-      engine().step(1.0f / 15.0f);
+      pacer_->tick(1.0 / 15.0);
+  }
+  bool finished() const {
+    const e_GameState s = runtime_->state().enum_GameState;
+    return s == e_GameState::LevelComplete || s == e_GameState::LevelFail;
   }
   Bitmap shot(const std::string& name) {
     Bitmap b = runtime_->renderer()->capture();
@@ -93,9 +107,11 @@ class LevelWindow : public ::testing::Test {
 
   testing::TempDir temp_;
   std::unique_ptr<baypark::GameRuntime> runtime_;
+  std::unique_ptr<FramePacer> pacer_;
 };
 
 TEST_F(LevelWindow, MidDriveShowsTheCarOnTheLitGroundUnderTheHud) {
+  start(1, 1);
   until(8.5);
   ASSERT_EQ(engine().activeScene().name(), kScene);
   ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::Gameplay);
@@ -134,20 +150,12 @@ TEST_F(LevelWindow, MidDriveShowsTheCarOnTheLitGroundUnderTheHud) {
   EXPECT_GT(pedal.g, pedal.r + 40) << "gas pedal " << describe(pedal);
 }
 
-TEST_F(LevelWindow, AParkedCarBringsUpTheResultPanel) {
-  until(8.5);
-  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::Gameplay);
-  // Past the route and into the bay, as the script would have driven.
-  for (PathIndicatorTrigger* t : engine().activeScene().findComponents<PathIndicatorTrigger>())
-    t->gameObject().setActive(false);
-  // The script still holds the gas here: let go of it.
-  engine().service<Input>()->injectKey(Key::Up, false);
-  car().transform().setPositionAndRotation({0, 0.1f, 8}, quatFromEuler({0, 0, 0}));
-  car().getComponent<RigidBody>()->setVelocity({0, 0, 0});
-  until(engine().time().unscaledTime + 0.7);
-  ui::pressByName(engine().activeScene(), "1");
-  until(engine().time().unscaledTime + 3.0);
+TEST_F(LevelWindow, TheScriptParksTheCarAndBringsUpTheResultPanel) {
+  start(1, 1);
+  while (!finished() && engine().time().unscaledTime < 40.0)
+    pacer_->tick(1.0 / 15.0);
   ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::LevelComplete);
+  until(engine().time().unscaledTime + 3.0);
   const Bitmap b = shot("level_1_result.png");
   ASSERT_EQ(b.width(), 1280);
   // The level-complete card in the middle of the screen, its dark blue over the dimmed view.
@@ -157,6 +165,30 @@ TEST_F(LevelWindow, AParkedCarBringsUpTheResultPanel) {
   const Rgb blue = at(b, {card.min.x + 30, card.center().y});
   EXPECT_GT(blue.b, blue.r + 20) << "result card " << describe(blue);
   EXPECT_LT(blue.r + blue.g + blue.b, 200) << "result card " << describe(blue);
+}
+
+// A machine too busy to keep up: pictures at uneven gaps of up to a quarter second. The pacer
+// still plays the frames a headless run plays, so the reverse park of level 3 ends at the same
+// frame, with the car on the same spot, as the same script played headless.
+TEST_F(LevelWindow, AScriptOnASlowMachineDrivesAsItDoesHeadless) {
+  LevelRun headless({.level = 3, .car = 1, .script = scriptOf(3)});
+  std::string error;
+  ASSERT_TRUE(headless.open(error)) << error;
+  ASSERT_TRUE(headless.game().advanceUntil([&] { return headless.completed(); }, 60.0));
+  const double doneAt = headless.now();
+  const Vec3 parkedAt = headless.car()->transform().position();
+
+  start(3, 1);
+  const double gaps[] = {1.0 / 60, 0.25, 1.0 / 30, 0.1, 1.0 / 20};
+  for (size_t i = 0; !finished() && engine().time().unscaledTime < 60.0; ++i)
+    pacer_->tick(gaps[i % std::size(gaps)]);
+  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::LevelComplete)
+      << "the script failed in the window";
+  EXPECT_NEAR(engine().time().unscaledTime, doneAt, 0.15) << "completed at the same moment";
+  const Vec3 p = car().transform().position();
+  EXPECT_NEAR(p.x, parkedAt.x, 0.001f);
+  EXPECT_NEAR(p.z, parkedAt.z, 0.001f);
+  EXPECT_EQ(runtime_->prefs().getInt(StaticVariables::LevelStarsKey(3)), headless.storedStars());
 }
 
 }  // namespace
