@@ -1,14 +1,10 @@
 // Shared set-up of the monetisation tests: the real boot scene on a second launch (the welcome
 // gift already given), its advert networks chosen by the DesktopAdNetworks setting, and the
 // configuration host pointed wherever the test wants (a folder that does not exist keeps every
-// starting value). Also a config_host process on 127.0.0.1 for the network tests.
+// starting value).
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,9 +16,8 @@
 #include "game/monetisation/ad_manager.h"
 #include "game/monetisation/ad_overlay.h"
 #include "game/monetisation/remote_hosts.h"
+#include "tests/common/config_host_process.h"
 #include "tests/common/game_harness.h"
-
-extern char** environ;
 
 namespace bp::test {
 
@@ -68,48 +63,6 @@ class BootTest : public ::testing::Test {
 
   RemoteHostSetting host;
   std::unique_ptr<testing::GameHarness> game;
-};
-
-/// The configuration host (tools/config_host) on an ephemeral port of 127.0.0.1, started by
-/// the test and stopped when this object goes.
-class ConfigHost {
- public:
-  explicit ConfigHost(const std::string& root, const std::string& mode = "serve",
-                      const std::string& only = "") {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::vector<std::string> args = {BAYPARK_CONFIG_HOST_BIN, "--root", root, "--mode", mode};
-    if (!only.empty()) args.insert(args.end(), {"--only", only});
-    std::vector<char*> argv;
-    for (auto& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    FILE* f = fdopen(out[0], "r");
-    char line[128] = {0};
-    if (f && fgets(line, sizeof line, f)) std::sscanf(line, "listening on 127.0.0.1:%d", &port_);
-    if (f) fclose(f);
-  }
-  ~ConfigHost() { stop(); }
-  void stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-  int port() const { return port_; }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
 };
 
 }  // namespace bp::test
