@@ -29,12 +29,6 @@
 namespace {
 
 std::atomic<bool> running{true};
-httplib::Server* server = nullptr;
-
-void onSignal(int) {
-  running = false;
-  if (server) server->stop();
-}
 
 bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() &&
@@ -87,8 +81,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // SIGINT and SIGTERM are taken by sigwait below, never by a handler: blocked before any
+  // thread starts, so every thread inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   httplib::Server svr;
-  server = &svr;
   svr.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
     const fs::path file = fs::weakly_canonical(base / fs::path(req.path).relative_path(), ec);
     const std::string rel = fs::relative(file, base, ec).generic_string();
@@ -138,16 +138,22 @@ int main(int argc, char** argv) {
       res.set_content(body, type);
     }
   });
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
   const int bound = port == 0 ? svr.bind_to_any_port("127.0.0.1")
                               : (svr.bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound < 0) {
     std::fprintf(stderr, "config_host: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
   }
+  std::thread listener([&svr] { svr.listen_after_bind(); });
   std::printf("listening on 127.0.0.1:%d\n", bound);
   std::fflush(stdout);
-  svr.listen_after_bind();
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  running = false;
+  // A stop that came before the listener was running would be lost: wait for it first.
+  for (int i = 0; i < 2000 && !svr.is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  svr.stop();
+  listener.join();
   return 0;
 }
