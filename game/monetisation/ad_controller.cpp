@@ -12,6 +12,7 @@
 
 namespace {
 const char* kSettingKey = "DesktopAdNetworks";
+const char* kPreviewKey = "DesktopAdPreview";
 const char* kNotReady = "Video not ready to display";
 const char* kNotReadyAdmob = "--------- Video not ready to display";
 const char* kNames[3] = {"ironSource", "AdMob", "Unity Ads"};
@@ -49,6 +50,14 @@ void AdController::awake() {
     specFromSetting_ = true;
   }
   buildDesktopNetworks(spec);
+  if (auto* prefs = engine().service<bp::Prefs>()) {
+    preview_ = prefs->getString(kPreviewKey);
+    if (!preview_.empty() && preview_ != "interstitial" && preview_ != "video") {
+      bp::log::warn("setting \"{}\": \"{}\" is neither interstitial nor video; no preview",
+                    kPreviewKey, preview_);
+      preview_.clear();
+    }
+  }
 }
 
 void AdController::buildDesktopNetworks(const std::string& spec) {
@@ -98,6 +107,16 @@ void AdController::update() {
   }
   for (auto& n : networks_)
     if (n) n->tick(now);
+  if (preview_ == "interstitial") {
+    LoadIronSourceInterstitial();
+    if (ready(kIronSource, AdFormat::Interstitial)) {
+      preview_.clear();
+      ShowIronSourceInterstitial();
+    }
+  } else if (preview_ == "video" && ready(kIronSource, AdFormat::RewardedVideo)) {
+    preview_.clear();
+    ShowIronSourceRewardVideo();
+  }
 }
 
 bool AdController::ready(int slot, AdFormat f) const {

@@ -18,7 +18,10 @@
 // Desktop builds fill the three slots with DesktopAdNetwork from the behaviour spec in force
 // (BAYPARK_ADS, else the saved setting "DesktopAdNetworks", else the configuration document's
 // "DesktopAds", else `mstr_desktopNetworks`). Tests may put their own networks in with
-// setNetworks(). Main thread only; network events arrive in this component's update.
+// setNetworks(). The saved setting "DesktopAdPreview" ("interstitial" or "video") shows one
+// advert of that kind as soon as ironSource has loaded it, so a designer (or a screenshot) can
+// look at the overlays without playing to them. Main thread only; network events arrive in this
+// component's update.
 #pragma once
 
 #include <array>
@@ -98,4 +101,5 @@ class AdController : public bp::Component {
   bool rewardFlag_ = false;
   bool admobRetryAllowed_ = true;
   bool specFromSetting_ = false;
+  std::string preview_;  // "interstitial", "video" or "" (shown, or none asked for)
 };

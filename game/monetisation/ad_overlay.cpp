@@ -14,6 +14,7 @@ void AdOverlay::describe(bp::TypeBuilder<AdOverlay>& t) {
       .field("mtext_network", &AdOverlay::mtext_network)
       .field("mtext_title", &AdOverlay::mtext_title)
       .field("mtext_body", &AdOverlay::mtext_body)
+      .field("mImg_picture", &AdOverlay::mImg_picture)
       .field("mImg_progress", &AdOverlay::mImg_progress)
       .field("mg_progressBar", &AdOverlay::mg_progressBar)
       .field("mg_closeBtn", &AdOverlay::mg_closeBtn)
@@ -42,12 +43,21 @@ void AdOverlay::open(Kind kind, const std::string& network) {
     mtext_network->text = (kind == Kind::Video ? "Rewarded video - " : "Advert - ") + network;
   std::string title = "Baypark";
   std::string body;
+  std::string picture;
   if (!HouseAds.empty()) {
     const std::string& ad = HouseAds[nextHouseAd_ % HouseAds.size()];
     ++nextHouseAd_;
     const size_t bar = ad.find('|');
     title = ad.substr(0, bar);
-    body = bar == std::string::npos ? std::string() : ad.substr(bar + 1);
+    if (bar != std::string::npos) {
+      const size_t bar2 = ad.find('|', bar + 1);
+      body = ad.substr(bar + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar - 1);
+      if (bar2 != std::string::npos) picture = ad.substr(bar2 + 1);
+    }
+  }
+  if (mImg_picture) {
+    mImg_picture->sprite = picture;
+    mImg_picture->gameObject().setActive(!picture.empty());
   }
   if (mtext_title) mtext_title->text = title;
   if (mtext_body)

@@ -33,11 +33,13 @@ class AdOverlay : public bp::Component {
   bp::Text* mtext_network = nullptr;
   bp::Text* mtext_title = nullptr;
   bp::Text* mtext_body = nullptr;
+  /// The house advert's picture.
+  bp::Image* mImg_picture = nullptr;
   bp::Image* mImg_progress = nullptr;
   bp::GameObject* mg_progressBar = nullptr;
   bp::GameObject* mg_closeBtn = nullptr;
   bp::GameObject* mg_skipBtn = nullptr;
-  /// House adverts, each "Title|Body".
+  /// House adverts, each "Title|Body|picture" (the picture an asset path; optional).
   std::vector<std::string> HouseAds;
   float mf_closeDelay = 3.0f;
   float mf_videoSeconds = 15.0f;
