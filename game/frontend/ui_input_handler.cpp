@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/platform/device.h"
 #include "engine/store/prefs.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/sound/sound_manager.h"
@@ -14,6 +15,7 @@
 #include "game/gameplay/scene_change.h"
 #include "game/hud/ui_handler.h"
 #include "game/monetisation/ad_manager.h"
+#include "game/monetisation/remote_hosts.h"
 
 namespace {
 
@@ -169,7 +171,13 @@ void UIInputHandler::InputRecieved(std::string name) {
          else
            absent(row, "advert scheduler (more-games page)");
        }},
-      {"RateUs", [](UIInputHandler&, const std::string&) {}},
+      // The game's store page, where the player rates it (the menu's rate button).
+      {"RateUs",
+       [](UIInputHandler& r, const std::string& row) {
+         bp::Device* device = r.engine().service<bp::Device>();
+         if (!device) return absent(row, "device (store page)");
+         device->openUrl(std::string("market://details?id=") + RemoteHosts::kPackageId);
+       }},
       {"Video200", [](UIInputHandler&, const std::string&) {}},
   };
   auto it = rows.find(name);

@@ -15,8 +15,10 @@
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "game/core/player_settings.h"
 #include "game/frontend/button_click_animation.h"
 #include "game/frontend/full_screen_controller.h"
@@ -73,9 +75,12 @@ TEST_F(MenuComponents, APressAnimatesNothingWithoutMenuStateInteractableButtonOr
     void (*spoil)(MenuComponents&, GameObject&);
   };
   const Case cases[] = {
-      {"menu state None", [](MenuComponents& t, GameObject&) { t.sv().enum_MenuState = e_MenuState::None; }},
-      {"not interactable", [](MenuComponents&, GameObject& b) { b.getComponent<Button>()->setInteractable(false); }},
-      {"not a raycast target", [](MenuComponents&, GameObject& b) { b.getComponent<Image>()->raycastTarget = false; }},
+      {"menu state None",
+       [](MenuComponents& t, GameObject&) { t.sv().enum_MenuState = e_MenuState::None; }},
+      {"not interactable",
+       [](MenuComponents&, GameObject& b) { b.getComponent<Button>()->setInteractable(false); }},
+      {"not a raycast target",
+       [](MenuComponents&, GameObject& b) { b.getComponent<Image>()->raycastTarget = false; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,7 +137,8 @@ TEST_F(MenuComponents, TheTitleWordsFillInAChain) {
 TEST_F(MenuComponents, ButtonsSlideInAndRiseOneAfterAnother) {
   ASSERT_TRUE(openMenu());
   EXPECT_FALSE(shown("Canvas/MenuPage/IconRow"));
-  EXPECT_LT(at("Canvas/MenuPage/Settings").getComponent<RectTransform>()->anchoredPosition.x, -1000);
+  EXPECT_LT(at("Canvas/MenuPage/Settings").getComponent<RectTransform>()->anchoredPosition.x,
+            -1000);
   const char* risers[] = {"Upgrade", "Achievements", "Leaderboards"};
   double started[3] = {-1, -1, -1};
   const double t0 = engine().time().unscaledTime;
@@ -140,21 +146,25 @@ TEST_F(MenuComponents, ButtonsSlideInAndRiseOneAfterAnother) {
     game->frames(1);
     if (!shown("Canvas/MenuPage/IconRow")) continue;
     for (int i = 0; i < 3; ++i) {
-      const float y = at(std::string("Canvas/MenuPage/IconRow/") + risers[i]).transform().localPosition().y;
+      const float y =
+          at(std::string("Canvas/MenuPage/IconRow/") + risers[i]).transform().localPosition().y;
       if (started[i] < 0 && y > -559.0f) started[i] = engine().time().unscaledTime - t0;
     }
   }
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(risers[i]);
     EXPECT_NEAR(started[i], 1.5 + 0.6 + 0.24 + 0.2 * i, 0.05);
-    EXPECT_NEAR(at(std::string("Canvas/MenuPage/IconRow/") + risers[i]).transform().localPosition().y,
-                -215.0f, 0.5f);
+    EXPECT_NEAR(
+        at(std::string("Canvas/MenuPage/IconRow/") + risers[i]).transform().localPosition().y,
+        -215.0f, 0.5f);
   }
-  const Vec2 settings = at("Canvas/MenuPage/Settings").getComponent<RectTransform>()->anchoredPosition;
+  const Vec2 settings =
+      at("Canvas/MenuPage/Settings").getComponent<RectTransform>()->anchoredPosition;
   EXPECT_NEAR(settings.x, -388.0f, 0.5f);
   EXPECT_NEAR(settings.y, 112.0f, 0.5f);
-  EXPECT_NEAR(at("Canvas/MenuPage/TopBar/MoreGames").getComponent<RectTransform>()->anchoredPosition.x,
-              316.0f, 0.5f);
+  EXPECT_NEAR(
+      at("Canvas/MenuPage/TopBar/MoreGames").getComponent<RectTransform>()->anchoredPosition.x,
+      316.0f, 0.5f);
 }
 
 TEST_F(MenuComponents, RotateTurnsAboutANamedAxisAndIgnoresAnyOther) {
@@ -281,6 +291,49 @@ TEST_F(MenuComponents, ArrowKeysMoveTheFocusAndReturnPressesTheFocusedButton) {
   tapKey(Key::Left);
   EXPECT_NEAR(music.value, 0.9f, 1e-4f);
   EXPECT_NEAR(prefs().getFloat("SettingsMusicVolume"), 0.9f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+// Every button, toggle and slider of every menu page is at least 7 mm (48 dp) on a 6-inch phone
+// of each screen size the HUD is checked at, and lies on the screen.
+TEST_F(MenuComponents, TouchTargetsAreAtLeastSevenMillimetresOnEveryScreenSize) {
+  ASSERT_TRUE(openMenu());
+  game->advance(4.0);
+  for (const char* page : {"Canvas/SettingsPage", "Canvas/SettingsPage/ResetConfirm",
+                           "Canvas/DailyBonus", "Canvas/UnlockCarWithVideoPage",
+                           "Canvas/UnlockCarWithVideoPage/Card/Close", "Canvas/QuitPrompt"})
+    at(page).setActive(true);
+  game->frames(1);
+  struct ScreenSize {
+    int w, h;
+  };
+  for (const ScreenSize s : {ScreenSize{1280, 720}, ScreenSize{960, 720}, ScreenSize{1280, 576},
+                             ScreenSize{2400, 1080}, ScreenSize{1920, 1080}}) {
+    const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    SCOPED_TRACE(size);
+    const Vec2 screen(static_cast<float>(s.w), static_cast<float>(s.h));
+    const float pixelsPerMm = std::hypot(screen.x, screen.y) / (6.0f * 25.4f);
+    UiLayout layout;
+    layout.build({&scene()}, screen);
+    int targets = 0;
+    for (const UiNode& n : layout.nodes()) {
+      if (!n.object->getComponent<Selectable>()) continue;
+      ++targets;
+      const float mm = std::min(n.screen.size.x, n.screen.size.y) / pixelsPerMm;
+      EXPECT_GE(mm, 7.0f) << n.object->path() << " is " << n.screen.size.x << "x" << n.screen.size.y
+                          << " px";
+      EXPECT_GE(n.screen.min.x, 0.0f) << n.object->path();
+      EXPECT_GE(n.screen.min.y, 0.0f) << n.object->path();
+      EXPECT_LE(n.screen.max().x, screen.x) << n.object->path();
+      EXPECT_LE(n.screen.max().y, screen.y) << n.object->path();
+    }
+    EXPECT_GT(targets, 25);
+  }
 }
 
 }  // namespace

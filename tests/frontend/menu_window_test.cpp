@@ -1,0 +1,210 @@
+// The menu drawn in a real window (Xvfb in CI) at 1280×720 and at a tall phone's 20:9
+// (1280×576): the title reveal and the buttons sliding in as a frame sequence, the menu, the
+// settings page and the daily-bonus panel, with their main actions drawn where the layout puts
+// them. Needs a display: run under `xvfb-run -a -s "-screen 0 1280x720x24"`; without one the
+// tests are skipped. Screenshots go to $BAYPARK_SCREENSHOT_DIR (default: the working folder) as
+// menu_<what>_<width>x<height>.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/runtime.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_driver.h"
+#include "engine/ui/ui_layout.h"
+#include "game/core/static_variables.h"
+#include "game/retention/daily_bonus_script.h"
+#include "tests/common/temp_dir.h"
+#include "tests/common/window_check.h"
+
+namespace bp::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+std::string describe(const Rgb& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+/// Mean colour of a 9×9 patch around `screen` (pixels, y up).
+Rgb patch(const Bitmap& b, Vec2 screen) {
+  int r = 0, g = 0, bl = 0, n = 0;
+  for (int dy = -4; dy <= 4; ++dy)
+    for (int dx = -4; dx <= 4; ++dx) {
+      const int x = static_cast<int>(screen.x) + dx;
+      const int y = b.height() - 1 - (static_cast<int>(screen.y) + dy);
+      if (x < 0 || y < 0 || x >= b.width() || y >= b.height()) continue;
+      const Rgba8 p = b.at(x, y);
+      r += p.r;
+      g += p.g;
+      bl += p.b;
+      ++n;
+    }
+  return n ? Rgb{r / n, g / n, bl / n} : Rgb{0, 0, 0};
+}
+
+int distance(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+struct Size {
+  int width, height;
+};
+
+class MenuWindow : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    baypark::RuntimeConfig rc;
+    rc.dataDir = temp_.path();
+    rc.headless = false;
+    rc.windowWidth = GetParam().width;
+    rc.windowHeight = GetParam().height;
+    runtime_ = std::make_unique<baypark::GameRuntime>(rc);
+    std::string error;
+    if (!runtime_->openWindow(error)) GTEST_SKIP() << "no OpenGL window: " << error;
+    Prefs& prefs = runtime_->prefs();
+    prefs.setInt(StaticVariables::sv_ipreftutorial, 1);
+    prefs.setInt(StaticVariables::sv_iprefMoneyEarned, 12500);
+    prefs.setInt("EnableFullScreen", 1);
+  }
+  /// Marks today's bonus as claimed (no panel over the menu).
+  void bonusClaimedToday() {
+    Prefs& prefs = runtime_->prefs();
+    prefs.setString(DailyBonusScript::_dailyBonusStrin, LocalCalendar::todayOf(engine()).iso());
+    prefs.setInt(DailyBonusScript::_dailyBonusDaysCount, 2);
+    prefs.setInt(DailyBonusScript::_dailyBonusClaimed, 1);
+  }
+  Engine& engine() { return runtime_->engine(); }
+  void run(double seconds) {
+    const double end = engine().time().unscaledTime + seconds;
+    while (engine().time().unscaledTime < end)
+      engine().step(1.0f / 30.0f);
+  }
+  Bitmap shot(const std::string& what) {
+    Bitmap b = runtime_->renderer()->capture();
+    const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
+    const std::string size =
+        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    EXPECT_TRUE(b.savePng(std::string(dir ? dir : ".") + "/menu_" + what + "_" + size + ".png"));
+    return b;
+  }
+  Rect rectOf(const std::string& path) {
+    GameObject* o = engine().activeScene().find(path);
+    EXPECT_NE(o, nullptr) << "no object " << path;
+    if (!o) return {};
+    UiLayout layout;
+    layout.build(engine());
+    const UiNode* n = layout.find(o);
+    EXPECT_NE(n, nullptr) << path << " is not laid out";
+    return n ? n->screen : Rect{};
+  }
+  /// Expects the image of `path` drawn in its colour just inside its left edge (clear of text).
+  void expectDrawn(const Bitmap& b, const std::string& path, int tolerance = 60) {
+    const Rect r = rectOf(path);
+    const Vec2 probe{r.min.x + std::min(14.0f, r.size.x * 0.1f), r.min.y + r.size.y * 0.5f};
+    const Color c = engine().activeScene().find(path)->getComponent<Image>()->drawColor();
+    const Rgb want{static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                   static_cast<int>(c.b * 255)};
+    const Rgb got = patch(b, probe);
+    EXPECT_LT(distance(got, want), tolerance)
+        << path << ": " << describe(got) << " for " << describe(want);
+  }
+
+  testing::TempDir temp_;
+  std::unique_ptr<baypark::GameRuntime> runtime_;
+};
+
+// The reveal as a frame sequence: the title's words appear one after another and the side
+// buttons slide in after them; then the finished menu with its main action and icon row.
+TEST_P(MenuWindow, TheTitleRevealsAndTheButtonsSlideInThenTheMenuIsComplete) {
+  bonusClaimedToday();
+  ASSERT_TRUE(runtime_->start("MenuScene"));
+  engine().step(1.0f / 30.0f);
+  const Rect bay = rectOf("Canvas/MenuPage/Title/Word1");
+  const Rect park = rectOf("Canvas/MenuPage/Title/Word2");
+  const Bitmap f0 = shot("reveal_0");
+  run(0.45);
+  const Bitmap f1 = shot("reveal_1");
+  run(0.6);
+  const Bitmap f2 = shot("reveal_2");
+  run(1.6);
+  const Bitmap f3 = shot("reveal_3");  // the side buttons on their way in
+  run(1.6);
+  const Bitmap done = shot("menu");
+  // "BAY" (accent) appears first, "PARK" after it.
+  const Vec2 bayAt{bay.min.x + bay.size.x * 0.72f, bay.center().y};
+  const Vec2 parkAt{park.min.x + park.size.x * 0.3f, park.center().y};
+  EXPECT_GT(distance(patch(f1, {bay.min.x + bay.size.x * 0.45f, bay.center().y}),
+                     patch(f0, {bay.min.x + bay.size.x * 0.45f, bay.center().y})),
+            60)
+      << "the first word is being revealed";
+  EXPECT_LT(distance(patch(f1, parkAt), patch(f0, parkAt)), 30) << "the second not yet";
+  EXPECT_GT(distance(patch(f2, parkAt), patch(f0, parkAt)), 60) << "now the second";
+  EXPECT_GT(distance(patch(done, bayAt), patch(f0, bayAt)), 60);
+  // The settings button slides in from the left edge after the title (to where it ends up).
+  const Vec2 stsAt = rectOf("Canvas/MenuPage/Settings").center();
+  EXPECT_LT(distance(patch(f2, stsAt), patch(f0, stsAt)), 30) << "not in yet";
+  EXPECT_GT(distance(patch(done, stsAt), patch(f0, stsAt)), 30) << "slid in";
+  (void)f3;
+  for (const char* path : {"Canvas/MenuPage/Play", "Canvas/MenuPage/Settings",
+                           "Canvas/MenuPage/IconRow/Upgrade", "Canvas/MenuPage/IconRow/Achievements",
+                           "Canvas/MenuPage/IconRow/Leaderboards", "Canvas/MenuPage/TopBar/Sound"})
+    expectDrawn(done, path);
+  // Play is the one accent button: yellow.
+  const Rgb play = patch(done, rectOf("Canvas/MenuPage/Play").min + Vec2(20, 20));
+  EXPECT_GT(play.r, 200) << describe(play);
+  EXPECT_GT(play.g, 160) << describe(play);
+  EXPECT_LT(play.b, 120) << describe(play);
+}
+
+TEST_P(MenuWindow, DrawsTheSettingsPage) {
+  bonusClaimedToday();
+  ASSERT_TRUE(runtime_->start("MenuScene"));
+  run(4.0);
+  ASSERT_TRUE(ui::pressByName(engine().activeScene(), "Settings"));
+  run(0.6);
+  const Bitmap b = shot("settings");
+  for (const char* path :
+       {"Canvas/SettingsPage/Card", "Canvas/SettingsPage/Card/Back",
+        "Canvas/SettingsPage/Card/ResetProgress",
+        "Canvas/SettingsPage/Card/Right/QualityRow/High/On",
+        "Canvas/SettingsPage/Card/Right/SteeringRow/Wheel",
+        "Canvas/SettingsPage/Card/Left/MusicRow/Music/Track/Fill"})
+    expectDrawn(b, path);
+}
+
+TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
+  ASSERT_TRUE(runtime_->start("MenuScene"));
+  run(1.0);
+  const Bitmap b = shot("daily_bonus");
+  for (const char* path : {"Canvas/DailyBonus/Card", "Canvas/DailyBonus/Card/Claim",
+                           "Canvas/DailyBonus/Card/Days/Day3/Face"})
+    expectDrawn(b, path);
+  // Today's frame (accent) shows around the first day only.
+  const Rect day1 = rectOf("Canvas/DailyBonus/Card/Days/Day1/Today");
+  const Rect day2 = rectOf("Canvas/DailyBonus/Card/Days/Day2");
+  const Rgba8 px = b.at(static_cast<int>(day1.center().x),
+                       b.height() - 1 - static_cast<int>(day1.max().y - 3.0f));
+  const Rgb frame{px.r, px.g, px.b};
+  EXPECT_GT(frame.r, 200) << describe(frame);
+  EXPECT_LT(frame.b, 120) << describe(frame);
+  const Rgb none = patch(b, {day2.min.x - 4.0f, day2.center().y});
+  EXPECT_LT(none.r, 120) << describe(none);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, MenuWindow,
+                         ::testing::Values(Size{1280, 720}, Size{1280, 576}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace bp::test
