@@ -54,7 +54,12 @@ HttpClient::HttpClient(int workers) {
 }
 
 HttpClient::~HttpClient() {
-  stopping_ = true;
+  {
+    // Under the lock: a worker between its check and its wait would otherwise miss the wake-up
+    // and the join below would wait for ever.
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
   wake_.notify_all();
   for (auto& t : threads_)
     t.join();

@@ -39,29 +39,34 @@ TEST_F(MenuButtonsByPosition, EachButtonReachesItsScreenOrEffect) {
     std::function<bool(MenuButtonsByPosition&)> reached;
   };
   const Case cases[] = {
-      {"Play", {640, 112},
+      {"Play",
+       {640, 112},
        [](MenuButtonsByPosition& t) {
          return t.scene().name() == "LoadScene" && t.sv().sv_sLoadScene == "CarSelection";
        }},
-      {"Garage", {396, 112},
+      {"Garage",
+       {396, 112},
        [](MenuButtonsByPosition& t) {
          return t.scene().name() == "LoadScene" && t.sv().sv_sLoadScene == "CarSelection";
        }},
-      {"Settings", {252, 112}, [](MenuButtonsByPosition& t) { return t.shown("Canvas/SettingsPage"); }},
-      {"Awards", {884, 112},
-       [](MenuButtonsByPosition& t) { return t.toasted("Achievements"); }},
-      {"Ranks", {1028, 112},
-       [](MenuButtonsByPosition& t) { return t.toasted("Leaderboards"); }},
-      {"Sound", {92, 650},
+      {"Settings",
+       {252, 112},
+       [](MenuButtonsByPosition& t) { return t.shown("Canvas/SettingsPage"); }},
+      {"Awards", {884, 112}, [](MenuButtonsByPosition& t) { return t.toasted("Achievements"); }},
+      {"Ranks", {1028, 112}, [](MenuButtonsByPosition& t) { return t.toasted("Leaderboards"); }},
+      {"Sound",
+       {92, 650},
        [](MenuButtonsByPosition& t) {
          return t.sv().sv_bsound && t.audio().masterVolume() == 0.0f;
        }},
-      {"Rate", {204, 650},
+      {"Rate",
+       {204, 650},
        [](MenuButtonsByPosition& t) {
          const auto& opened = t.engine().service<Device>()->openedUrls();
          return !opened.empty() && opened.back().find("baypark") != std::string::npos;
        }},
-      {"More games", {316, 650},
+      {"More games",
+       {316, 650},
        [](MenuButtonsByPosition&) {
          return WebViewController::instance && WebViewController::instance->showWebView;
        }},

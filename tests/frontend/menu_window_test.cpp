@@ -153,9 +153,10 @@ TEST_P(MenuWindow, TheTitleRevealsAndTheButtonsSlideInThenTheMenuIsComplete) {
   EXPECT_LT(distance(patch(f2, stsAt), patch(f0, stsAt)), 30) << "not in yet";
   EXPECT_GT(distance(patch(done, stsAt), patch(f0, stsAt)), 30) << "slid in";
   (void)f3;
-  for (const char* path : {"Canvas/MenuPage/Play", "Canvas/MenuPage/Settings",
-                           "Canvas/MenuPage/IconRow/Upgrade", "Canvas/MenuPage/IconRow/Achievements",
-                           "Canvas/MenuPage/IconRow/Leaderboards", "Canvas/MenuPage/TopBar/Sound"})
+  for (const char* path :
+       {"Canvas/MenuPage/Play", "Canvas/MenuPage/Settings", "Canvas/MenuPage/IconRow/Upgrade",
+        "Canvas/MenuPage/IconRow/Achievements", "Canvas/MenuPage/IconRow/Leaderboards",
+        "Canvas/MenuPage/TopBar/Sound"})
     expectDrawn(done, path);
   // Play is the one accent button: yellow.
   const Rgb play = patch(done, rectOf("Canvas/MenuPage/Play").min + Vec2(20, 20));
@@ -171,12 +172,11 @@ TEST_P(MenuWindow, DrawsTheSettingsPage) {
   ASSERT_TRUE(ui::pressByName(engine().activeScene(), "Settings"));
   run(0.6);
   const Bitmap b = shot("settings");
-  for (const char* path :
-       {"Canvas/SettingsPage/Card", "Canvas/SettingsPage/Card/Back",
-        "Canvas/SettingsPage/Card/ResetProgress",
-        "Canvas/SettingsPage/Card/Right/QualityRow/High/On",
-        "Canvas/SettingsPage/Card/Right/SteeringRow/Wheel",
-        "Canvas/SettingsPage/Card/Left/MusicRow/Music/Track/Fill"})
+  for (const char* path : {"Canvas/SettingsPage/Card", "Canvas/SettingsPage/Card/Back",
+                           "Canvas/SettingsPage/Card/ResetProgress",
+                           "Canvas/SettingsPage/Card/Right/QualityRow/High/On",
+                           "Canvas/SettingsPage/Card/Right/SteeringRow/Wheel",
+                           "Canvas/SettingsPage/Card/Left/MusicRow/Music/Track/Fill"})
     expectDrawn(b, path);
 }
 
@@ -191,7 +191,7 @@ TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
   const Rect day1 = rectOf("Canvas/DailyBonus/Card/Days/Day1/Today");
   const Rect day2 = rectOf("Canvas/DailyBonus/Card/Days/Day2");
   const Rgba8 px = b.at(static_cast<int>(day1.center().x),
-                       b.height() - 1 - static_cast<int>(day1.max().y - 3.0f));
+                        b.height() - 1 - static_cast<int>(day1.max().y - 3.0f));
   const Rgb frame{px.r, px.g, px.b};
   EXPECT_GT(frame.r, 200) << describe(frame);
   EXPECT_LT(frame.b, 120) << describe(frame);
@@ -200,8 +200,7 @@ TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, MenuWindow,
-                         ::testing::Values(Size{1280, 720}, Size{1280, 576}),
-                         [](const auto& info) {
+                         ::testing::Values(Size{1280, 720}, Size{1280, 576}), [](const auto& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);
                          });
