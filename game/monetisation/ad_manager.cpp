@@ -346,6 +346,9 @@ void AdManager::ShowRewardVideo(int coins, RewardType type) {
                 AdIndexAtVideoRAdsList);
   VideoRewardCoins = coins;
   VideoRewardType = type;
+  // A callback left by an earlier request that showed nothing must not take this video's
+  // outcome: this request pays through reward delivery.
+  RewardSuccessEvent = nullptr;
   const auto& list = RotationVideoAdsList;
   if (AdIndexAtVideoRAdsList < 0 || list.empty() ||
       AdIndexAtVideoRAdsList >= static_cast<int>(list.size()))

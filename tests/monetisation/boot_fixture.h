@@ -39,7 +39,10 @@ class BootTest : public ::testing::Test {
     game = std::make_unique<testing::GameHarness>(h);
     host.host = o.host;
     game->engine().provide<RemoteHostSetting>(&host);
-    if (o.giftGiven) game->prefs().setString("IsGotWelcomeGift", "true");
+    if (o.giftGiven) {
+      game->prefs().setString("IsGotWelcomeGift", "true");
+      game->prefs().setInt("sv_ipreftutorial", 1);  // past the tutorial: the menu keeps them
+    }
     game->prefs().setString("DesktopAdNetworks", o.networks);
     if (!game->open("Boot")) return false;
     game->frames(1);
