@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/parking_bay_probe.h"
@@ -22,6 +23,7 @@ struct Playground {
     registerCoreTypes(engine.types());
     registerPhysicsTypes(engine.types());
     registerVehicleTypes(engine.types());
+    registerRenderTypes(engine.types());
     registerUiTypes(engine.types());
     registerCarControlTypes(engine.types());
     // The playground is opened by name outside the game's build list.
