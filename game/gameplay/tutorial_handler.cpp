@@ -6,6 +6,7 @@
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/game_manager.h"
@@ -31,6 +32,9 @@ void TutorialHandler::describe(bp::TypeBuilder<TutorialHandler>& t) {
       .field("mImg_finger2", &TutorialHandler::mImg_finger2)
       .field("mImg_finger4", &TutorialHandler::mImg_finger4)
       .field("mg_btnP", &TutorialHandler::mg_btnP)
+      .field("mg_btnGas", &TutorialHandler::mg_btnGas)
+      .field("mg_btnBrake", &TutorialHandler::mg_btnBrake)
+      .field("mImg_highlight", &TutorialHandler::mImg_highlight)
       .field("mg_btnControl", &TutorialHandler::mg_btnControl)
       .field("mg_btnOk", &TutorialHandler::mg_btnOk)
       .op("TutorialStart", &TutorialHandler::TutorialStart)
@@ -72,35 +76,28 @@ void TutorialHandler::TutorialStart() {
       bp::log::info("case:{}", 1);
       StaticVariables::of(*this).enum_GameState = e_GameState::Tutorial;
       show(mg_tutorialPage, true);
-      show(mImg_finger1, true);
       show(mg_tutorialAlpha, true);
+      say(kParkLine);
+      highlight(mg_btnP, mImg_finger1);
       break;
     case 1:
       show(mImg_finger1, false);
-      show(mImg_finger2, true);
       say("Tap and Hold the Accelerator to move ahead");
+      highlight(mg_btnGas, mImg_finger2);
       break;
     case 2:
-      if (mImg_finger2) mImg_finger2->transform().setLocalPosition({370.8f, -342.0f, 0.0f});
       say("Tap and Hold the Brake to Deccelerate Or Reverse");
+      highlight(mg_btnBrake, mImg_finger2);
       break;
     case 3:
-      if (mg_btnP) {
-        bp::tween::stopAll(*mg_btnP);
-        mg_btnP->transform().setLocalScale({4.0f, 4.0f, 4.0f});
-      }
       show(mImg_finger2, false);
-      if (mg_btnControl)
-        bp::tween::scaleTo(*mg_btnControl, {1.25f, 1.25f, 1.0f},
-                           {.duration = 0.5f,
-                            .ease = bp::Ease::Linear,
-                            .loop = bp::LoopType::PingPong,
-                            .axes = bp::Axes::XY,
-                            .name = "Control_btn"});
       say("Tap this button to Reset the car.");
+      highlight(mg_btnControl, mImg_finger4);
       break;
     default:
       bp::log::error("endddd");
+      stopPulse();
+      if (mImg_highlight) show(mImg_highlight, false);
       if (mImg_finger4) {
         bp::tween::stopAll(mImg_finger4->gameObject());
         show(mImg_finger4, false);
@@ -112,6 +109,58 @@ void TutorialHandler::TutorialStart() {
       startRoutine(openSceneThroughLoadingNextFrame(&engine(), "MenuScene"));
       break;
   }
+}
+
+void TutorialHandler::stopPulse() {
+  if (!highlighted_) return;
+  bp::tween::stopAll(*highlighted_);
+  highlighted_->transform().setLocalScale(highlightedScale_);
+  highlighted_ = nullptr;
+}
+
+void TutorialHandler::highlight(bp::GameObject* control, bp::Image* finger) {
+  stopPulse();
+  auto* rt = control ? control->getComponent<bp::RectTransform>() : nullptr;
+  if (!rt) {
+    // A scene without the control: the finger shows where the scene put it.
+    show(finger, true);
+    if (mImg_highlight) show(mImg_highlight, false);
+    return;
+  }
+  highlighted_ = control;
+  highlightedScale_ = control->transform().localScale();
+  const bp::Rect target = rt->screenRect();
+  // Canvas units to pixels, from the control's own rectangle.
+  const float k = rt->size().x > 0.0f ? target.size.x / rt->size().x : 1.0f;
+
+  if (mImg_highlight) {
+    show(mImg_highlight, true);
+    if (auto* ring = mImg_highlight->gameObject().getComponent<bp::RectTransform>()) {
+      ring->sizeDelta = target.size / k + bp::Vec2(2.0f * kRingMargin);
+      moveTo(mImg_highlight->gameObject(), *ring, target.center());
+    }
+  }
+  if (finger) {
+    show(finger, true);
+    if (auto* f = finger->gameObject().getComponent<bp::RectTransform>()) {
+      // On the control, like a thumb about to press it: the neighbours stay clear at every
+      // screen size.
+      moveTo(finger->gameObject(), *f, target.center());
+    }
+  }
+  bp::tween::scaleTo(*control, highlightedScale_ * 1.12f,
+                     {.duration = 0.5f,
+                      .ease = bp::Ease::Linear,
+                      .loop = bp::LoopType::PingPong,
+                      .axes = bp::Axes::XY,
+                      .name = "Control_btn"});
+}
+
+void TutorialHandler::moveTo(bp::GameObject& o, const bp::RectTransform& rt, bp::Vec2 centre) {
+  const bp::Rect now = rt.screenRect();
+  const float k = rt.size().x > 0.0f ? now.size.x / rt.size().x : 1.0f;
+  const bp::Vec2 shift = (centre - now.center()) / k;
+  o.transform().setLocalPosition(o.transform().localPosition() + bp::Vec3(shift, 0.0f));
 }
 
 void TutorialHandler::EndTutorial() {

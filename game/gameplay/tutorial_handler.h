@@ -5,14 +5,25 @@
 // never enters Gameplay. On every later visit it only starts the level: Gameplay 3 s after the
 // scene's start step (GameManager::DelayInGameStart).
 //
+// Steps, each highlighting exactly the control its line names: a ring around the control and a
+// pointer on it, both placed from the control's rectangle on the screen as it is laid
+// out at that moment, so they hold at every screen size; the named control pulses.
+//   0  "Drive into the yellow box, stop and tap P to park."      P on the gear selector (finger 1)
+//   1  "Tap and Hold the Accelerator to move ahead"              the gas pedal (finger 2)
+//   2  "Tap and Hold the Brake to Deccelerate Or Reverse"        the brake pedal (finger 2)
+//   3  "Tap this button to Reset the car."                       the reset button (finger 4)
+// The P button keeps its size when its pulse stops.
+//
 // One per gameplay scene; the overlay's objects are editor-set. Main thread only.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 
 namespace bp {
 class Image;
+class RectTransform;
 class Text;
 }  // namespace bp
 
@@ -29,8 +40,13 @@ class TutorialHandler : public bp::Component {
   bp::Image* mImg_finger1 = nullptr;
   bp::Image* mImg_finger2 = nullptr;
   bp::Image* mImg_finger4 = nullptr;
-  /// A driving button the tutorial highlights.
+  /// The park gear button, highlighted by the first step.
   bp::GameObject* mg_btnP = nullptr;
+  /// The gas and brake pedals, highlighted by the second and third steps.
+  bp::GameObject* mg_btnGas = nullptr;
+  bp::GameObject* mg_btnBrake = nullptr;
+  /// The ring drawn over the highlighted control (inside the tutorial page, above the backdrop).
+  bp::Image* mImg_highlight = nullptr;
   /// The control button that pulses in the last step.
   bp::GameObject* mg_btnControl = nullptr;
   /// The acknowledgement button of the closing message.
@@ -49,6 +65,10 @@ class TutorialHandler : public bp::Component {
   void RemoveTuts();
   /// The closing message with its OK button.
   void endtutorial();
+  /// The control the current step highlights (nullptr: none).
+  bp::GameObject* highlighted() const { return highlighted_; }
+  /// The first step's line.
+  static constexpr const char* kParkLine = "Drive into the yellow box, stop and tap P to park.";
   /// Overlay lines no level uses yet.
   void FuelInstruction();
   void TrafficInstructions();
@@ -59,4 +79,14 @@ class TutorialHandler : public bp::Component {
  private:
   bool tutorialDone() const;
   void say(const char* line);
+  /// Shows `finger` on `control` and the ring around it, and makes it pulse; the previous
+  /// control stops pulsing at its own size.
+  void highlight(bp::GameObject* control, bp::Image* finger);
+  void stopPulse();
+  /// Moves UI object `o` so that its rectangle's centre is at `centre` (screen pixels).
+  static void moveTo(bp::GameObject& o, const bp::RectTransform& rt, bp::Vec2 centre);
+  /// Canvas units between the control and its ring.
+  static constexpr float kRingMargin = 3.0f;
+  bp::GameObject* highlighted_ = nullptr;
+  bp::Vec3 highlightedScale_{1.0f};
 };

@@ -31,6 +31,7 @@ TEST_F(TutorialTest, AFreshInstallOpensTheTutorialAtStepZero) {
   EXPECT_TRUE(object("Hud/TutorialPage").activeSelf());
   EXPECT_TRUE(object("Hud/TutorialAlpha").activeSelf());
   EXPECT_TRUE(object("Hud/TutorialPage/Panel/Finger1").activeSelf());
+  EXPECT_EQ(instructions(), TutorialHandler::kParkLine);
   EXPECT_TRUE(game->logged("case:1"));
   const float before = gm().mf_remainingTime;
   advance(5.0);
@@ -46,11 +47,10 @@ TEST_F(TutorialTest, FourPressesEndItStoreTheFlagAndOpenTheMenu) {
   EXPECT_EQ(instructions(), "Tap and Hold the Accelerator to move ahead");
   ASSERT_TRUE(press("Next"));
   EXPECT_EQ(instructions(), "Tap and Hold the Brake to Deccelerate Or Reverse");
-  EXPECT_EQ(object("Hud/TutorialPage/Panel/Finger2").transform().localPosition(),
-            Vec3(370.8f, -342.0f, 0.0f));
   ASSERT_TRUE(press("Next"));
   EXPECT_EQ(instructions(), "Tap this button to Reset the car.");
-  EXPECT_EQ(object("Hud/PlayArea/Gears").transform().localScale(), Vec3(4.0f));
+  EXPECT_EQ(object("Hud/PlayArea/Gears").transform().localScale(), Vec3(1.0f))
+      << "the P button stops pulsing at its own size";
   EXPECT_EQ(scene().system<TweenSystem>().countByName("Control_btn"), 1);
   advance(0.25);
   EXPECT_GT(object("Hud/PlayArea/ResetButton").transform().localScale().x, 1.0f)
