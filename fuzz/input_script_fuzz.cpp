@@ -28,12 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   double last = 0.0;
+  int section = 0;
   for (const bp::ScriptAction& a : s.actions) {
     if (!std::isfinite(a.time) || a.time < 0.0 || a.time > bp::kMaxScriptSeconds)
       finding("a time that cannot be played");
-    if (a.time < last) finding("actions out of time order");
+    // In order: by section (a wait ends one), then by time.
+    if (a.section < section) finding("actions out of section order");
+    if (a.section == section && a.time < last) finding("actions out of time order");
+    if (a.section != section) section = a.section;
     last = a.time;
-    if (!std::isfinite(a.value) || !std::isfinite(a.position.x) || !std::isfinite(a.position.y))
+    if (!std::isfinite(a.value) || !std::isfinite(a.position.x) || !std::isfinite(a.position.y) ||
+        !std::isfinite(a.timeout))
       finding("a value or position that is not finite");
     if (a.line < 1) finding("an action without its line");
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -173,6 +174,8 @@ InputScript InputScript::parse(std::string_view text, std::string_view fileName)
   InputScript s;
   int lineNo = 0;
   int section = 0;
+  // The first line due latest in the current section (a wait checks against it: linear time).
+  std::optional<ScriptAction> latest;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
@@ -196,16 +199,18 @@ InputScript InputScript::parse(std::string_view text, std::string_view fileName)
     }
     if (a.verb == ScriptAction::Verb::Wait) {
       // Every earlier line of the section must be due by the time the wait begins.
-      for (const ScriptAction& b : s.actions) {
-        if (b.section == section && b.time > a.time) {
-          s.actions.clear();
-          s.error = fmt::format(
-              "{}:{}: line {} is due at {} s, after this wait (at {} s) that ends its section",
-              fileName, lineNo, b.line, b.time, a.time);
-          return s;
-        }
+      if (latest && latest->time > a.time) {
+        const ScriptAction b = *latest;
+        s.actions.clear();
+        s.error = fmt::format(
+            "{}:{}: line {} is due at {} s, after this wait (at {} s) that ends its section",
+            fileName, lineNo, b.line, b.time, a.time);
+        return s;
       }
       ++section;
+      latest.reset();
+    } else if (!latest || a.time > latest->time) {
+      latest = a;
     }
     s.actions.push_back(std::move(a));
     if (nl == text.size()) break;
