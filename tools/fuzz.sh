@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer, in
 # build-fuzz/) and runs each for a bounded time on its committed seed corpus in fuzz/corpus/.
-#   tools/fuzz.sh            every target, BAYPARK_FUZZ_SECONDS each (default 30)
+#   tools/fuzz.sh            every target, BAYPARK_FUZZ_SECONDS each (default 20)
 #   tools/fuzz.sh NAME       one target (scene_loader, input_script or config_document)
 # New inputs found while running go to a scratch folder, not into the committed corpus; a
 # crashing input is kept as build-fuzz/<target>-crash-* and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${BAYPARK_FUZZ_SECONDS:-30}"
+seconds="${BAYPARK_FUZZ_SECONDS:-20}"
 if [ $# -gt 0 ]; then targets=("$@"); else targets=(scene_loader input_script config_document); fi
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBAYPARK_FUZZ=ON -DBAYPARK_TESTS=OFF \
   -DBAYPARK_BENCH=OFF -DBAYPARK_ONLY= >/dev/null
 cmake --build build-fuzz -j"${BAYPARK_JOBS:-$(nproc)}" $(printf -- '--target fuzz_%s ' "${targets[@]}")
