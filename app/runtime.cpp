@@ -93,7 +93,7 @@ GameRuntime::GameRuntime(RuntimeConfig config)
   if (config_.headless) input_->setScreenSize({1280.0f, 720.0f});
   engine_->addSystem(std::make_unique<bp::AudioSystem>(*engine_));
   engine_->addSystem(std::make_unique<bp::Toasts>(*engine_));
-  engine_->addSystem(std::make_unique<bp::HttpClient>());
+  engine_->addSystem(std::make_unique<bp::HttpClient>()).setDeterministic(config_.headless);
   images_ = std::make_unique<bp::RuntimeImages>();
   engine_->provide<bp::RuntimeImages>(images_.get());
   bp::DeviceConfig dc;

@@ -72,6 +72,7 @@ void HttpClient::get(HttpRequest request, Callback done) {
   ++pending_;
   {
     std::lock_guard lock(mutex_);
+    ++started_;
     queue_.push_back(std::move(job));
   }
   wake_.notify_one();
@@ -80,7 +81,8 @@ void HttpClient::get(HttpRequest request, Callback done) {
 void HttpClient::beginFrame() {
   std::vector<std::unique_ptr<Job>> ready;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    if (deterministic_) finishedCv_.wait(lock, [this] { return started_ == 0; });
     ready.swap(finished_);
   }
   for (auto& job : ready) {
@@ -102,6 +104,8 @@ void HttpClient::work() {
     transfer(*job);
     std::lock_guard lock(mutex_);
     finished_.push_back(std::move(job));
+    --started_;
+    finishedCv_.notify_all();
   }
 }
 

@@ -9,6 +9,10 @@
 // runs on the worker with the body (decoding an image off the main thread) and its result comes
 // back in HttpResult::decoded.
 //
+// Deterministic mode (headless runs): the frame after a request was started waits for its
+// transfer to end (at most its time-outs) and delivers it then, so a headless run sees every
+// result in the same frame whatever the machine's speed.
+//
 // Destroying the client (the engine going away) stops every transfer within a fraction of a
 // second and drops the callbacks not yet delivered. Main thread only, except `process`.
 #pragma once
@@ -69,6 +73,8 @@ class HttpClient : public EngineSystem {
   void get(HttpRequest request, Callback done);
   /// Requests started and not yet delivered.
   int pending() const { return pending_; }
+  /// Results one frame after their request, waiting for the transfer if need be (headless).
+  void setDeterministic(bool on) { deterministic_ = on; }
 
   /// Delivers finished requests (called by the engine at the start of each frame).
   void beginFrame() override;
@@ -84,11 +90,14 @@ class HttpClient : public EngineSystem {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable finishedCv_;
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::unique_ptr<Job>> finished_;
   std::vector<std::thread> threads_;
   std::atomic<bool> stopping_{false};
-  int pending_ = 0;
+  int pending_ = 0;  // main thread only
+  int started_ = 0;  // guarded by mutex_: handed to the workers, not yet finished
+  bool deterministic_ = false;
 };
 
 }  // namespace bp

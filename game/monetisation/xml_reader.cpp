@@ -35,7 +35,10 @@ std::string ResolveLink(const std::string& documentUrl, const std::string& link)
 }
 
 void XMLReader::describe(bp::TypeBuilder<XMLReader>& t) {
-  t.op("LoadMenuAd", &XMLReader::LoadMenuAd);
+  t.field("mf_connectTimeout", &XMLReader::mf_connectTimeout)
+      .field("mf_documentTimeout", &XMLReader::mf_documentTimeout)
+      .field("mf_imageTimeout", &XMLReader::mf_imageTimeout)
+      .op("LoadMenuAd", &XMLReader::LoadMenuAd);
 }
 
 void XMLReader::start() {
@@ -58,6 +61,8 @@ bp::Routine XMLReader::fetch(std::string url, size_t cap, bool image, std::share
   bp::HttpRequest rq;
   rq.url = url;
   rq.maxBytes = cap;
+  rq.connectTimeout = mf_connectTimeout;
+  rq.totalTimeout = image ? mf_imageTimeout : mf_documentTimeout;
   if (image)
     rq.process = [](const std::string& body, std::string& error) -> std::shared_ptr<void> {
       auto b = std::make_shared<bp::Bitmap>();

@@ -26,6 +26,11 @@ class XMLReader : public bp::Component {
   static inline bp::LiveInstance<XMLReader> instance;
   XMLReader() { instance.bind(this); }
 
+  /// Seconds to reach the host, and for a whole document or image: a stalled host is given up
+  /// after them (headless runs wait for them, so keep them short in tests).
+  float mf_connectTimeout = 5.0f;
+  float mf_documentTimeout = 10.0f;
+  float mf_imageTimeout = 15.0f;
   /// Index of the next more-games image to fetch.
   int NextMGIndex = 0;
   /// The documents last applied (empty until one arrives whole).

@@ -16,6 +16,7 @@
 #include "game/monetisation/ad_manager.h"
 #include "game/monetisation/ad_overlay.h"
 #include "game/monetisation/remote_hosts.h"
+#include "game/monetisation/xml_reader.h"
 #include "tests/common/config_host_process.h"
 #include "tests/common/game_harness.h"
 
@@ -28,6 +29,8 @@ struct BootOptions {
   std::string host = "file:/nonexistent-baypark-host";
   bool giftGiven = true;
   std::string dataDir;
+  /// Time-out of each document and image (seconds; headless frames wait for it).
+  float timeout = 1.0f;
 };
 
 class BootTest : public ::testing::Test {
@@ -45,6 +48,10 @@ class BootTest : public ::testing::Test {
     }
     game->prefs().setString("DesktopAdNetworks", o.networks);
     if (!game->open("Boot")) return false;
+    if (XMLReader::instance) {
+      XMLReader::instance->mf_documentTimeout = o.timeout;
+      XMLReader::instance->mf_imageTimeout = o.timeout;
+    }
     game->frames(1);
     if (!waitForMenu) return true;
     return game->advanceUntil([&] { return game->scene().name() == "MenuScene"; }, 9.0);

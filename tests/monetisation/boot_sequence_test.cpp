@@ -39,10 +39,20 @@ TEST(BootSequence, FirstLaunchShowsTheGiftAndItsClaimOpensTheMenu) {
   EXPECT_EQ(game.prefs().getInt(StaticVariables::sv_iprefMoneyEarned), 1000);
   EXPECT_FALSE(WelcomeGiftPage::instance->IsShowing());
   EXPECT_FALSE(CoinsAddedPopUp::instance->IsShowing()) << "the gift is credited silently";
-  const double t = secondsToMenu(game, 9);
-  EXPECT_NEAR(t, 8.0, 0.05);
+  // The shipped promotion image arrived while the gift showed: the menu opens without waiting.
+  EXPECT_FALSE(AdManager::instance->menuAdImg.empty());
+  EXPECT_LT(secondsToMenu(game, 9), 0.1);
   game.advance(9);
   EXPECT_EQ(AdManager::instance->menuLoadRequests(), 1);
+}
+
+TEST(BootSequence, OfflineTheClaimOpensTheMenuAfterTheWait) {
+  GameHarness game;
+  game.engine().service<bp::Device>()->setOnline(false);
+  ASSERT_TRUE(game.open("Boot"));
+  game.frames(2);
+  ASSERT_TRUE(game.press("ClaimBtn"));
+  EXPECT_NEAR(secondsToMenu(game, 9), 8.0, 0.05);
 }
 
 TEST(BootSequence, SecondLaunchOpensTheMenuAfterTheWaitAndNeverTheGift) {
@@ -57,6 +67,7 @@ TEST(BootSequence, SecondLaunchOpensTheMenuAfterTheWaitAndNeverTheGift) {
   HarnessOptions o;
   o.dataDir = dir.path();
   GameHarness game(o);
+  game.engine().service<bp::Device>()->setOnline(false);
   ASSERT_TRUE(game.open("Boot"));
   game.frames(1);
   EXPECT_EQ(AdManager::instance->SessionCount, 1);
@@ -67,6 +78,21 @@ TEST(BootSequence, SecondLaunchOpensTheMenuAfterTheWaitAndNeverTheGift) {
   EXPECT_NEAR(secondsToMenu(game, 9), 8.0, 0.05);
   game.frames(1);
   EXPECT_FALSE(game.find("FrameworkCanvas/Loading")->activeSelf()) << "hidden on the menu";
+}
+
+// Headless, the shipped documents and image arrive one frame after each request, so a second
+// launch reaches the menu in the same frame on every machine.
+TEST(BootSequence, HeadlessTheShippedImageOpensTheMenuInTheSameFrameEveryRun) {
+  int64_t frames[2] = {0, 0};
+  for (int64_t& f : frames) {
+    GameHarness game;
+    game.prefs().setString("IsGotWelcomeGift", "true");
+    game.prefs().setInt("sv_ipreftutorial", 1);
+    ASSERT_TRUE(game.open("Boot"));
+    ASSERT_TRUE(game.advanceUntil([&] { return game.scene().name() == "MenuScene"; }, 1.0));
+    f = game.engine().time().frameCount;
+  }
+  EXPECT_EQ(frames[0], frames[1]);
 }
 
 TEST(BootSequence, RacingOpenRequestsLoadTheMenuOnce) {
