@@ -74,9 +74,12 @@ size_t keyBefore(const std::vector<VectorKey>& keys, float t) {
 std::string AnimationClip::fromJson(const json& j, AnimationClip& out) {
   if (!j.is_object()) return "a clip is an object with \"tracks\" and/or \"events\"";
   static const char* known[] = {"tracks", "events", "length", "loop", "relative", "note"};
-  for (const auto& [key, value] : j.items())
+  for (const auto& item : j.items()) {
+    const std::string& key =
+        item.key();  // a lambda cannot capture a structured binding in clang 14
     if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
       return fmt::format("unknown clip field \"{}\"", key);
+  }
   out = AnimationClip{};
   out.loop = j.value("loop", false);
   out.relative = j.value("relative", false);
