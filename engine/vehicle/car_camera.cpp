@@ -27,11 +27,26 @@ void CarCamera::lateUpdate() {
   if (!playerCar || !scene().alive(&playerCar->gameObject())) return;
   const float dt = time().deltaTime;
   const Vec3 fwd = playerCar->forward();
-  const float carYaw = std::abs(fwd.x) + std::abs(fwd.z) > 1e-4f ? yawOf(fwd) : heading_;
+  float carYaw = std::abs(fwd.x) + std::abs(fwd.z) > 1e-4f ? yawOf(fwd) : heading_;
+  // Reversing: the car's speed along its own forward, from how far it moved this frame.
+  const Vec3 carPos = playerCar->position();
+  if (snap_ || dt <= 0.0f) {
+    reversing_ = false;
+  } else if (swingWhenReversing) {
+    const float along = glm::dot(carPos - lastCarPos_, fwd) / dt;
+    if (along < -reverseSpeed) reversing_ = true;
+    if (along > reverseSpeed * 0.5f) reversing_ = false;
+  }
+  lastCarPos_ = carPos;
+  if (reversing_) carYaw += 180.0f;
   if (snap_)
     heading_ = carYaw;
   else
-    heading_ += deltaAngle(heading_, carYaw) * ease(headingSmoothing, dt);
+    heading_ +=
+        deltaAngle(heading_, carYaw) *
+        ease(reversing_ || std::abs(deltaAngle(heading_, carYaw)) > 90.0f ? reverseSmoothing
+                                                                          : headingSmoothing,
+             dt);
   const float r = glm::radians(heading_);
   const Vec3 behind{std::sin(r), 0.0f, std::cos(r)};
   const Vec3 wanted = playerCar->position() - behind * distance + Vec3(0, height, 0);

@@ -31,6 +31,14 @@ class CarCamera : public Component {
   float positionSmoothing = 5.0f;
   /// Rate at which the camera swings behind the car's heading (1/s).
   float headingSmoothing = 3.0f;
+  /// While the car reverses the camera swings round to look along the way it travels, so
+  /// that what lies behind the car (the bay it backs into) is on screen.
+  bool swingWhenReversing = true;
+  /// Backward speed (m/s) from which the car counts as reversing; it stops counting once it
+  /// moves forward at reverseSpeed / 2.
+  float reverseSpeed = 0.6f;
+  /// Rate of the swing round and back (1/s).
+  float reverseSmoothing = 1.6f;
 
   static void describe(TypeBuilder<CarCamera>& t) {
     t.field("playerCar", &CarCamera::playerCar)
@@ -38,13 +46,18 @@ class CarCamera : public Component {
         .field("height", &CarCamera::height)
         .field("lookHeight", &CarCamera::lookHeight)
         .field("positionSmoothing", &CarCamera::positionSmoothing)
-        .field("headingSmoothing", &CarCamera::headingSmoothing);
+        .field("headingSmoothing", &CarCamera::headingSmoothing)
+        .field("swingWhenReversing", &CarCamera::swingWhenReversing)
+        .field("reverseSpeed", &CarCamera::reverseSpeed)
+        .field("reverseSmoothing", &CarCamera::reverseSmoothing);
   }
 
   /// Follows `car` from now on; the camera jumps behind it at the next late update.
   void setPlayerCar(GameObject* car);
   /// Jumps to the chase position at the next late update instead of easing there.
   void snap() { snap_ = true; }
+  /// True while the car counts as reversing (the camera looks back along its travel).
+  bool reversing() const { return reversing_; }
 
  protected:
   void lateUpdate() override;
@@ -52,6 +65,8 @@ class CarCamera : public Component {
  private:
   float heading_ = 0.0f;  // degrees about Y
   bool snap_ = true;
+  bool reversing_ = false;
+  Vec3 lastCarPos_{0};
 };
 
 class CarCameraRig : public Component {

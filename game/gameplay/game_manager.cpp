@@ -14,6 +14,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/camera_pull_in.h"
 #include "engine/vehicle/car_camera.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/core/static_variables.h"
@@ -214,6 +215,7 @@ void GameManager::SetLevelData(bp::GameObject& level) {
     return;
   }
   if (auto* camera = scene().findComponent<bp::CarCamera>()) camera->setPlayerCar(car);
+  if (auto* pullIn = scene().findComponent<bp::CameraPullIn>()) pullIn->setCar(car);
 
   mf_remainingTime = 0.0f;
   script_levelData = level.getComponent<LevelData>();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/collider.h"
+#include "engine/vehicle/camera_pull_in.h"
+
 #include "tests/vehicle/vehicle_fixture.h"
 
 namespace bp {
@@ -44,6 +47,106 @@ TEST_F(VehicleFixture, TheCarCameraRigStopsFollowingWhenSwitchedOff) {
   car.transform().setPosition({50, 0, 0});
   seconds(1.0f);
   EXPECT_EQ(rig->transform().position().x, followed);
+}
+
+TEST_F(VehicleFixture, WhileTheCarReversesTheChaseCameraSwingsToLookAlongItsTravel) {
+  GameObject& car = scene().createObject("Car");  // faces +Z
+  auto* cam = scene().createObject("Camera").addComponent<CarCamera>();
+  cam->setPlayerCar(&car);
+  seconds(0.1f);
+  EXPECT_GT(cam->transform().forward().z, 0.5f) << "behind the car, looking ahead";
+  // Backing up at 2 m/s for 4 s: the camera comes round in front, looking back over the car.
+  for (int i = 0; i < 200; ++i) {
+    car.transform().setPosition(car.transform().position() -
+                                Vec3(0, 0, 2.0f * PhysicsWorld::kStep));
+    engine.step(PhysicsWorld::kStep);
+  }
+  EXPECT_TRUE(cam->reversing());
+  EXPECT_LT(cam->transform().forward().z, -0.5f) << "looking the way the car travels";
+  EXPECT_GT(cam->transform().position().z, car.transform().position().z) << "ahead of the car";
+  // Standing still keeps the view; driving forward again brings it back behind the car.
+  seconds(1.0f);
+  EXPECT_TRUE(cam->reversing());
+  for (int i = 0; i < 200; ++i) {
+    car.transform().setPosition(car.transform().position() +
+                                Vec3(0, 0, 2.0f * PhysicsWorld::kStep));
+    engine.step(PhysicsWorld::kStep);
+  }
+  EXPECT_FALSE(cam->reversing());
+  EXPECT_GT(cam->transform().forward().z, 0.5f);
+}
+
+// A pivot over the car with the camera 10 m behind it, as the level's orbit rig holds it.
+struct PullInCase {
+  const char* name;
+  float wallZ;        // the wall's centre along -Z from the pivot; 0: no wall
+  bool wallIsTheCar;  // the blocking box belongs to the followed car's body
+  float wantMax;      // the camera's distance from the pivot is at most this
+  float wantMin;      // and at least this
+};
+
+class CameraPullInCases : public VehicleFixture,
+                          public ::testing::WithParamInterface<PullInCase> {};
+
+TEST_P(CameraPullInCases, TheCameraStaysShortOfWhatIsBetweenItAndTheCar) {
+  const PullInCase& c = GetParam();
+  GameObject& car = scene().createObject("Car");
+  car.addComponent<RigidBody>()->setKinematic(true);
+  GameObject& pivot = scene().createObject("Pivot");
+  pivot.transform().setPosition({0, 2, 0});
+  GameObject& camObj = scene().createObject("Camera");
+  camObj.setParent(&pivot, false);
+  camObj.transform().setLocalPosition({0, 0, -10});
+  auto* pull = camObj.addComponent<CameraPullIn>();
+  pull->setCar(&car);
+  if (c.wallZ != 0.0f) {
+    GameObject& wall = scene().createObject("Wall");
+    if (c.wallIsTheCar) wall.setParent(&car, false);
+    wall.transform().setPosition({0, 2, -c.wallZ});
+    wall.addComponent<BoxCollider>()->size = {6, 6, 0.4f};
+  }
+  seconds(0.1f);
+  const float d = glm::length(camObj.transform().localPosition());
+  EXPECT_LE(d, c.wantMax) << c.name;
+  EXPECT_GE(d, c.wantMin) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, CameraPullInCases,
+    ::testing::Values(PullInCase{"clear view", 0, false, 10.0f, 10.0f},
+                      PullInCase{"a wall 6 m behind", 6.0f, false, 5.8f - 0.3f, 4.5f},
+                      PullInCase{"a wall right behind the car", 1.0f, false, 1.5f, 1.5f},
+                      PullInCase{"the car's own body", 6.0f, true, 10.0f, 10.0f}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (ch == ' ' || ch == '\'') ch = '_';
+      return n;
+    });
+
+TEST_F(VehicleFixture, ThePulledInCameraEasesBackOutOnceTheWayIsClear) {
+  GameObject& pivot = scene().createObject("Pivot");
+  pivot.transform().setPosition({0, 2, 0});
+  GameObject& camObj = scene().createObject("Camera");
+  camObj.setParent(&pivot, false);
+  camObj.transform().setLocalPosition({0, 0, -10});
+  auto* pull = camObj.addComponent<CameraPullIn>();
+  GameObject& wall = scene().createObject("Wall");
+  wall.transform().setPosition({0, 2, -5});
+  wall.addComponent<BoxCollider>()->size = {6, 6, 0.4f};
+  seconds(0.1f);
+  EXPECT_LT(pull->currentDistance(), 5.0f);
+  wall.setActive(false);
+  seconds(0.1f);
+  const float soon = pull->currentDistance();
+  EXPECT_LT(soon, 7.0f) << "eases out, no jump";
+  seconds(3.0f);
+  EXPECT_NEAR(pull->currentDistance(), 10.0f, 0.05f);
+  EXPECT_NEAR(glm::length(camObj.transform().localPosition()), 10.0f, 0.05f);
+  // A rig that moves the camera out further is followed.
+  camObj.transform().setLocalPosition({0, 0, -12});
+  seconds(0.1f);
+  EXPECT_NEAR(pull->wantedDistance(), 12.0f, 1e-3f);
 }
 
 }  // namespace
