@@ -6,10 +6,12 @@
 #include <optional>
 #include <thread>
 
+#include "app/check_command.h"
 #include "app/options.h"
 #include "app/output_files.h"
 #include "app/prefs_command.h"
 #include "app/runtime.h"
+#include "app/types_command.h"
 #include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
   if (parsed.exitNow) return *parsed.exitNow;
   const Options& o = parsed.options;
 
+  if (o.types) return runTypesCommand(std::cout);
+  if (o.check) return runCheckCommand(std::cout, std::cerr);
   if (o.prefs) {
     if (std::string err = checkPrefsCommand(*o.prefs); !err.empty()) {
       std::fprintf(stderr, "baypark: %s\n", err.c_str());

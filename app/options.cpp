@@ -101,6 +101,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
   prefs->add_option("args", prefsArgs, "The prefs command and its arguments");
   prefs->allow_extras(false);
   prefs->positionals_at_end(true);
+  auto* types = app.add_subcommand(
+      "types", "Print every component's fields: name, kind, unit, default, meaning");
+  auto* check = app.add_subcommand(
+      "check", "Load every scene and prefab without running them; exit 2 at the first bad one");
   try {
     app.parse(argc, argv);
     if (secondsOpt->count()) o.seconds = parseSeconds(seconds);
@@ -118,6 +122,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
       o.windowHeight = std::stoi(m[2]);
     }
     if (prefs->parsed()) o.prefs = prefsArgs;
+    o.types = types->parsed();
+    o.check = check->parsed();
     if (!o.car.empty() && o.level.empty()) throw CLI::ValidationError("--car", "needs --level");
     if (!o.screenshot.empty() && o.headless)
       throw CLI::ValidationError("--screenshot",

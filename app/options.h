@@ -28,6 +28,9 @@ struct Options {
   std::string car;
   /// `prefs ...` arguments when that command was given.
   std::optional<std::vector<std::string>> prefs;
+  /// `types` (the fields of every component) and `check` (every scene and prefab loads).
+  bool types = false;
+  bool check = false;
 };
 
 /// Longest run `--seconds` takes (simulated seconds, a day).

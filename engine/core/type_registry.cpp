@@ -40,6 +40,11 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
+std::string registeredName(const TypeRegistry& types, std::type_index type) {
+  if (const TypeInfo* info = types.find(type)) return info->name;
+  return type.name();
+}
+
 std::vector<std::string> TypeRegistry::names() const {
   std::vector<std::string> out;
   for (const auto& [n, _] : byName_)

@@ -15,10 +15,14 @@
 //   };
 //   engine.types().add<LoadingPage>("LoadingPage");
 //
+// A field may say its unit and what it means beside its name (engine/core/field_text.h):
+//   t.field("mf_delay", &LoadingPage::mf_delay, bp::unit::s, "wait before the target opens")
+//
 // Field kinds: int, float, double, bool, std::string, Vec2/Vec3/Vec4, Quat (Euler degrees in
 // data), Color, enums with BP_ENUM_NAMES, std::vector of any of these, and references:
 // GameObject*, Transform* and pointers to components, given in data as a path inside the
-// scene (see scene_loader.h). Other modules add kinds by specialising FieldCodec<T>.
+// scene (see scene_loader.h). Other modules add kinds by specialising FieldCodec<T> (and
+// FieldText<T> for how it prints).
 // Operations may take no argument or one int, float, bool, text, Vec3 or Color.
 #pragma once
 
@@ -36,6 +40,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/field_text.h"
 #include "engine/core/math.h"
 #include "engine/core/value.h"
 
@@ -83,9 +88,32 @@ std::string enumName(E value) {
   return std::to_string(static_cast<int>(value));
 }
 
+/// Kind and text of an enumeration with names: "one of None, TimerBased, Crash".
+template <class E>
+requires std::is_enum_v<E>
+struct FieldText<E> {
+  static std::string kind(const TypeRegistry&) {
+    std::string out = "one of ";
+    bool first = true;
+    for (const auto& e : EnumNames<E>::values) {
+      out += (first ? "" : ", ") + std::string(e.name);
+      first = false;
+    }
+    return out;
+  }
+  static std::string text(const E& v) { return enumName(v); }
+};
+
 struct FieldInfo {
   std::string name;
   std::function<std::string(Component&, const nlohmann::json&, FieldContext&)> read;
+  /// Kind of value the data holds ("float", "list of Transform", "one of None, Crash").
+  std::function<std::string(const TypeRegistry&)> kind;
+  /// The field's value on `c` as text (on a new instance: the default).
+  std::function<std::string(const Component& c)> text;
+  /// Unit symbol ("" when none or not given) and what the field means ("" when not given).
+  std::string unit;
+  std::string about;
 };
 
 struct OpInfo {
@@ -131,15 +159,34 @@ class TypeBuilder {
     return *this;
   }
 
-  /// Declares an editor field read from scene data under `name`.
+  /// Declares an editor field read from scene data under `name`, with its unit and what it
+  /// means (both only for people: `baypark types`).
+  template <class C, class M>
+  TypeBuilder& field(const char* name, M C::*member, Unit unit, const char* about = "") {
+    static_assert(std::is_base_of_v<C, T>, "field of another class");
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+      return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.kind = [](const TypeRegistry& types) { return FieldText<M>::kind(types); };
+    f.text = [member](const Component& c) {
+      return FieldText<M>::text(static_cast<const T&>(c).*member);
+    };
+    f.unit = unit.symbol();
+    f.about = about;
+    info_.fields[name] = std::move(f);
+    return *this;
+  }
+  /// A field without a unit (a count, a flag, a reference, a text) and what it means.
+  template <class C, class M>
+  TypeBuilder& field(const char* name, M C::*member, const char* about) {
+    return field(name, member, unit::none, about);
+  }
+  /// A field declared by name only (it loads the same; `baypark types` shows less).
   template <class C, class M>
   TypeBuilder& field(const char* name, M C::*member) {
-    static_assert(std::is_base_of_v<C, T>, "field of another class");
-    info_.fields[name] =
-        FieldInfo{name, [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                    return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
-                  }};
-    return *this;
+    return field(name, member, unit::none, "");
   }
 
   /// Declares a named operation callable from data, buttons, tweens and delayed calls.

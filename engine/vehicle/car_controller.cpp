@@ -83,9 +83,10 @@ float CarController::steerLockAt(float kmh) const {
 }
 
 void CarController::onCollisionEnter(const Collision& c) {
-  if (c.impactSpeed <= damageSpeed) return;
-  lastImpact_ = c.impactSpeed;
-  damage = std::min(maxDamage, damage + (c.impactSpeed - damageSpeed) * damagePerSpeed);
+  const float impactKmh = c.impactSpeed * kMsToKmh;
+  if (impactKmh <= damageSpeedKmh) return;
+  lastImpact_ = impactKmh;
+  damage = std::min(maxDamage, damage + (impactKmh - damageSpeedKmh) * damagePerKmh);
 }
 
 void CarController::fixedUpdate() {
@@ -165,7 +166,7 @@ void CarController::fixedUpdate() {
   }
 
   // Brakes: pedal on all wheels, handbrake on the rear, hold when stopped without throttle.
-  const bool hold = throttle < 0.02f && std::abs(vf) < holdSpeed;
+  const bool hold = throttle < 0.02f && std::abs(vf) < holdSpeedKmh / kMsToKmh;
   const float pedal = brake * brakeTorque;
   const float holdTorque = hold ? holdBrakeTorque : 0.0f;
   const bool coasting = !neutralGear && appliedThrottle < 0.02f && !hold;

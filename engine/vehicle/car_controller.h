@@ -6,13 +6,13 @@
 // input fields game code writes), runs the automatic gearbox and the engine's torque curve and
 // sets the wheels' torques and steering.
 //
-// Made for parking: below holdSpeed with no throttle the wheels hold the car (in any gear,
+// Made for parking: below holdSpeedKmh with no throttle the wheels hold the car (in any gear,
 // neutral included), so it neither creeps on the flat nor slides on a slope; at low speed the
 // full steering lock is available and it shrinks with speed. The throttle ramps in: held, it
 // reaches full over throttleRampSeconds, so a tap moves the car a little; a hold drives it at
 // its parking speed (parkingSpeedKmh forward, parkingReverseSpeedKmh in reverse), where the
-// drive torque fades out instead of cutting off, so the speed stays level. Speeds in data are
-// km/h, torques N·m, angles degrees.
+// drive torque fades out instead of cutting off, so the speed stays level. Every speed of the
+// tuning is km/h (impacts too); torques are N·m, angles degrees (`baypark types` lists them).
 //
 // canControl false: no input reaches the car; it brakes to a stop and holds there.
 // repairNow true: damage is cleared every step while it is set.
@@ -92,14 +92,14 @@ class CarController : public Component, public CollisionListener {
   float handbrakeTorque = 3000.0f;
   /// Holding torque per wheel when stopped without throttle (N·m).
   float holdBrakeTorque = 2500.0f;
-  /// Below this speed (m/s) and without throttle the car is held.
-  float holdSpeed = 0.4f;
+  /// Below this speed and without throttle the car is held (km/h).
+  float holdSpeedKmh = 1.44f;
 
   // Damage.
-  /// Impacts faster than this along the contact normal add damage (m/s).
-  float damageSpeed = 3.0f;
-  /// Damage per m/s above damageSpeed.
-  float damagePerSpeed = 5.0f;
+  /// Impacts faster than this along the contact normal add damage (km/h).
+  float damageSpeedKmh = 10.8f;
+  /// Damage per km/h of impact above damageSpeedKmh.
+  float damagePerKmh = 5.0f / 3.6f;
   float maxDamage = 100.0f;
 
   // Inputs. Throttle and brake 0..1, steering -1..1 (positive right), handbrake >= 0 (the car
@@ -128,42 +128,58 @@ class CarController : public Component, public CollisionListener {
   float damage = 0.0f;
 
   static void describe(TypeBuilder<CarController>& t) {
-    t.field("wheelFL", &CarController::wheelFL)
-        .field("wheelFR", &CarController::wheelFR)
-        .field("wheelRL", &CarController::wheelRL)
-        .field("wheelRR", &CarController::wheelRR)
-        .field("wheelModels", &CarController::wheelModels)
-        .field("drive", &CarController::drive)
-        .field("trailerWheels", &CarController::trailerWheels)
-        .field("torqueCurve", &CarController::torqueCurve)
-        .field("idleRpm", &CarController::idleRpm)
-        .field("maxRpm", &CarController::maxRpm)
-        .field("gearRatios", &CarController::gearRatios)
-        .field("reverseRatio", &CarController::reverseRatio)
-        .field("finalDrive", &CarController::finalDrive)
-        .field("shiftUpRpm", &CarController::shiftUpRpm)
-        .field("shiftDownRpm", &CarController::shiftDownRpm)
-        .field("topSpeedKmh", &CarController::topSpeedKmh)
-        .field("reverseTopSpeedKmh", &CarController::reverseTopSpeedKmh)
-        .field("throttleBite", &CarController::throttleBite)
-        .field("throttleRampSeconds", &CarController::throttleRampSeconds)
-        .field("throttleReleaseSeconds", &CarController::throttleReleaseSeconds)
-        .field("engineBrakeTorque", &CarController::engineBrakeTorque)
-        .field("parkingSpeedKmh", &CarController::parkingSpeedKmh)
-        .field("parkingReverseSpeedKmh", &CarController::parkingReverseSpeedKmh)
-        .field("maxSteerAngle", &CarController::maxSteerAngle)
-        .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
-        .field("highSpeedSteerAtKmh", &CarController::highSpeedSteerAtKmh)
-        .field("steerSpeed", &CarController::steerSpeed)
-        .field("brakeTorque", &CarController::brakeTorque)
-        .field("handbrakeTorque", &CarController::handbrakeTorque)
-        .field("holdBrakeTorque", &CarController::holdBrakeTorque)
-        .field("holdSpeed", &CarController::holdSpeed)
-        .field("damageSpeed", &CarController::damageSpeed)
-        .field("damagePerSpeed", &CarController::damagePerSpeed)
-        .field("maxDamage", &CarController::maxDamage)
-        .field("readInput", &CarController::readInput)
-        .field("canControl", &CarController::canControl)
+    using namespace unit;
+    t.field("wheelFL", &CarController::wheelFL, "front left wheel")
+        .field("wheelFR", &CarController::wheelFR, "front right wheel")
+        .field("wheelRL", &CarController::wheelRL, "rear left wheel")
+        .field("wheelRR", &CarController::wheelRR, "rear right wheel")
+        .field("wheelModels", &CarController::wheelModels, "tyre models placed from the wheels")
+        .field("drive", &CarController::drive, "driven wheels")
+        .field("trailerWheels", &CarController::trailerWheels, "wheels that brake with the car")
+        .field("torqueCurve", &CarController::torqueCurve, "engine torque: (rpm, N·m) by rpm")
+        .field("idleRpm", &CarController::idleRpm, rpm, "engine rpm at rest")
+        .field("maxRpm", &CarController::maxRpm, rpm, "engine rpm limit")
+        .field("gearRatios", &CarController::gearRatios, "forward gear ratios, first gear first")
+        .field("reverseRatio", &CarController::reverseRatio, "reverse gear ratio")
+        .field("finalDrive", &CarController::finalDrive, "final drive ratio")
+        .field("shiftUpRpm", &CarController::shiftUpRpm, rpm, "rpm of an automatic up-shift")
+        .field("shiftDownRpm", &CarController::shiftDownRpm, rpm, "rpm of an automatic down-shift")
+        .field("topSpeedKmh", &CarController::topSpeedKmh, kmh, "forward top speed")
+        .field("reverseTopSpeedKmh", &CarController::reverseTopSpeedKmh, kmh,
+               "top speed in reverse")
+        .field("throttleBite", &CarController::throttleBite, fraction,
+               "throttle given at once when the pedal goes down")
+        .field("throttleRampSeconds", &CarController::throttleRampSeconds, s,
+               "time a held throttle takes from the bite to full (0: at once)")
+        .field("throttleReleaseSeconds", &CarController::throttleReleaseSeconds, s,
+               "time a released throttle takes to fall to nothing (0: at once)")
+        .field("engineBrakeTorque", &CarController::engineBrakeTorque, N_m,
+               "brake per driven wheel when rolling in gear without throttle")
+        .field("parkingSpeedKmh", &CarController::parkingSpeedKmh, kmh,
+               "forward speed a held throttle keeps (0: only the top speed caps)")
+        .field("parkingReverseSpeedKmh", &CarController::parkingReverseSpeedKmh, kmh,
+               "reverse speed a held throttle keeps (0: only the top speed caps)")
+        .field("maxSteerAngle", &CarController::maxSteerAngle, deg, "steering lock at low speed")
+        .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle, deg,
+               "steering lock at highSpeedSteerAtKmh and above")
+        .field("highSpeedSteerAtKmh", &CarController::highSpeedSteerAtKmh, kmh,
+               "speed from which the lock is highSpeedSteerAngle")
+        .field("steerSpeed", &CarController::steerSpeed, deg_per_s,
+               "how fast the wheels turn toward the wanted angle")
+        .field("brakeTorque", &CarController::brakeTorque, N_m, "brake per wheel at full brake")
+        .field("handbrakeTorque", &CarController::handbrakeTorque, N_m,
+               "rear-wheel brake per unit of handbrake")
+        .field("holdBrakeTorque", &CarController::holdBrakeTorque, N_m,
+               "brake per wheel that holds a stopped car")
+        .field("holdSpeedKmh", &CarController::holdSpeedKmh, kmh,
+               "below this, without throttle, the car is held")
+        .field("damageSpeedKmh", &CarController::damageSpeedKmh, kmh,
+               "impacts faster than this along the contact normal add damage")
+        .field("damagePerKmh", &CarController::damagePerKmh,
+               "damage per km/h of impact above damageSpeedKmh")
+        .field("maxDamage", &CarController::maxDamage, "damage at which it stops rising")
+        .field("readInput", &CarController::readInput, "drive from the player's input")
+        .field("canControl", &CarController::canControl, "false: brake to a stop and hold")
         .op("ShiftToFirstGear", &CarController::shiftToFirstGear)
         .op("ShiftToReverse", &CarController::shiftToReverse)
         .op("ShiftToNeutral", &CarController::shiftToNeutral)
@@ -198,8 +214,8 @@ class CarController : public Component, public CollisionListener {
   /// Steering angle of the car's centre line (degrees); the front wheels follow it with
   /// Ackermann geometry.
   float steerAngle() const { return steerAngle_; }
-  /// Last impact that added damage (m/s along the normal), 0 if none.
-  float lastImpactSpeed() const { return lastImpact_; }
+  /// Last impact that added damage (km/h along the normal), 0 if none.
+  float lastImpactKmh() const { return lastImpact_; }
 
   void onCollisionEnter(const Collision& c) override;
 

@@ -7,12 +7,16 @@
 #include "game/gameplay/path_indicator_trigger.h"
 
 void LevelData::describe(bp::TypeBuilder<LevelData>& t) {
-  t.field("enum_missionType", &LevelData::enum_missionType)
-      .field("mt_startPosition", &LevelData::mt_startPosition)
-      .field("charpos", &LevelData::charpos)
-      .field("mf_timer", &LevelData::mf_timer)
-      .field("mi_numberOfParkings", &LevelData::mi_numberOfParkings)
-      .field("mg_parkingPathArray", &LevelData::mg_parkingPathArray);
+  t.field("enum_missionType", &LevelData::enum_missionType,
+          "TimerBased: a countdown per parking; Crash: lost by crashing")
+      .field("mt_startPosition", &LevelData::mt_startPosition, "where the car starts, and facing")
+      .field("charpos", &LevelData::charpos, "where the character figure stands")
+      .field("mf_timer", &LevelData::mf_timer, bp::unit::s,
+             "countdown of each parking, in bay order")
+      .field("mi_numberOfParkings", &LevelData::mi_numberOfParkings,
+             "parkings that complete the level")
+      .field("mg_parkingPathArray", &LevelData::mg_parkingPathArray,
+             "the bays in the order they are used");
 }
 
 std::string LevelData::problem() const {

@@ -23,7 +23,7 @@ class LevelData : public bp::Component {
   bp::Transform* mt_startPosition = nullptr;
   /// Where the level's character figure stands (position only).
   bp::Transform* charpos = nullptr;
-  /// Countdown of each parking in bay order (seconds); timer levels need one per parking.
+  /// Countdown of each parking in bay order; timer levels need one per parking.
   std::vector<float> mf_timer;
   /// Parkings that complete the level (1 or more).
   int mi_numberOfParkings = 1;

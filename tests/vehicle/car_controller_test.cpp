@@ -198,7 +198,7 @@ TEST_F(VehicleFixture, HardImpactsAddDamageAndTheRepairRequestClearsIt) {
   seconds(5.0f);
   sedan.throttleInput = 0.0f;
   seconds(1.0f);
-  EXPECT_GT(sedan.lastImpactSpeed(), sedan.damageSpeed);
+  EXPECT_GT(sedan.lastImpactKmh(), sedan.damageSpeedKmh);
   EXPECT_GT(sedan.damage, 0.0f);
   sedan.repairNow = true;
   seconds(0.1f);
