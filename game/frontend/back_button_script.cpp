@@ -34,7 +34,7 @@ void BackButtonScript::awake() {
     scene().destroy(gameObject());
     return;
   }
-  live_ = this;
+  live_.set(this);
   bp::Scene& keep = engine().keepAliveScene();
   if (gameObject().transform().parent()) {
     bp::log::warn("BackButtonScript on \"{}\": only a root object can outlive its scene",
@@ -45,7 +45,7 @@ void BackButtonScript::awake() {
 }
 
 void BackButtonScript::onDestroy() {
-  if (live_ == this) live_ = nullptr;
+  live_.release(this);
 }
 
 void BackButtonScript::update() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/ui_binding.h"
 
@@ -50,7 +51,8 @@ class BackButtonScript : public bp::Component {
   void onDestroy() override;
 
  private:
-  static inline BackButtonScript* live_ = nullptr;
+  /// The listener of the run (set by hand: a copy must see the first one in its awake).
+  static inline bp::LiveInstance<BackButtonScript> live_;
 };
 
 /// HelpHandlerS: a placeholder the scenes carry for the help overlay; it has no behaviour.

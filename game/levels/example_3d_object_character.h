@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 
@@ -31,7 +31,7 @@ class SwipePager;
 
 class Example3DObjectCharacter : public bp::Component {
  public:
-  static inline bp::LiveRef<Example3DObjectCharacter> mee;
+  static inline bp::LiveInstance<Example3DObjectCharacter> mee;
 
   /// The pager it drives; the SwipePager on this object when not set.
   bp::SwipePager* swipeCtrl = nullptr;

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/ui_input_handler.h"
@@ -37,7 +37,7 @@ class Text;
 
 class LevelSelectionManager : public bp::Component, public RouterLevelCarousel {
  public:
-  static inline bp::LiveRef<LevelSelectionManager> staticscript;
+  static inline bp::LiveInstance<LevelSelectionManager> staticscript;
 
   /// Root of the screen's panels; scaled in at start.
   bp::GameObject* mg_levelSelectionParent = nullptr;

@@ -129,7 +129,7 @@ void WatchVideoLS::VideoLS() {
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) return;
   --currentValue;
-  VideoNumber = currentValue;
+  StaticVariables::of(*this).VideoNumber = currentValue;
   if (VideoText) VideoText->text = Caption(currentValue);
   if (Index >= 0 && Index < static_cast<int>(Splitter.size()))
     Splitter[Index] = std::to_string(currentValue);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
+#include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/levels/collider_press.h"
 
@@ -31,8 +31,8 @@ class SelectedLevel;
 
 class WatchVideoLS : public bp::Component, public ColliderPressHandler {
  public:
-  /// Count left after the last credited video; -1 until one is credited.
-  static inline int VideoNumber = -1;
+  // The count left after the last credited video lives for the whole run: it is the run's
+  // StaticVariables::VideoNumber.
 
   /// Entry of this panel in "LevelSelectionWatchVideoArray" (0-based).
   int Index = 0;
@@ -76,7 +76,7 @@ class WatchVideoLS : public bp::Component, public ColliderPressHandler {
 
 class WatchVideoLSHandlerNew : public bp::Component {
  public:
-  static inline bp::LiveRef<WatchVideoLSHandlerNew> instance;
+  static inline bp::LiveInstance<WatchVideoLSHandlerNew> instance;
 
   /// The video panels in level order (element 0 = level 1); empty entries for levels without.
   std::vector<WatchVideoLS*> WatchVideoButtons;

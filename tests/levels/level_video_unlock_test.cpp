@@ -102,7 +102,7 @@ TEST_F(LevelSelectionTest, ThreeWatchedVideosOpenTheLevel) {
     ASSERT_EQ(ads->videos.size(), 1u) << "video " << video;
     ads->closeVideo(true);
     EXPECT_EQ(p.currentValue, 3 - video);
-    EXPECT_EQ(WatchVideoLS::VideoNumber, 3 - video);
+    EXPECT_EQ(game->state().VideoNumber, 3 - video);
     EXPECT_FALSE(p.isClicked);
   }
   std::vector<int> expect = all(25);
