@@ -82,6 +82,17 @@ void PlayerManager::ParkCheck() {
   startRoutine(verdict());
 }
 
+bool PlayerManager::StandsInBay() {
+  const bp::Vec3 forward = transform().forward();
+  const bp::Vec3 right = transform().right();
+  bool front = false, back = false, left = false, rightSide = false;
+  castSide(mt_raycastOrigin_Front, forward, "FrontZone", front, false);
+  castSide(mt_raycastOrigin_Back, -forward, "BackZone", back, false);
+  castSide(mt_raycastOrigin_Left, -right, "LeftZone", left, false);
+  castSide(mt_raycastOrigin_Right, right, "RightZone", rightSide, false);
+  return front && back && left && rightSide && script_coltrig && script_coltrig->ParkCheck();
+}
+
 bp::Routine PlayerManager::verdict() {
   co_await bp::WaitForSeconds{kVerdictDelay};
   // The level may have failed or ended during the second the check waits.

@@ -69,6 +69,10 @@ class PlayerManager : public bp::Component {
   void ParkCheck();
   /// Clears the four parking flags.
   void ResetParkingFlags();
+  /// Whether the car stands in a bay now, as a verdict with fresh flags would find it: each
+  /// side's ray sees its marker (the markers stand on the painted lines, so a car over a line
+  /// does not) and the body is inside the bay volume. Casts the rays; changes no flag.
+  bool StandsInBay();
   /// Inputs no longer drive the car (it brakes to a stop).
   void StopCar();
   /// Inputs drive the car again.

@@ -1,0 +1,162 @@
+// The painted lines of every bay and the parking check agree: a car standing inside the lines,
+// straight, at a small angle or right up to a line, stands in the bay; a car over one of the four
+// lines does not. Every level and every car its plan names for the bays (bayCars, the truck on
+// its own level) is checked, read from the level data, so new levels and cars are covered.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/gameplay/path_indicator_trigger.h"
+#include "game/gameplay/player_manager.h"
+#include "tests/levels/level_plans.h"
+#include "tests/levels/level_run.h"
+
+namespace bp::levels {
+namespace {
+
+struct Case {
+  std::string scene;
+  int level;
+  int car;
+};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.scene << " level " << c.level << " car " << c.car;
+}
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const LevelPlan& p : levelPlans()) {
+    for (int car : p.bayCars)
+      out.push_back({p.scene, p.level, car});
+    if (std::find(p.bayCars.begin(), p.bayCars.end(), p.car) == p.bayCars.end())
+      out.push_back({p.scene, p.level, p.car});
+  }
+  return out;
+}
+
+/// Half extents of a bay's painted box up to the inner edges of its lines (bay-local metres).
+Vec2 paintedHalfSize(GameObject& bay) {
+  auto line = [&](const char* name) { return bay.find(name); };
+  GameObject* left = line("LineLeft");
+  GameObject* front = line("LineFront");
+  if (!left || !front) return {0, 0};
+  const float width = left->getComponent<MeshRenderer>()->size.x;
+  return {std::abs(left->transform().localPosition().x) - width / 2,
+          std::abs(front->transform().localPosition().z) - width / 2};
+}
+
+/// The body's box of a car or trailer: half extents (x, z) and its centre along it (z).
+struct Footprint {
+  Vec2 half{0};
+  float centreZ = 0;
+};
+Footprint footprintOf(GameObject& car) {
+  Footprint f;
+  for (BoxCollider* b : car.getComponentsInChildren<BoxCollider>()) {
+    if (b->isTrigger) continue;
+    const Vec3 at = car.transform().inverseTransformPoint(b->transform().position()) + b->center;
+    f.half = {b->size.x / 2, b->size.z / 2};
+    f.centreZ = at.z;
+    break;
+  }
+  return f;
+}
+
+/// Where a trailer stands behind its car (metres along the car's back).
+constexpr float kTrailerBehind = 6.6f;
+
+class BayLines : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BayLines, ACarInsideTheLinesStandsInTheBayAndACarOverALineDoesNot) {
+  const Case c = GetParam();
+  LevelRun run({.scene = c.scene, .level = c.level, .car = c.car});
+  std::string error;
+  ASSERT_TRUE(run.open(error)) << error;
+  ASSERT_TRUE(
+      run.game().advanceUntil([&] { return run.sv().enum_GameState == e_GameState::Gameplay; }, 5));
+  for (PathIndicatorTrigger* t : run.engine().activeScene().findComponents<PathIndicatorTrigger>())
+    t->gameObject().setActive(false);
+  GameManager& gm = *run.gm();
+  GameObject& car = *run.car();
+  PlayerManager& player = *PlayerManager::staticscript;
+  RigidBody* body = car.getComponent<RigidBody>();
+  body->setKinematic(true);  // stands exactly where it is put
+  GameObject* trailer = static_cast<size_t>(c.car) < gm.mg_playerCarArrayTrailer.size()
+                            ? gm.mg_playerCarArrayTrailer[static_cast<size_t>(c.car)]
+                            : nullptr;
+  if (trailer) trailer->getComponent<RigidBody>()->setKinematic(true);
+  const Footprint foot = footprintOf(car);
+  ASSERT_GT(foot.half.x, 0.0f) << "no body box on the car";
+  // The rig from its front to its back, along the car from the car's origin (the trailer's end
+  // for a truck).
+  const float frontZ = foot.centreZ + foot.half.y;
+  float backZ = foot.centreZ - foot.half.y;
+  float halfWidth = foot.half.x;
+  if (trailer) {
+    const Footprint t = footprintOf(*trailer);
+    backZ = -kTrailerBehind + t.centreZ - t.half.y;
+    halfWidth = std::max(halfWidth, t.half.x);
+  }
+
+  for (size_t i = 0; i < gm.mg_parkingSpots.size(); ++i) {
+    GameObject& bay = *gm.mg_parkingSpots[i];
+    bay.setActive(true);
+    const Vec2 box = paintedHalfSize(bay);
+    ASSERT_GT(box.x, 0.0f) << "bay " << i << " has no painted lines";
+    const float sideRoom = box.x - halfWidth;
+    const float lengthRoom = box.y - (frontZ - backZ) / 2;
+    if (sideRoom < 0.1f || lengthRoom < 0.1f) continue;  // the car does not fit this bay
+    struct Spot {
+      const char* what;
+      float dx, dz, yaw;
+      bool inside;
+    };
+    const float centred = -(frontZ + backZ) / 2;
+    const float front = box.y - frontZ, back = -box.y - backZ;
+    const std::vector<Spot> spots = {
+        {"centred", 0, centred, 0, true},
+        {"turned 4 degrees left", 0, centred, -4, true},
+        {"turned 4 degrees right", 0, centred, 4, true},
+        {"up to the front line", 0, front - 0.05f, 0, true},
+        {"up to the back line", 0, back + 0.05f, 0, true},
+        {"up to the left line", -(sideRoom - 0.05f), centred, 0, true},
+        {"up to the right line", sideRoom - 0.05f, centred, 0, true},
+        {"over the front line", 0, front + 0.3f, 0, false},
+        {"over the back line", 0, back - 0.3f, 0, false},
+        {"over the left line", -(sideRoom + 0.3f), centred, 0, false},
+        {"over the right line", sideRoom + 0.3f, centred, 0, false},
+    };
+    for (const Spot& s : spots) {
+      // The trailer's end is not seen by the tractor's rays: its back line is not checked.
+      if (trailer && std::string(s.what).find("back") != std::string::npos) continue;
+      const Quat turn = bay.transform().rotation() * quatFromEuler({0, s.yaw, 0});
+      Vec3 p = bay.transform().transformPoint({s.dx, 0, s.dz});
+      p.y = bay.transform().position().y + 0.05f;
+      car.transform().setPositionAndRotation(p, turn);
+      if (trailer)
+        trailer->transform().setPositionAndRotation(p + turn * Vec3(0, 0, -kTrailerBehind), turn);
+      run.game().advance(0.1);
+      player.ResetParkingFlags();
+      EXPECT_EQ(player.StandsInBay(), s.inside)
+          << c.scene << " level " << c.level << " bay " << i << " car " << c.car << " " << s.what
+          << (s.inside ? ": refused inside the lines" : ": accepted over a line");
+    }
+    if (i + 1 < gm.mg_parkingSpots.size()) bay.setActive(false);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BayLines, ::testing::ValuesIn(cases()), [](const auto& info) {
+  const Case& c = info.param;
+  return (c.scene == kScene ? std::string() : c.scene + "_") + "Level" + std::to_string(c.level) +
+         "Car" + std::to_string(c.car);
+});
+
+}  // namespace
+}  // namespace bp::levels
