@@ -16,6 +16,7 @@
 //   wrongimage send bytes that are no picture
 // Only files inside the root are served; anything else is 404.
 #include <httplib.h>
+#include <sys/prctl.h>
 
 #include <atomic>
 #include <csignal>
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A test that dies without stopping its host takes the host with it.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   httplib::Server svr;
   svr.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
     const fs::path file = fs::weakly_canonical(base / fs::path(req.path).relative_path(), ec);

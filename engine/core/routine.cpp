@@ -130,9 +130,8 @@ RoutineId RoutineRunner::start(Component& owner, Routine r) {
   // Run at once up to the first wait. The routine may stop itself or start others meanwhile.
   ++busy_;
   h.resume();
-  auto it =
-      std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
-  if (it != entries_.end() && !it->dead && !resume(*it)) it->dead = true;
+  if (Entry* e = entry(id); e && !e->dead && !resume(id))
+    if (Entry* again = entry(id)) again->dead = true;
   --busy_;
   sweep();
   return id;
@@ -149,17 +148,24 @@ void RoutineRunner::sweep() {
   std::erase_if(delayed_, [](const Delayed& d) { return d.dead; });
 }
 
-bool RoutineRunner::resume(Entry& e) {
+RoutineRunner::Entry* RoutineRunner::entry(RoutineId id) {
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
+  return it == entries_.end() ? nullptr : &*it;
+}
+
+bool RoutineRunner::resume(RoutineId id) {
   // Settles finished children: each finished leaf hands control back to its parent.
   for (;;) {
-    Routine::Handle leaf = leafOf(e.handle);
+    Entry* e = entry(id);
+    if (!e || e->dead) return false;
+    Routine::Handle leaf = leafOf(e->handle);
     if (!leaf.promise().finished) return true;
-    if (leaf == e.handle) return false;
+    if (leaf == e->handle) return false;
     auto parent = Routine::Handle::from_address(leaf.promise().parent.address());
     leaf.destroy();
     parent.promise().wait = {};
-    parent.resume();
-    if (e.dead) return false;
+    parent.resume();  // may start routines: `e` is looked up again
   }
 }
 
@@ -198,9 +204,8 @@ void RoutineRunner::tick(bool fixed) {
     const RoutineId id = entries_[i].id;
     leaf.resume();
     // entries_ may have grown (new routines): index i still holds the same entry.
-    Entry& e = entries_[i];
-    if (e.id != id || e.dead) continue;
-    if (!resume(e)) e.dead = true;
+    if (entries_[i].id != id || entries_[i].dead) continue;
+    if (!resume(id)) entries_[i].dead = true;
   }
   if (!fixed) {
     const double now = scene_.engine().time().time;

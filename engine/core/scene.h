@@ -80,7 +80,10 @@ class RoutineRunner {
     bool dead = false;
   };
   bool ready(Routine::Handle h, bool fixed) const;
-  bool resume(Entry& e);  // returns false once the routine has finished
+  // Settles finished children of routine `id`; false once the routine has finished. Takes the
+  // id, not the entry: a parent resumed here may start routines and so move entries_.
+  bool resume(RoutineId id);
+  Entry* entry(RoutineId id);
   void sweep();           // frees stopped routines unless routine code is running
   Scene& scene_;
   std::vector<Entry> entries_;

@@ -2,6 +2,7 @@
 // the object goes. Needs BAYPARK_CONFIG_HOST_BIN (the test's CMake passes the program's path).
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,6 +27,8 @@ class ConfigHost {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    // Nothing of the test's own output is held by the host (ctest waits for those pipes).
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&fa, out[0]);
     std::vector<std::string> args = {BAYPARK_CONFIG_HOST_BIN, "--root", root, "--mode", mode};
     if (!only.empty()) args.insert(args.end(), {"--only", only});

@@ -42,6 +42,13 @@ class Timeline : public Component {
     co_await child();
     events.push_back("parent resumed");
   }
+  // Once its child is done, starts enough routines to move the runner's list of them.
+  Routine parentThatStartsMany() {
+    co_await child();
+    for (int i = 0; i < 64; ++i)
+      startRoutine(frames());
+    events.push_back("started many");
+  }
   Routine stopsItself() {
     events.push_back("before stop");
     stopAllRoutines();
@@ -152,6 +159,16 @@ TEST_F(Routines, RepeatingDelayedCalls) {
   t->invoke("Ping", 0.1f, 0.25f);
   engine.advance(1.0);
   EXPECT_EQ(t->events.size(), 4u);  // 0.1, 0.35, 0.6, 0.85
+}
+
+// A parent resumed when its child finishes may start routines of its own; the runner must not
+// hold on to its entry across that.
+TEST_F(Routines, AParentResumedByItsChildCanStartManyRoutines) {
+  t->startRoutine(t->parentThatStartsMany());
+  engine.advance(0.6);
+  EXPECT_NE(std::find(t->events.begin(), t->events.end(), "started many"), t->events.end());
+  engine.advance(0.1);
+  EXPECT_EQ(std::count(t->events.begin(), t->events.end(), "f2"), 64);
 }
 
 }  // namespace
