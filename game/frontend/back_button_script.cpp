@@ -51,7 +51,9 @@ void BackButtonScript::onDestroy() {
 void BackButtonScript::update() {
   if (live_ != this) return;
   const bp::Input* input = engine().service<bp::Input>();
-  if (input && input->backPressed()) OnBackButtonClick();
+  // Escape (a phone's back button arrives as Escape) or a gamepad's B.
+  if (input && (input->backPressed() || input->padButtonDown(bp::PadButton::B)))
+    OnBackButtonClick();
 }
 
 bool BackButtonScript::OnBackButtonClick() {

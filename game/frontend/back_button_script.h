@@ -1,4 +1,5 @@
-// The back key (Escape on desktop, the system back button on phones) and what it presses.
+// The back key (Escape on desktop, the system back button on phones, B on a gamepad) and what
+// it presses.
 //
 // BackButtonScript lives on a keep-alive object for the whole run and polls the back key every
 // frame. A page says what the back key means while it is up by carrying a BackKeyAction on its

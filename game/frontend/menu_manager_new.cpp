@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/slider.h"
 #include "game/core/cash.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/menu_cash_display.h"
@@ -47,6 +48,8 @@ void MenuManager_New::describe(bp::TypeBuilder<MenuManager_New>& t) {
       .field("CloseBtnWatchVideo", &MenuManager_New::CloseBtnWatchVideo)
       .field("QuitPrompt", &MenuManager_New::QuitPrompt)
       .field("b_about", &MenuManager_New::b_about)
+      .field("callBack", &MenuManager_New::callBack)
+      .field("Myslider", &MenuManager_New::Myslider)
       .op("MenuIn", &MenuManager_New::MenuIn)
       .op("CallMenuUI", &MenuManager_New::CallMenuUI)
       .op("MenuOut", &MenuManager_New::MenuOut)

@@ -29,11 +29,13 @@
 #include "engine/core/live_instance.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/ui_binding.h"
 #include "game/frontend/ui_input_handler.h"
 
 namespace bp {
 class Engine;
 class Prefs;
+class Slider;
 }  // namespace bp
 
 /// A screen's cash display that MenuManager_New::AddCoins refreshes after a grant. The garage
@@ -70,6 +72,9 @@ class MenuManager_New : public bp::Component, public RouterMenu {
   bp::GameObject* QuitPrompt = nullptr;
   /// About-box flag read by the router's "About" row; no code sets it.
   bool b_about = false;
+  /// Held for the scene; no code uses them.
+  bp::UiEvent<> callBack;
+  bp::Slider* Myslider = nullptr;
   ///@}
 
   /// \name Timings (seconds) and names

@@ -242,7 +242,10 @@ TEST_F(MenuComponents, TheBackKeyClosesThePageOnTopAndOnTheMenuAsksToLeave) {
   EXPECT_TRUE(shown("Canvas/MenuPage"));
   tapKey(Key::Escape);
   EXPECT_TRUE(shown("Canvas/QuitPrompt"));
-  tapKey(Key::Escape);
+  game->input().injectPadButton(PadButton::B, true);  // a gamepad's B is the back key too
+  game->frames(1);
+  game->input().injectPadButton(PadButton::B, false);
+  game->frames(1);
   EXPECT_FALSE(shown("Canvas/QuitPrompt")) << "back on the prompt stays in the game";
   EXPECT_FALSE(engine().quitRequested());
   tapKey(Key::Escape);

@@ -178,6 +178,15 @@ TEST_P(MenuWindow, DrawsTheSettingsPage) {
                            "Canvas/SettingsPage/Card/Right/SteeringRow/Wheel",
                            "Canvas/SettingsPage/Card/Left/MusicRow/Music/Track/Fill"})
     expectDrawn(b, path);
+  // Graphics quality reaches the renderer at once: Low draws the world at half resolution and
+  // without shadows.
+  if (std::getenv("BAYPARK_RENDER_SCALE")) return;  // a developer's override keeps its scale
+  ASSERT_TRUE(ui::pressByName(engine().activeScene(), "Low"));
+  EXPECT_FLOAT_EQ(runtime_->renderer()->def().renderScale, 0.5f);
+  EXPECT_FALSE(runtime_->renderer()->shadowsEnabled());
+  ASSERT_TRUE(ui::pressByName(engine().activeScene(), "High"));
+  EXPECT_FLOAT_EQ(runtime_->renderer()->def().renderScale, 1.0f);
+  EXPECT_TRUE(runtime_->renderer()->shadowsEnabled());
 }
 
 TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
