@@ -14,8 +14,15 @@ void MenuCashDisplay::describe(bp::TypeBuilder<MenuCashDisplay>& t) {
 
 void MenuCashDisplay::UpdateMoneyText() {
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
-  if (!mtext_cash) return;
-  mtext_cash->text = formatCash(prefs ? prefs->getInt(StaticVariables::sv_iprefMoneyEarned) : 0);
+  shown_ = prefs ? prefs->getInt(StaticVariables::sv_iprefMoneyEarned) : 0;
+  hasShown_ = true;
+  if (mtext_cash) mtext_cash->text = formatCash(shown_);
+}
+
+void MenuCashDisplay::update() {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  const int cash = prefs ? prefs->getInt(StaticVariables::sv_iprefMoneyEarned) : 0;
+  if (!hasShown_ || cash != shown_) UpdateMoneyText();
 }
 
 std::string formatCash(int amount) {

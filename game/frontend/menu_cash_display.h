@@ -1,5 +1,7 @@
 // MenuCashDisplay: the player's cash at the top of the menu. It shows the saved cash when it
-// becomes enabled and whenever MenuManager_New::AddCoins refreshes it; it never keeps a copy.
+// becomes enabled, whenever MenuManager_New::AddCoins refreshes it, and in the frame after any
+// other credit changed it (a rewarded video's coins, granted below the menu): it reads the entry
+// every frame (an in-memory lookup) and rewrites the text only when the amount changed.
 //
 // MenuCashDisplay::staticscript points at the live display. Main thread only.
 #pragma once
@@ -27,6 +29,11 @@ class MenuCashDisplay : public bp::Component {
 
  protected:
   void onEnable() override { UpdateMoneyText(); }
+  void update() override;
+
+ private:
+  int shown_ = 0;
+  bool hasShown_ = false;
 };
 
 /// Cash as the game shows it: thousands grouped with commas ("1,250,000"; negative kept).

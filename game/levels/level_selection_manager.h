@@ -28,6 +28,7 @@
 #include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/core/static_variables.h"
+#include "game/frontend/menu_manager_new.h"
 #include "game/frontend/ui_input_handler.h"
 
 namespace bp {
@@ -35,7 +36,9 @@ class Image;
 class Text;
 }  // namespace bp
 
-class LevelSelectionManager : public bp::Component, public RouterLevelCarousel {
+class LevelSelectionManager : public bp::Component,
+                              public RouterLevelCarousel,
+                              public CarouselCashDisplay {
  public:
   static inline bp::LiveInstance<LevelSelectionManager> staticscript;
 
@@ -69,11 +72,12 @@ class LevelSelectionManager : public bp::Component, public RouterLevelCarousel {
   LevelSelectionManager() {
     staticscript.bind(this);
     RouterLevelCarousel::bindLive(this);
+    CarouselCashDisplay::bindLive(this);
   }
   static void describe(bp::TypeBuilder<LevelSelectionManager>& t);
 
-  /// Writes the saved cash into mtext_playerMoney.
-  void UpdateMoneyText();
+  /// Writes the saved cash into mtext_playerMoney (also MenuManager_New::AddCoins's refresh).
+  void UpdateMoneyText() override;
   /// Scales mg_levelSelectionParent to 1 over 1 s (ease-out-back), then StateSet. `delay` is
   /// not used.
   void UiAllIn(float delay);

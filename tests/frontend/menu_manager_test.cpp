@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/frontend/menu_manager.h"
+#include "game/gameplay/game_manager.h"
 #include "tests/frontend/menu_fixture.h"
 
 namespace bp::test {
@@ -182,6 +183,67 @@ TEST_F(MenuTest, AddCoinsAddsToTheSavedCashAndRefreshesTheDisplayOnScreen) {
   EXPECT_EQ(game->text("Canvas/MenuPage/TopBar/Cash/Amount"), "2,500");
   MenuManager_New::AddCoins(engine(), 2147483647);
   EXPECT_EQ(cash(), 2147483647) << "the cash stops at its largest value instead of wrapping";
+}
+
+}  // namespace
+}  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+// A credit that does not go through AddCoins (a rewarded video's coins) shows at the next frame.
+TEST_F(MenuTest, TheMenusCashShowsACreditMadeElsewhereAtTheNextFrame) {
+  newRun();
+  returningPlayer();
+  ASSERT_TRUE(openMenu());
+  prefs().setInt(StaticVariables::sv_iprefMoneyEarned, 750);
+  game->frames(1);
+  EXPECT_EQ(game->text("Canvas/MenuPage/TopBar/Cash/Amount"), "750");
+}
+
+}  // namespace
+}  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+// Outside the menu, AddCoins refreshes the screen that shows the cash: here the level carousel.
+TEST_F(MenuTest, AddCoinsRefreshesTheCarouselsCashOnTheCarousel) {
+  newRun();
+  returningPlayer();
+  prefs().setInt(StaticVariables::sv_iprefMoneyEarned, 400);
+  ASSERT_TRUE(game->open("LevelSelection")) << game->log().text();
+  game->frames(2);
+  const std::string amount = "LevelSelection/Panels/Cash/Amount";
+  ASSERT_EQ(game->text(amount), "400");
+  MenuManager_New::AddCoins(engine(), 100);
+  EXPECT_EQ(cash(), 500);
+  EXPECT_EQ(game->text(amount), "500");
+}
+
+}  // namespace
+}  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+// On the level-complete panel AddCoins refreshes the HUD's total.
+TEST_F(MenuTest, AddCoinsOnTheLevelCompletePanelRefreshesTheHudsTotal) {
+  newRun();
+  returningPlayer();
+  sv().sv_ilevelSelected = 1;
+  ASSERT_TRUE(game->open("Game_Theme_1")) << game->log().text();
+  ASSERT_TRUE(game->advanceUntil([&] { return GameManager::staticscript != nullptr; }, 1.0));
+  game->advance(4.0);
+  GameManager::staticscript->LevelComplete();
+  game->advance(5.0);  // the award has been counted up
+  const int before = cash();
+  MenuManager_New::AddCoins(engine(), 100);
+  EXPECT_EQ(cash(), before + 100);
+  EXPECT_NE(
+      game->text("HUD/Canvas/LevelComplete/Panel/PlayerMoney").find(std::to_string(before + 100)),
+      std::string::npos)
+      << game->text("HUD/Canvas/LevelComplete/Panel/PlayerMoney");
 }
 
 }  // namespace
