@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/vehicle/car_controller.h"
 
 namespace bp {
 
@@ -33,9 +34,14 @@ void CarCamera::lateUpdate() {
   if (snap_ || dt <= 0.0f) {
     reversing_ = false;
   } else if (swingWhenReversing) {
+    // Reverse selected on the car swings the view at once, before the car moves; a car without
+    // a controller (or rolling backward in gear) counts by how it moves.
+    const CarController* c = playerCar->gameObject().getComponent<CarController>();
+    const bool inReverse = c && c->reverseGear && !c->neutralGear;
     const float along = glm::dot(carPos - lastCarPos_, fwd) / dt;
-    if (along < -reverseSpeed) reversing_ = true;
-    if (along > reverseSpeed * 0.5f) reversing_ = false;
+    if (inReverse || along < -reverseSpeed) reversing_ = true;
+    if ((c && !inReverse && along > -reverseSpeed) || along > reverseSpeed * 0.5f)
+      reversing_ = inReverse;
   }
   lastCarPos_ = carPos;
   if (reversing_) carYaw += 180.0f;

@@ -31,14 +31,15 @@ class CarCamera : public Component {
   float positionSmoothing = 5.0f;
   /// Rate at which the camera swings behind the car's heading (1/s).
   float headingSmoothing = 3.0f;
-  /// While the car reverses the camera swings round to look along the way it travels, so
-  /// that what lies behind the car (the bay it backs into) is on screen.
+  /// While the car is in reverse (or, without a CarController, moves backward) the camera
+  /// swings round to look along the way it travels, so that what lies behind the car (the bay
+  /// it backs into) is on screen.
   bool swingWhenReversing = true;
   /// Backward speed (m/s) from which the car counts as reversing; it stops counting once it
   /// moves forward at reverseSpeed / 2.
   float reverseSpeed = 0.6f;
   /// Rate of the swing round and back (1/s).
-  float reverseSmoothing = 1.6f;
+  float reverseSmoothing = 3.0f;
 
   static void describe(TypeBuilder<CarCamera>& t) {
     t.field("playerCar", &CarCamera::playerCar)
