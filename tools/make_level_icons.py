@@ -3,9 +3,9 @@
 
     tools/make_level_icons.py
 
-Every picture is drawn at 4x4 samples per pixel and written as an RGBA PNG: the card of a level
-(white, tinted in the scene), the lock, the three medals, the play triangle of the video panels
-and the coin of the cash counter. Run it again after changing a shape here.
+Every picture is drawn at 4x4 samples per pixel and written as an RGBA PNG: the lock, the three
+medals, the play triangle, the video panel of a locked level, the rows of 0 to 3 stars and the
+coin of the cash counter (the cards of the levels are tools/make_level_cards.py's). Run it again after changing a shape here.
 """
 import math
 import os
@@ -124,6 +124,30 @@ def coin(x, y):
     return (1.0, 0.784, 0.239, 1)
 
 
+def stars(filled):
+    """A row of three stars, the first `filled` gold, the others empty slots."""
+    def shade(x, y):
+        for k in range(3):
+            cx = (k + 0.5) / 3
+            cy = 0.5 - (0.06 if k == 1 else 0.0)
+            if star(x * 3, y, cx * 3, cy, 0.46, 0.2):
+                return (1.0, 0.784, 0.239, 1) if k < filled else (0.227, 0.29, 0.4, 1)
+        return None
+    return shade
+
+
+def video_panel(x, y):
+    """The blue panel of a locked level's video unlock, its play button at the left."""
+    if not rounded(x, y, 0.0, 0.0, 1.0, 1.0, 0.12):
+        return None
+    d = math.hypot((x - 0.13) * 2.2, y - 0.5)
+    if d < 0.3:
+        if 0.1 < x < 0.18 and abs(y - 0.5) < (0.18 - x) * 2.2 * 0.62:
+            return (1, 1, 1, 1)
+        return (0.14, 0.42, 0.82, 1)
+    return (0.184, 0.502, 0.929, 1)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -134,6 +158,11 @@ def main():
         "medal_gold.png": (128, 128, medal((0.85, 0.6, 0.1), (1.0, 0.784, 0.239))),
         "play.png": (96, 96, play),
         "coin.png": (96, 96, coin),
+        "stars_0.png": (192, 64, stars(0)),
+        "stars_1.png": (192, 64, stars(1)),
+        "stars_2.png": (192, 64, stars(2)),
+        "stars_3.png": (192, 64, stars(3)),
+        "video_panel.png": (220, 100, video_panel),
     }
     for name, (w, h, shade) in pictures.items():
         png(os.path.join(OUT, name), w, h, draw(w, h, shade))

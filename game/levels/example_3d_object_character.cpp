@@ -10,6 +10,7 @@
 #include "engine/render/screen.h"
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/swipe_pager.h"
 #include "game/core/static_variables.h"
 #include "game/levels/level_selection_manager.h"
@@ -81,12 +82,21 @@ void Example3DObjectCharacter::layout() {
     if (!obj[i]) continue;
     bp::Transform& t = obj[i]->transform();
     const float d = static_cast<float>(i) - s;
+    setDrawn(i, std::fabs(d) <= kDrawnPages);
     t.setLocalEulerAngles({0.0f, -kTurnPerPage * d, 0.0f});
     t.setLocalPosition({minXPos + xDist * swipeSmoothFactor * d - 1.0f, kHeight,
                         (kDepthBase - std::clamp(std::fabs(d), 0.0f, kDepthPages)) * kDepthStep});
     // A level popping in (SelectedLevel) owns its scale until its tween ends.
     if (!bp::tween::isTweening(*obj[i])) t.setLocalScale({kScaleXY, kScaleXY, kScaleZ});
   }
+}
+
+void Example3DObjectCharacter::setDrawn(int i, bool drawn) {
+  if (drawn_.size() != obj.size()) drawn_.assign(obj.size(), -1);
+  if (drawn_[i] == static_cast<signed char>(drawn)) return;
+  drawn_[i] = static_cast<signed char>(drawn);
+  for (bp::Graphic* g : obj[i]->getComponentsInChildren<bp::Graphic>(true))
+    g->setEnabled(drawn);
 }
 
 void Example3DObjectCharacter::detectSwipe() {

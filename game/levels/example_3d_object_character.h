@@ -14,6 +14,8 @@
 // 0.3. Every frame it watches the first level object: once it has moved more than 0.15 from
 // where it rested while no finger was down, the screen controller's mb_userLevelSwipe is set;
 // in the first frame after that the medal is refreshed (LevelSelectionManager::MedalDisplay).
+// Levels more than kDrawnPages from the centre are not drawn (their graphics are disabled; the
+// objects and their components stay active).
 //
 // Example3DObjectCharacter::mee points at the live carousel. Main thread only.
 #pragma once
@@ -66,6 +68,9 @@ class Example3DObjectCharacter : public bp::Component {
   static constexpr float kSwipeThreshold = 0.15f;
   /// Alpha of the sprites of locked levels.
   static constexpr float kLockedAlpha = 0.3f;
+  /// Levels further than this many pages from the centre are off the screen: their pictures
+  /// are not drawn (a carousel of 25 levels then draws about 7).
+  static constexpr float kDrawnPages = 2.5f;
   ///@}
 
   Example3DObjectCharacter() { mee.bind(this); }
@@ -87,4 +92,7 @@ class Example3DObjectCharacter : public bp::Component {
   int unlockedLevels();
   void layout();
   void detectSwipe();
+  /// Turns the drawing of level `i`'s pictures and texts on or off.
+  void setDrawn(int i, bool drawn);
+  std::vector<signed char> drawn_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text_mesh.h"
 #include "game/core/static_variables.h"
 
@@ -23,7 +24,8 @@ int levelNumberFromName(std::string_view name) {
 void LevelTile::describe(bp::TypeBuilder<LevelTile>& t) {
   t.field("mg_art", &LevelTile::mg_art)
       .field("mtext_number", &LevelTile::mtext_number)
-      .field("mg_stars", &LevelTile::mg_stars)
+      .field("mImg_stars", &LevelTile::mImg_stars)
+      .field("sprite_stars", &LevelTile::sprite_stars)
       .op("ShowStars", &LevelTile::ShowStars);
 }
 
@@ -40,8 +42,8 @@ void LevelTile::ShowStars() {
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   int stars = prefs ? prefs->getInt(StaticVariables::LevelStarsKey(levelNumber())) : 0;
   if (stars < 0 || stars > 3) stars = 0;
-  for (size_t i = 0; i < mg_stars.size(); ++i)
-    if (mg_stars[i]) mg_stars[i]->setActive(static_cast<int>(i) < stars);
+  if (mImg_stars && stars < static_cast<int>(sprite_stars.size()))
+    mImg_stars->sprite = sprite_stars[static_cast<size_t>(stars)];
 }
 
 std::vector<bp::Graphic*> LevelTile::faded() {

@@ -9,6 +9,7 @@
 // kept outside `mg_art` so that they stay opaque. Main thread only.
 #pragma once
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 namespace bp {
 class Graphic;
+class SpriteRenderer;
 class TextMesh;
 }  // namespace bp
 
@@ -26,8 +28,10 @@ class LevelTile : public bp::Component {
   bp::GameObject* mg_art = nullptr;
   /// The level number in the world.
   bp::TextMesh* mtext_number = nullptr;
-  /// Star pictures, first star first; the first n show for n stars.
-  std::vector<bp::GameObject*> mg_stars;
+  /// The row of stars (one picture, so that a card costs few draws).
+  bp::SpriteRenderer* mImg_stars = nullptr;
+  /// Pictures of the row for 0, 1, 2 and 3 stars.
+  std::vector<std::string> sprite_stars;
 
   static void describe(bp::TypeBuilder<LevelTile>& t);
 
