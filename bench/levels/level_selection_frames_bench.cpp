@@ -86,11 +86,6 @@ int main(int argc, char** argv) {
                    &bp::PassTimes::opaque, &bp::PassTimes::transparent, &bp::PassTimes::overlay,
                    &bp::PassTimes::swap})
       sum.*f += p.*f / static_cast<float>(frames);
-    const bp::PassTimes& p = r.stats().passes;
-    for (auto f : {&bp::PassTimes::gather, &bp::PassTimes::shadows, &bp::PassTimes::sky,
-                   &bp::PassTimes::opaque, &bp::PassTimes::transparent, &bp::PassTimes::overlay,
-                   &bp::PassTimes::swap})
-      sum.*f += p.*f / static_cast<float>(frames);
   }
   const bp::bench::FrameTimes t = bp::bench::summarise(ms, cpu);
   std::printf(
@@ -98,11 +93,6 @@ int main(int argc, char** argv) {
       "calls %d   p50 %.2f ms  p99 %.2f ms  max %.2f ms  cpu p50 %.2f ms  (target p99 16.7)\n",
       "carousel", r.screen().width(), r.screen().height(), pages, pager ? pager->currentPage() : -1,
       r.stats().objects, r.stats().triangles, r.stats().drawCalls, t.p50, t.p99, t.max, t.cpu50);
-  if (std::getenv("BAYPARK_RENDER_PROFILE"))
-    std::printf(
-        "         passes (ms, waiting after each): gather %.2f  shadows %.2f  sky %.2f  "
-        "opaque %.2f  transparent %.2f  overlay %.2f  swap %.2f\n",
-        sum.gather, sum.shadows, sum.sky, sum.opaque, sum.transparent, sum.overlay, sum.swap);
   if (std::getenv("BAYPARK_RENDER_PROFILE"))
     std::printf(
         "         passes (ms, waiting after each): gather %.2f  shadows %.2f  sky %.2f  "
