@@ -100,6 +100,11 @@ void Component::invoke(std::string_view op, float seconds, float repeat) {
   scene().routines().invoke(*this, std::string(op), seconds, repeat);
 }
 
+void Component::scheduleCall(std::string key, std::function<void()> call, float seconds,
+                             float repeat) {
+  scene().routines().invoke(*this, std::move(key), seconds, repeat, std::move(call));
+}
+
 void Component::cancelInvoke(std::string_view op) {
   scene().routines().cancelInvoke(*this, op);
 }

@@ -21,9 +21,11 @@
 // Disabling a component or deactivating its object stops its routines and delayed calls.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/lifetime_token.h"
@@ -83,12 +85,33 @@ class Component {
   void stopAllRoutines();
   ///@}
 
-  /// \name Delayed calls of a named operation (scaled time)
+  /// \name Delayed calls (scaled time)
+  /// C++ code calls its own operations later by member: `invoke(&PreLf::CallExit, 0.3f)`, so a
+  /// misspelt operation does not compile. The by-name forms are for scene data and the calls
+  /// the game's contract gives by name. Both kinds share one queue, run in the order they fall
+  /// due, and end when the component is disabled.
   ///@{
+  /// Calls `fn` on this component after `seconds` (then every `repeat` seconds if repeat > 0).
+  template <class C>
+  void invoke(void (C::*fn)(), float seconds, float repeat = 0.0f) {
+    static_assert(std::is_base_of_v<Component, C>, "an operation of a component");
+    scheduleCall(
+        memberKey(fn), [this, fn] { (static_cast<C&>(*this).*fn)(); }, seconds, repeat);
+  }
+  /// Cancels pending calls of `fn`.
+  template <class C>
+  void cancelInvoke(void (C::*fn)()) {
+    cancelInvoke(std::string_view(memberKey(fn)));
+  }
+  /// True if a call of `fn` is pending.
+  template <class C>
+  bool isInvoking(void (C::*fn)()) const {
+    return isInvoking(std::string_view(memberKey(fn)));
+  }
   /// Calls operation `op` of this component after `seconds` (and then every `repeat` seconds
   /// if repeat > 0). An unknown name logs one line and schedules nothing.
   void invoke(std::string_view op, float seconds, float repeat = 0.0f);
-  /// Cancels pending calls of `op` (all pending calls when empty).
+  /// Cancels pending calls of `op` (all pending calls, by name or by member, when empty).
   void cancelInvoke(std::string_view op = {});
   /// True if a call of `op` (any call when empty) is pending.
   bool isInvoking(std::string_view op = {}) const;
@@ -126,6 +149,15 @@ class Component {
   friend class SceneLoader;
   void refreshLive();
   void runLifecycleHooks(Lifecycle event);
+  void scheduleCall(std::string key, std::function<void()> call, float seconds, float repeat);
+  /// Key of a member in the delayed-call queue: its bytes, after a mark no name starts with.
+  template <class M>
+  static std::string memberKey(M fn) {
+    std::string key(1 + sizeof(fn), '\0');
+    key[0] = '\x01';
+    std::memcpy(key.data() + 1, &fn, sizeof(fn));
+    return key;
+  }
   // destroyed_ and its announcement (guarded callbacks expire, Destroy hooks run). An object
   // being destroyed announces it at once and is marked at the end of the frame.
   void markDestroyed();

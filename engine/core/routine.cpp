@@ -214,11 +214,16 @@ void RoutineRunner::tick(bool fixed) {
       if (delayed_[i].dead || delayed_[i].due > now) continue;
       Component* owner = delayed_[i].owner;
       const std::string op = delayed_[i].op;
+      // A copy: the call may schedule more and move the queue.
+      const std::function<void()> call = delayed_[i].call;
       if (delayed_[i].repeat > 0)
         delayed_[i].due += delayed_[i].repeat;
       else
         delayed_[i].dead = true;
-      owner->call(op);
+      if (call)
+        call();
+      else
+        owner->call(op);
     }
   }
   --busy_;
@@ -263,8 +268,10 @@ void RoutineRunner::clear() {
   delayed_.clear();
 }
 
-void RoutineRunner::invoke(Component& owner, std::string op, float seconds, float repeat) {
-  delayed_.push_back({&owner, std::move(op), scene_.engine().time().time + seconds, repeat});
+void RoutineRunner::invoke(Component& owner, std::string op, float seconds, float repeat,
+                           std::function<void()> call) {
+  delayed_.push_back({&owner, std::move(op), scene_.engine().time().time + seconds, repeat, false,
+                      std::move(call)});
 }
 
 void RoutineRunner::cancelInvoke(const Component& owner, std::string_view op) {

@@ -54,7 +54,9 @@ class RoutineRunner {
   void stopAll(const Component& owner);
   /// Resumes routines whose wait is over (`fixed`: only those waiting for the physics step).
   void tick(bool fixed);
-  void invoke(Component& owner, std::string op, float seconds, float repeat);
+  /// A delayed call: by `op` name, or `call` (a typed one; `op` is then its key).
+  void invoke(Component& owner, std::string op, float seconds, float repeat,
+              std::function<void()> call = {});
   void cancelInvoke(const Component& owner, std::string_view op);
   bool isInvoking(const Component& owner, std::string_view op) const;
   /// Hands the routines and delayed calls of `owner` to another runner (keep-alive moves).
@@ -78,6 +80,7 @@ class RoutineRunner {
     double due;
     float repeat;
     bool dead = false;
+    std::function<void()> call;
   };
   bool ready(Routine::Handle h, bool fixed) const;
   // Settles finished children of routine `id`; false once the routine has finished. Takes the

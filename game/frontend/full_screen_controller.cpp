@@ -10,7 +10,7 @@ void FullScreenController::awake() {
   bp::Screen* screen = engine().service<bp::Screen>();
   if (!prefs || !screen || prefs->getInt(kEnableFullScreen) != 0) return;
   screen->setFullScreen(false);
-  invoke("EnterFullScreen", kSwitchDelay);
+  invoke(&FullScreenController::EnterFullScreen, kSwitchDelay);
 }
 
 void FullScreenController::EnterFullScreen() {

@@ -126,7 +126,7 @@ void MenuManager_New::start() {
   sv.enum_MenuState = e_MenuState::Menu;
   MenuIn();
   if (prefs) OfferPage(*prefs);
-  invoke("EnableCloseBtnWatchVideo", kCloseButtonDelay);
+  invoke(&MenuManager_New::EnableCloseBtnWatchVideo, kCloseButtonDelay);
   if (SoundManager::staticscript) SoundManager::staticscript->MenuMusic();
   if (AdManager::instance) AdManager::instance->RunActions(PageType::Menu, sv.sv_ilevelSelected, 0);
 }

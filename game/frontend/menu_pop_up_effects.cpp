@@ -32,7 +32,7 @@ void MenuPopUpEffects::awake() {
 void MenuPopUpEffects::start() {
   for (size_t i = 0; i < title.size() && i < 2; ++i)
     if (title[i]) bp::tween::fadeTo(*title[i], 1.0f, {.duration = kTitleFade});
-  invoke("ButtonsTwn", kButtonsAfter);
+  invoke(&MenuPopUpEffects::ButtonsTwn, kButtonsAfter);
 }
 
 void MenuPopUpEffects::ButtonsTwn() {

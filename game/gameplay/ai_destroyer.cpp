@@ -21,7 +21,7 @@ void AiDestroyer::onTriggerEnter(bp::Collider& other) {
   }
   if (gm) gm->isTimeStart = false;
   if (sound) sound->PreGameFailSound();
-  invoke("CallPreGameFailPopUp", kOfferDelay);
+  invoke(&AiDestroyer::CallPreGameFailPopUp, kOfferDelay);
 }
 
 void AiDestroyer::CallPreGameFailPopUp() {

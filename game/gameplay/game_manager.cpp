@@ -422,7 +422,7 @@ void GameManager::ResetCarPOsition() {
     bringTrailerTo(*Savepoint);
     if (auto* body = car->getComponent<bp::RigidBody>()) {
       body->setKinematic(true);
-      invoke("KinematicsTrue", 0.2f);
+      invoke(&GameManager::KinematicsTrue, 0.2f);
     }
   }
   lockTrailer(true);
@@ -482,7 +482,7 @@ void GameManager::WatchVideoToResumePreFail() {
       body->setVelocity(bp::Vec3(0.0f));
       body->setAngularVelocity(bp::Vec3(0.0f));
     }
-    invoke("UndoingResets", 1.0f);
+    invoke(&GameManager::UndoingResets, 1.0f);
     if (car) car->transform().setPositionAndRotation(savePoint->position(), savePoint->rotation());
     bringTrailerTo(*savePoint);
     if (body) body->setUseGravity(false);
@@ -504,7 +504,7 @@ void GameManager::lockTrailer(bool holdStill) {
     // bodies at their new places as its rest pose.
     if (holdStill) currentTrailerBody->setKinematic(true);
   }
-  invoke("ResettingTrailers", 0.2f);
+  invoke(&GameManager::ResettingTrailers, 0.2f);
 }
 
 void GameManager::ResettingTrailers() {

@@ -18,7 +18,7 @@ void LevelComplete::onTriggerEnter(bp::Collider& other) {
     if (sound->audio_levelWin) sound->audio_levelWin->Play();
   }
   if (gm) gm->Effectss(kEffectsWait);
-  invoke("LevelCompleteM", kCompleteDelay);
+  invoke(&LevelComplete::LevelCompleteM, kCompleteDelay);
 }
 
 void LevelComplete::LevelCompleteM() {

@@ -55,7 +55,7 @@ void PreLf::TestContinueGame() {
 }
 
 void PreLf::ExitGame() {
-  invoke("CallExit", kExitDelay);
+  invoke(&PreLf::CallExit, kExitDelay);
 }
 
 void PreLf::CallExit() {

@@ -47,11 +47,11 @@ void PauseUITween::FadeValue(float value) {
 }
 
 void PauseUITween::SlideInPanelIn(float /*delay*/) {
-  invoke("PopBtnIn", kButtonStepDelay);
+  invoke(&PauseUITween::PopBtnIn, kButtonStepDelay);
 }
 
 void PauseUITween::SlideInPanelOut(float /*delay*/) {
-  invoke("PopBtnOut", kButtonStepDelay);
+  invoke(&PauseUITween::PopBtnOut, kButtonStepDelay);
 }
 
 void PauseUITween::StateChange() {

@@ -31,8 +31,8 @@ const Trackstweener::Home& Trackstweener::reset(bp::GameObject& o) {
 void Trackstweener::onEnable() {
   for (bp::Image* image : Test)
     if (image) image->raycastTarget = false;
-  cancelInvoke("EnableRayCasts");
-  invoke("EnableRayCasts", kTapBlock);
+  cancelInvoke(&Trackstweener::EnableRayCasts);
+  invoke(&Trackstweener::EnableRayCasts, kTapBlock);
 
   // A replay that starts while the last one runs begins from where each element belongs, not
   // from wherever the previous entry had brought it.

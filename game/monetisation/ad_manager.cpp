@@ -185,11 +185,11 @@ void AdManager::RunActions(PageType page, int level, int score) {
       break;
     case PageType::LvlSelection:
       RequestRewardVideo();
-      if (on(1)) invoke("ShowAd", LsAdDelay);
+      if (on(1)) invoke(&AdManager::ShowAd, LsAdDelay);
       break;
     case PageType::Upgrade:
       RequestRewardVideo();
-      if (on(2)) invoke("ShowAd", LsAdDelay);
+      if (on(2)) invoke(&AdManager::ShowAd, LsAdDelay);
       break;
     case PageType::InGame:
       RequestRewardVideo();
@@ -197,15 +197,15 @@ void AdManager::RunActions(PageType page, int level, int score) {
       break;
     case PageType::LC:
       CheckAndDisplayPopUp(level);
-      if (on(3)) invoke("ShowAd", LcAdDelay);
+      if (on(3)) invoke(&AdManager::ShowAd, LcAdDelay);
       UnlockAchievements(level);
       if (score > 0) SubmitScore(score);
       break;
     case PageType::LF:
-      if (on(5)) invoke("ShowAd", LfAdDelay);
+      if (on(5)) invoke(&AdManager::ShowAd, LfAdDelay);
       break;
     case PageType::PreLF:
-      if (on(4)) invoke("ShowAd", PreLfAdDelay);
+      if (on(4)) invoke(&AdManager::ShowAd, PreLfAdDelay);
       break;
   }
 }
@@ -215,10 +215,10 @@ void AdManager::RunActions(PageType page, int level, int score) {
 void AdManager::RequestAd() {
   bp::log::info("-------Gameconcontroller RequestAd");
   if (!isWifi_OR_Data_Availble()) return;
-  cancelInvoke("RequestAdWithDelay");
+  cancelInvoke(&AdManager::RequestAdWithDelay);
   const float due = LastAdShownTime + static_cast<float>(AdDelay);
   if (now() < due)
-    invoke("RequestAdWithDelay", (due - now()) * 0.5f);
+    invoke(&AdManager::RequestAdWithDelay, (due - now()) * 0.5f);
   else
     RequestAdWithDelay();
 }
@@ -381,11 +381,11 @@ bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
   auto isFalse = [p](const char* key) { return !p || p->getString(key, "false") == "false"; };
   if (!isWifi_OR_Data_Availble()) return false;
   if (contains(RatingPopInLevels, LvlNo) && isFalse(kRatedKey)) {
-    invoke("ShowRatePopUp", PopUpDelayTime);
+    invoke(&AdManager::ShowRatePopUp, PopUpDelayTime);
     return true;
   }
   if (contains(SharingPopInLevels, LvlNo) && isFalse(kSharedKey)) {
-    invoke("ShowSharePopUp", PopUpDelayTime);
+    invoke(&AdManager::ShowSharePopUp, PopUpDelayTime);
     return true;
   }
   return false;

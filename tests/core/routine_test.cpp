@@ -155,6 +155,30 @@ TEST_F(Routines, DelayedCallsByNameFollowScaledTimeAndCanBeCancelled) {
   EXPECT_TRUE(logs.contains("no operation \"NoSuchOp\" to call later")) << logs.text();
 }
 
+TEST_F(Routines, TypedDelayedCallsShareTheQueueWithNamedOnes) {
+  t->invoke(&Timeline::Ping, 0.5f);
+  t->invoke("Ping", 0.25f);
+  EXPECT_TRUE(t->isInvoking(&Timeline::Ping));
+  EXPECT_TRUE(t->isInvoking("Ping"));
+  engine.advance(0.3);
+  ASSERT_EQ(t->events.size(), 1u);
+  EXPECT_TRUE(t->isInvoking(&Timeline::Ping)) << "the by-name call went, the typed one waits";
+  EXPECT_FALSE(t->isInvoking("Ping"));
+  engine.advance(0.3);
+  EXPECT_EQ(t->events.size(), 2u);
+
+  t->invoke(&Timeline::Ping, 0.1f, 0.25f);
+  engine.advance(0.5);
+  EXPECT_EQ(t->events.size(), 4u);  // 0.1, 0.35
+  t->cancelInvoke(&Timeline::Ping);
+  t->invoke(&Timeline::Ping, 0.2f);
+  t->setEnabled(false);  // disabling ends typed calls too
+  t->setEnabled(true);
+  engine.advance(1.0);
+  EXPECT_EQ(t->events.size(), 4u);
+  EXPECT_FALSE(t->isInvoking());
+}
+
 TEST_F(Routines, RepeatingDelayedCalls) {
   t->invoke("Ping", 0.1f, 0.25f);
   engine.advance(1.0);

@@ -218,11 +218,11 @@ TEST_F(BootTest, RatingIsOfferedBeforeSharing) {
   ads().RatingPopInLevels = {3, 8};
   ads().SharingPopInLevels = {3, 5};
   EXPECT_TRUE(ads().CheckAndDisplayPopUp(3));
-  EXPECT_TRUE(ads().isInvoking("ShowRatePopUp"));
-  EXPECT_FALSE(ads().isInvoking("ShowSharePopUp"));
+  EXPECT_TRUE(ads().isInvoking(&AdManager::ShowRatePopUp));
+  EXPECT_FALSE(ads().isInvoking(&AdManager::ShowSharePopUp));
   game->prefs().setString("IsRated", "true");
   EXPECT_TRUE(ads().CheckAndDisplayPopUp(3));
-  EXPECT_TRUE(ads().isInvoking("ShowSharePopUp"));
+  EXPECT_TRUE(ads().isInvoking(&AdManager::ShowSharePopUp));
   EXPECT_FALSE(ads().CheckAndDisplayPopUp(4));
   game->engine().service<Device>()->setOnline(false);
   EXPECT_FALSE(ads().CheckAndDisplayPopUp(5)) << "no connection, no offer";
