@@ -24,6 +24,13 @@ void StaticVariables::VehiclesUnlocked(bp::Prefs& prefs, const std::string& valu
   prefs.setString(kVehiclesUnlockedKey, value);
 }
 
+bool StaticVariables::AllCarsUnlocked(const bp::Prefs& prefs) {
+  const std::string cars = VehiclesUnlocked(prefs);
+  for (int i = 1; i < kCarCount; ++i)
+    if (i >= static_cast<int>(cars.size()) || cars[static_cast<size_t>(i)] != '1') return false;
+  return true;
+}
+
 int StaticVariables::LatestLevelUnlocked(const bp::Prefs& prefs) {
   return prefs.getInt(kLatestLevelUnlockedKey, 0);
 }

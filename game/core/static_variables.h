@@ -156,6 +156,8 @@ class StaticVariables {
   static void VehiclesUnlocked(bp::Prefs& prefs, const std::string& value);
   /// The "latestlevelunlocked" integer; 0 when absent.
   static int LatestLevelUnlocked(const bp::Prefs& prefs);
+  /// True when the "vehicle" string marks every car 1 … kCarCount - 1 (nothing left to offer).
+  static bool AllCarsUnlocked(const bp::Prefs& prefs);
   static void LatestLevelUnlocked(bp::Prefs& prefs, int value);
   ///@}
 

@@ -133,6 +133,8 @@ void MenuManager_New::start() {
 
 void MenuManager_New::OfferPage(bp::Prefs& prefs) {
   if (prefs.getInt(kShowAd) != 1 || !StaticVariables::of(*this).canDisplayAd) return;
+  // Every car won already: nothing to offer.
+  if (StaticVariables::AllCarsUnlocked(prefs)) return;
   const int count = prefs.getInt(kOfferCount) + 1;
   prefs.setInt(kOfferCount, count);
   if (count == kOfferEvery) {

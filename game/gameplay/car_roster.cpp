@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -71,7 +73,9 @@ std::string bp::FieldCodec<RosterCarList>::read(const nlohmann::json& j, RosterC
 }
 
 void CarRoster::describe(bp::TypeBuilder<CarRoster>& t) {
-  t.field("cars", &CarRoster::cars).field("mb_showroom", &CarRoster::mb_showroom);
+  t.field("cars", &CarRoster::cars)
+      .field("mb_showroom", &CarRoster::mb_showroom)
+      .field("mv_showroomStep", &CarRoster::mv_showroomStep);
 }
 
 std::vector<bp::GameObject*> CarRoster::carObjects() const {
@@ -102,16 +106,25 @@ std::string CarRoster::nameOf(int index) const {
 
 void CarRoster::awake() {
   if (!mb_showroom) return;
-  for (RosterCar& c : cars)
-    makeDisplayPiece(c);
+  for (size_t i = 0; i < cars.size(); ++i)
+    makeDisplayPiece(cars[i], transform().position() + static_cast<float>(i) * mv_showroomStep);
 }
 
-void CarRoster::makeDisplayPiece(RosterCar& c) {
+void CarRoster::makeDisplayPiece(RosterCar& c, const bp::Vec3& stand) {
   if (!c.car) return;
   bp::GameObject& car = *c.car;
   // The trailer keeps its place behind the car and moves with it from now on.
   if (c.trailer) c.trailer->setParent(&car, true);
-  car.transform().setPositionAndRotation(transform().position(), transform().rotation());
+  car.transform().setPositionAndRotation(stand, transform().rotation());
+  // Stand the car on its tyres: the lowest wheel touches the stand's height.
+  float lowest = stand.y;
+  bool wheels = false;
+  for (bp::WheelCollider* w : car.getComponentsInChildren<bp::WheelCollider>(true)) {
+    const float bottom = w->gameObject().transform().position().y - w->radius;
+    lowest = wheels ? std::min(lowest, bottom) : bottom;
+    wheels = true;
+  }
+  if (wheels) car.transform().setPosition(car.transform().position() + bp::Vec3(0, stand.y - lowest, 0));
   for (bp::Component* comp : car.getComponentsInChildren<bp::Component>(true)) {
     if (auto* body = dynamic_cast<bp::RigidBody*>(comp)) {
       body->setKinematic(true);

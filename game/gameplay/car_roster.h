@@ -16,13 +16,15 @@
 // Showroom use: with mb_showroom set (garage and menu scenes) the roster turns its cars into
 // display pieces when it awakes — rigid bodies kinematic, driving and wheel components off, each
 // trailer made a child of its car so it follows the car's moves — and stands every car at the
-// roster's own position. The roster never changes which car is active. Main thread only.
+// roster's own position (or in a row, mv_showroomStep apart). The roster never changes which car
+// is active. Main thread only.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 
 /// One car of the roster.
@@ -48,6 +50,9 @@ class CarRoster : public bp::Component {
   RosterCarList cars;
   /// Garage and menu scenes: the cars are display pieces standing at the roster's position.
   bool mb_showroom = false;
+  /// Showroom pieces: car i stands i steps from the roster's position (metres, world axes);
+  /// zero puts every car on the same spot.
+  bp::Vec3 mv_showroomStep{0.0f};
 
   static void describe(bp::TypeBuilder<CarRoster>& t);
 
@@ -65,5 +70,5 @@ class CarRoster : public bp::Component {
   void awake() override;
 
  private:
-  void makeDisplayPiece(RosterCar& c);
+  void makeDisplayPiece(RosterCar& c, const bp::Vec3& stand);
 };

@@ -41,6 +41,7 @@ CarSelectionHandler::CarSelectionHandler() {
   Instance.bind(this);
   RouterShowroom::bindLive(this);
   RouterGarageShop::bindLive(this);
+  GarageCashDisplay::bindLive(this);
 }
 
 int& CarSelectionHandler::index() const {
@@ -167,12 +168,14 @@ void CarSelectionHandler::slide(int from, int to, bool forward) {
   if (bp::GameObject* in = car(to)) {
     in->setActive(true);
     bp::tween::stopAll(*in);
-    in->transform().setPosition(at(forward ? Pos1 : Pos3));
-    bp::tween::moveTo(*in, at(Pos2), {.duration = 1.0f, .delay = 0.3f});
+    // Markers give the ground track; each car keeps the height it stands at on its tyres.
+    const bp::Vec3 from = at(forward ? Pos1 : Pos3);
+    in->transform().setPosition({from.x, in->transform().position().y, from.z});
+    bp::tween::moveTo(*in, at(Pos2), {.duration = 1.0f, .delay = 0.3f, .axes = bp::Axes::XZ});
   }
   if (bp::GameObject* out = car(from)) {
     bp::tween::stopAll(*out);
-    bp::TweenDef leave{.duration = 1.5f};
+    bp::TweenDef leave{.duration = 1.5f, .axes = bp::Axes::XZ};
     // Off stage and out of sight: nothing to draw until it is browsed back.
     leave.onCompleteFn = [out] { out->setActive(false); };
     bp::tween::moveTo(*out, at(forward ? Pos3 : Pos1), leave);

@@ -30,6 +30,7 @@
 #include "engine/core/component.h"
 #include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
+#include "game/frontend/menu_manager_new.h"
 #include "game/frontend/ui_input_handler.h"
 
 namespace bp {
@@ -46,7 +47,10 @@ struct CarStatBars {
 };
 CarStatBars carSelectionBars(int index);
 
-class CarSelectionHandler : public bp::Component, public RouterShowroom, public RouterGarageShop {
+class CarSelectionHandler : public bp::Component,
+                            public RouterShowroom,
+                            public RouterGarageShop,
+                            public GarageCashDisplay {
  public:
   static inline bp::LiveInstance<CarSelectionHandler> Instance;
 
@@ -126,6 +130,8 @@ class CarSelectionHandler : public bp::Component, public RouterShowroom, public 
   void NextCar() override { NextBtnClicked(); }
   void PrevCar() override { PrevBtnClicked(); }
   void BuyVehicle(int index) override { BuyBtnClick(index); }
+  // GarageCashDisplay (the menu's coin grant while the garage is open).
+  void UpdateMoneyText() override { UpdateCoinsText(); }
 
  protected:
   void awake() override;

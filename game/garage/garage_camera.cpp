@@ -49,7 +49,7 @@ bp::Vec3 GarageCamera::framedPosition(bp::GameObject& car) const {
   const float halfH = std::atan(std::tan(halfV) * aspect);
   // The car card covers the left of the screen: fit the car in what is left of it.
   const float usable = std::min(halfV, halfH * (1.0f - 2.0f * mf_screenShift));
-  const float distance = (radius + mf_margin) / std::sin(usable) * 0.8f;
+  const float distance = (radius + mf_margin) / std::sin(usable) * 0.95f;
   const bp::Vec3 right = camera ? camera->transform().right() : bp::Vec3(1, 0, 0);
   const float shift = 2.0f * mf_screenShift * distance * std::tan(halfH);
   return centre - direction_ * distance - right * shift;

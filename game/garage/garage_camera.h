@@ -15,7 +15,7 @@ class GarageCamera : public bp::Component {
   /// The camera object to move.
   bp::GameObject* camera = nullptr;
   /// Share of the screen width the car is moved right of the centre (0 = centred).
-  float mf_screenShift = 0.14f;
+  float mf_screenShift = 0.12f;
   /// Distance added around the car (metres).
   float mf_margin = 1.2f;
   /// Glide speed toward the framed position (1/seconds).

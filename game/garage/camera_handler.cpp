@@ -1,0 +1,108 @@
+#include "game/garage/camera_handler.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tween.h"
+#include "game/core/static_variables.h"
+#include "game/garage/car_selection_ui_handler.h"
+#include "game/gameplay/car_roster.h"
+
+CameraHandler::CameraHandler() {
+  staticscript.bind(this);
+  RouterShowroom::bindLive(this);
+}
+
+void CameraHandler::describe(bp::TypeBuilder<CameraHandler>& t) {
+  t.field("mt_vehicleArray", &CameraHandler::mt_vehicleArray)
+      .field("script_carRoster", &CameraHandler::script_carRoster)
+      .field("mv_camPosiArray", &CameraHandler::mv_camPosiArray)
+      .field("mg_btnChangeGroup", &CameraHandler::mg_btnChangeGroup)
+      .field("mi_carIndex", &CameraHandler::mi_carIndex)
+      .op("NextCar", &CameraHandler::NextCar)
+      .op("PrevCar", &CameraHandler::PrevCar)
+      .op("CarSelected", &CameraHandler::CarSelected)
+      .op("ActivateChangeGroup", &CameraHandler::ActivateChangeGroup)
+      .op("CameraChangePosition", &CameraHandler::CameraChangePosition)
+      .op("PanningComplete", &CameraHandler::PanningComplete);
+}
+
+bp::GameObject* CameraHandler::car(int index) const {
+  if (index < 0 || index >= carCount()) return nullptr;
+  return cars_[static_cast<size_t>(index)];
+}
+
+void CameraHandler::awake() {
+  cars_ = mt_vehicleArray;
+  if (cars_.empty() && script_carRoster) cars_ = script_carRoster->carObjects();
+}
+
+void CameraHandler::start() {
+  for (int i = 0; i < carCount(); ++i)
+    if (bp::GameObject* c = car(i)) c->setActive(i == mi_carIndex);
+  if (mi_carIndex < static_cast<int>(mv_camPosiArray.size()))
+    CameraChangePosition(mi_carIndex + 1);
+  else
+    ActivateChangeGroup();
+}
+
+void CameraHandler::NextCar() {
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::None;
+  if (mi_carIndex >= carCount() - 1) return;
+  step(+1);
+}
+
+void CameraHandler::PrevCar() {
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::None;
+  if (mi_carIndex < 1) return;
+  step(-1);
+}
+
+void CameraHandler::step(int delta) {
+  bp::GameObject* was = car(mi_carIndex);
+  mi_carIndex += delta;
+  if (bp::GameObject* now = car(mi_carIndex)) now->setActive(true);
+  if (was) was->setActive(false);
+  ActivateChangeGroup();
+  // The camera follows the car to its stop.
+  if (mi_carIndex < static_cast<int>(mv_camPosiArray.size())) startRoutine(CamMoveToNext(0.0f));
+}
+
+void CameraHandler::ActivateChangeGroup() {
+  if (mg_btnChangeGroup) mg_btnChangeGroup->setActive(true);
+  StaticVariables::of(*this).enum_MenuState = e_MenuState::CarSelection;
+  CarSelectionUIHandler* ui = CarSelectionUIHandler::staticscript.get();
+  if (!ui) return;
+  ui->CarCost(mi_carIndex);
+  const ShowroomBars bars = showroomBars(mi_carIndex);
+  ui->BarInfo("SpeedBar", bars.speed);
+  ui->BarInfo("BrakeBar", bars.brake);
+  ui->BarInfo("HandleBar", bars.handling);
+  ui->BarInfo("AccelBar", bars.accel);
+}
+
+void CameraHandler::CameraChangePosition(int _vehicle) {
+  if (_vehicle < 1 || _vehicle > static_cast<int>(mv_camPosiArray.size())) {
+    bp::log::warn("---------- showroom: no camera stop for car number {} (there are {})",
+                  _vehicle, mv_camPosiArray.size());
+    return;
+  }
+  bp::tween::stopByName(scene(), "CameraHandler.pan");
+  bp::Vec3 to = transform().position();
+  to.x = mv_camPosiArray[static_cast<size_t>(_vehicle - 1)].x;
+  bp::tween::moveTo(gameObject(), to,
+                    {.duration = 0.5f,
+                     .ease = bp::Ease::InOutSine,
+                     .axes = bp::Axes::X,
+                     .name = "CameraHandler.pan",
+                     .onComplete = {.op = "PanningComplete", .arg = _vehicle}});
+}
+
+bp::Routine CameraHandler::CamMoveToNext(float delay) {
+  if (delay > 0.0f) co_await bp::WaitForSeconds{delay};
+  CameraChangePosition(mi_carIndex + 1);
+}
+
+void CameraHandler::PanningComplete(int _vehicle) {
+  if (bp::GameObject* c = car(_vehicle - 1)) c->sendMessage("GoForward");
+}

@@ -1,0 +1,170 @@
+#include "game/garage/display_cars.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/store/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/static_variables.h"
+#include "game/frontend/menu_manager_new.h"
+#include "game/frontend/ui_input_handler.h"
+#include "game/garage/car_ownership.h"
+#include "game/gameplay/car_roster.h"
+#include "game/monetisation/ad_manager.h"
+
+namespace {
+
+void show(bp::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+/// The offer's cars: 1 … 19.
+constexpr int kLastOfferCar = 19;
+
+}  // namespace
+
+void displayCars::describe(bp::TypeBuilder<displayCars>& t) {
+  t.field("CarS", &displayCars::CarS)
+      .field("script_carRoster", &displayCars::script_carRoster)
+      .field("videoBtn", &displayCars::videoBtn)
+      .field("Text_watchVideo", &displayCars::Text_watchVideo)
+      .field("Text_Congrats", &displayCars::Text_Congrats)
+      .field("mtext_carName", &displayCars::mtext_carName)
+      .field("mImg_barSpeed", &displayCars::mImg_barSpeed)
+      .field("mImg_barBrake", &displayCars::mImg_barBrake)
+      .field("mImg_barHandling", &displayCars::mImg_barHandling)
+      .field("mImg_accel", &displayCars::mImg_accel)
+      .field("mg_hideWhileShown", &displayCars::mg_hideWhileShown)
+      .op("ShowLockedCar", &displayCars::ShowLockedCar)
+      .op("ActivateChangeGroup", &displayCars::ActivateChangeGroup)
+      .op("UnlockCarOnWatchVideo", &displayCars::UnlockCarOnWatchVideo)
+      .op("SpeedBar", &displayCars::SpeedBar)
+      .op("BrakeBar", &displayCars::BrakeBar)
+      .op("HandleBar", &displayCars::HandleBar)
+      .op("AccelBar", &displayCars::AccelBar);
+}
+
+bp::GameObject* displayCars::car(int index) const {
+  if (index < 0 || index >= static_cast<int>(cars_.size())) return nullptr;
+  return cars_[static_cast<size_t>(index)];
+}
+
+std::vector<int> displayCars::lockedCars() const {
+  std::vector<int> out;
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  const int last = std::min(kLastOfferCar, static_cast<int>(cars_.size()) - 1);
+  for (int i = 1; i <= last; ++i)
+    if (!prefs || !CarOwnership::Owns(*prefs, i)) out.push_back(i);
+  return out;
+}
+
+void displayCars::awake() {
+  cars_ = CarS;
+  if (cars_.empty() && script_carRoster) cars_ = script_carRoster->carObjects();
+}
+
+void displayCars::onEnable() {
+  hidden_.clear();
+  for (bp::GameObject* o : mg_hideWhileShown)
+    if (o && o->activeSelf()) {
+      o->setActive(false);
+      hidden_.push_back(o);
+    }
+}
+
+void displayCars::onDisable() {
+  show(car(num), false);
+  for (bp::GameObject* o : hidden_)
+    o->setActive(true);
+  hidden_.clear();
+}
+
+void displayCars::start() {
+  show(videoBtn, true);
+  show(Text_watchVideo, true);
+  show(Text_Congrats, false);
+  if (lockedCars().empty()) {
+    // Nothing left to offer (the menu does not open the page then).
+    bp::log::info("---------- car offer: every car is owned; closing the offer");
+    if (MenuManager_New::staticscript)
+      MenuManager_New::staticscript->CloseWatchVideoPage();
+    else
+      gameObject().setActive(false);
+    return;
+  }
+  invoke("ShowLockedCar", 1.0f);
+  invoke("ActivateChangeGroup", 1.2f);
+}
+
+void displayCars::ShowLockedCar() {
+  const std::vector<int> locked = lockedCars();
+  if (locked.empty()) return;
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  myString = prefs ? StaticVariables::VehiclesUnlocked(*prefs) : StaticVariables::kDefaultCars;
+  show(car(num), false);
+  num = locked[static_cast<size_t>(engine().random().range(0, static_cast<int>(locked.size())))];
+  show(car(num), true);
+  if (mtext_carName && script_carRoster) mtext_carName->setText(script_carRoster->nameOf(num));
+}
+
+void displayCars::ActivateChangeGroup() {
+  const float n = static_cast<float>(num);
+  BarInfo("SpeedBar", (n - 0.05f) * 0.05f);
+  BarInfo("BrakeBar", (n - 0.005f) * 0.0525f);
+  BarInfo("HandleBar", (n - 0.005f) * 0.035f);
+  BarInfo("AccelBar", (n - 0.005f) * 0.045f);
+}
+
+void displayCars::UnlockCarOnWatchVideo() {
+  if (num < 1) return;  // no car drawn yet
+  if (!AdManager::instance) {
+    bp::log::info("---------- car offer: no advert scheduler, no video");
+    return;
+  }
+  AdManager::instance->ShowRewardVideoWithCallback(guard([this](bool rewarded) {
+    if (rewarded) unlocked();
+  }));
+}
+
+void displayCars::unlocked() {
+  bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (!prefs) return;
+  const int count = std::max(static_cast<int>(cars_.size()), StaticVariables::kCarCount);
+  const CarOwnership::Result r =
+      CarOwnership::Unlock(*prefs, num, count, {{UIInputHandler::kSelectedCarKey, num}});
+  bp::log::info("---------- car offer: car {} by video: {}", num, CarOwnership::Describe(r));
+  if (r != CarOwnership::Result::Bought) return;
+  myString = StaticVariables::VehiclesUnlocked(*prefs);
+  show(videoBtn, false);
+  show(Text_watchVideo, false);
+  show(Text_Congrats, true);
+}
+
+void displayCars::BarInfo(std::string funcName, float value) {
+  const std::string name = "displayCars." + funcName;
+  bp::tween::stopByName(scene(), name);
+  bp::tween::value(gameObject(), 0.0f, value,
+                   {.duration = 0.5f,
+                    .delay = 0.12f,
+                    .ease = bp::Ease::Linear,
+                    .name = name,
+                    .onUpdate = {.op = funcName}});
+}
+
+void displayCars::SpeedBar(float v) {
+  if (mImg_barSpeed) mImg_barSpeed->setFillAmount(v);
+}
+void displayCars::BrakeBar(float v) {
+  if (mImg_barBrake) mImg_barBrake->setFillAmount(v);
+}
+void displayCars::HandleBar(float v) {
+  if (mImg_barHandling) mImg_barHandling->setFillAmount(v);
+}
+void displayCars::AccelBar(float v) {
+  if (mImg_accel) mImg_accel->setFillAmount(v);
+}

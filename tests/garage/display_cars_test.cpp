@@ -1,0 +1,99 @@
+// The menu's car offer (displayCars on the offer page of "MenuScene"): a car not yet owned is
+// drawn, shown with its bars and unlocked for one rewarded video.
+#include "game/garage/display_cars.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/garage/car_ownership.h"
+#include "tests/garage/garage_fixture.h"
+
+namespace bp::test {
+namespace {
+
+const std::string kPage = "Canvas/UnlockCarWithVideoPage";
+const std::string kOffer = kPage + "/Card/CarOffer";
+
+class OfferTest : public GarageTest {
+ protected:
+  /// Opens the menu on the start-up that shows the offer page.
+  bool openOffer() {
+    prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
+    prefs().setInt("showAd", 1);
+    prefs().setInt("value", 1);
+    prefs().setString("CheckDailyBonus", "");
+    if (!game->open("MenuScene")) return false;
+    game->frames(2);
+    return true;
+  }
+  displayCars& offer() { return *at(kOffer).getComponent<displayCars>(); }
+};
+
+// The offer draws a locked car after a second and runs its bars; a watched video makes it owned
+// and the remembered car, and says so.
+TEST_F(OfferTest, AWatchedVideoGivesTheCarOnOffer) {
+  ASSERT_TRUE(openOffer());
+  ASSERT_TRUE(shown(kPage)) << game->log().text();
+  EXPECT_FALSE(shown("Stage/Showcase")) << "the menu's own car makes way";
+  game->advance(1.5);
+  const int num = offer().num;
+  ASSERT_GE(num, 1);
+  ASSERT_LE(num, 19);
+  const float speed = (static_cast<float>(num) - 0.05f) * 0.05f;
+  EXPECT_NEAR(fill(kOffer + "/Footer/Speed/Track/Fill"), std::min(speed, 1.0f), 1e-4f);
+  ASSERT_TRUE(game->press("WatchVideo"));
+  ads->closeVideo(true);
+  EXPECT_TRUE(CarOwnership::Owns(prefs(), num));
+  EXPECT_EQ(vehicle()[static_cast<size_t>(num)], '1');
+  EXPECT_EQ(prefs().getInt("selectedCar"), num);
+  EXPECT_TRUE(shown(kOffer + "/Footer/Congrats"));
+  EXPECT_FALSE(shown(kOffer + "/Footer/WatchVideo"));
+}
+
+// A declined video changes neither the car string nor the remembered car.
+TEST_F(OfferTest, ADeclinedVideoChangesNothing) {
+  ASSERT_TRUE(openOffer());
+  game->advance(1.5);
+  ASSERT_TRUE(game->press("WatchVideo"));
+  ads->closeVideo(false);
+  EXPECT_EQ(vehicle(), StaticVariables::kDefaultCars);
+  EXPECT_FALSE(prefs().hasKey("selectedCar"));
+  EXPECT_TRUE(shown(kOffer + "/Footer/WatchVideo"));
+}
+
+// With cars 1 … 18 owned, the offer is always car 19; with every car owned there is no offer.
+TEST_F(OfferTest, TheLastLockedCarIsAlwaysTheOneOnOffer) {
+  for (uint64_t run = 0; run < 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    SetUp();
+    game->engine().random().seed(run + 7);
+    prefs().setString("vehicle", "11111111111111111110");
+    ASSERT_TRUE(openOffer());
+    game->advance(1.5);
+    EXPECT_EQ(offer().num, 19);
+    TearDown();
+  }
+  SetUp();
+  prefs().setString("vehicle", "11111111111111111111");
+  ASSERT_TRUE(openOffer());
+  EXPECT_FALSE(shown(kPage));
+  EXPECT_TRUE(shown("Canvas/MenuPage"));
+}
+
+// The draw covers every locked car.
+TEST_F(OfferTest, EveryLockedCarCanBeDrawn) {
+  ASSERT_TRUE(openOffer());
+  game->advance(1.5);
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) {
+    offer().ShowLockedCar();
+    seen.insert(offer().num);
+  }
+  EXPECT_EQ(seen.size(), 19u);
+  EXPECT_EQ(*seen.begin(), 1);
+}
+
+}  // namespace
+}  // namespace bp::test
