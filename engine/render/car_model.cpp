@@ -30,6 +30,12 @@ StyleDefaults defaultsFor(CarStyle s) {
       return {4.9f, 1.95f, 0.9f, 0.2f, 3.9f, 0.95f, -0.3f, 0.34f, 0.24f, 3.0f, 1.66f};
     case CarStyle::Suv:
       return {4.6f, 1.92f, 0.85f, 0.28f, 2.7f, 0.62f, -0.2f, 0.39f, 0.27f, 2.8f, 1.64f};
+    case CarStyle::Estate:
+      return {4.75f, 1.82f, 0.62f, 0.18f, 3.0f, 0.55f, -0.55f, 0.33f, 0.23f, 2.8f, 1.56f};
+    case CarStyle::Coupe:
+      return {4.5f, 1.85f, 0.56f, 0.15f, 1.9f, 0.46f, -0.3f, 0.34f, 0.25f, 2.65f, 1.58f};
+    case CarStyle::Bus:
+      return {5.8f, 2.05f, 1.0f, 0.22f, 5.2f, 1.05f, -0.1f, 0.36f, 0.25f, 3.6f, 1.74f};
     case CarStyle::Hatchback:
     default:
       return {3.9f, 1.76f, 0.62f, 0.17f, 2.2f, 0.58f, -0.3f, 0.31f, 0.21f, 2.5f, 1.5f};
@@ -86,8 +92,11 @@ CarMeshes buildCarMeshes(const CarModelDef& in) {
                                      std::min(0.16f, d.bodyHeight * 0.3f), 2),
                   at({0, bodyY, 0}), white);
   const float roofY = topY + d.cabinHeight;
-  const float roofLen = d.cabinLength * (d.style == CarStyle::Van ? 0.95f : 0.7f);
-  const float roofShift = d.style == CarStyle::Sports ? -0.2f : -0.05f;
+  const bool boxy =
+      d.style == CarStyle::Van || d.style == CarStyle::Bus || d.style == CarStyle::Estate;
+  const float roofLen = d.cabinLength * (boxy ? 0.95f : 0.7f);
+  const float roofShift =
+      d.style == CarStyle::Sports || d.style == CarStyle::Coupe ? -0.2f : -0.05f;
   out.body.append(shapes::roundedBox({d.width * 0.8f, 0.06f, roofLen}, 0.03f, 1),
                   at({0, roofY, d.cabinOffset + roofShift * d.cabinLength}), white);
   if (d.style == CarStyle::Pickup) {
@@ -109,7 +118,9 @@ CarMeshes buildCarMeshes(const CarModelDef& in) {
 
   // Trim: glass cabin, bumpers, grille, wheel arches, stripe.
   const Color glass = d.glassColor, trim = d.trimColor;
-  const float taperZ = d.style == CarStyle::Van ? 0.05f : 0.3f;
+  const float taperZ = d.style == CarStyle::Van || d.style == CarStyle::Bus ? 0.05f
+                       : d.style == CarStyle::Estate                        ? 0.12f
+                                                                            : 0.3f;
   out.trim.append(taperedBox({d.width * 0.86f, d.cabinHeight, d.cabinLength}, 0.08f, 0.08f, taperZ,
                              roofShift * d.cabinLength),
                   at({0, topY + d.cabinHeight * 0.5f - 0.01f, d.cabinOffset}), glass);

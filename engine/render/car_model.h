@@ -22,7 +22,9 @@ namespace bp {
 
 class GameObject;
 
-enum class CarStyle { Hatchback, Sedan, Sports, Pickup, Van, Suv };
+/// Body styles. Estate: a saloon whose cabin runs to the tail; Coupe: two doors, a low cabin set
+/// back; Bus: a tall box with the cabin over its whole length.
+enum class CarStyle { Hatchback, Sedan, Sports, Pickup, Van, Suv, Estate, Coupe, Bus };
 
 /// The shape and colours of one car. Zero sizes take the style's defaults.
 struct CarModelDef {
@@ -99,4 +101,4 @@ struct FieldCodec<CarModelDef> {
 }  // namespace bp
 
 BP_ENUM_NAMES(bp::CarStyle, {"Hatchback", 0}, {"Sedan", 1}, {"Sports", 2}, {"Pickup", 3},
-              {"Van", 4}, {"Suv", 5});
+              {"Van", 4}, {"Suv", 5}, {"Estate", 6}, {"Coupe", 7}, {"Bus", 8});

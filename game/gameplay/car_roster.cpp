@@ -44,8 +44,8 @@ std::string bp::FieldCodec<RosterCarList>::read(const nlohmann::json& j, RosterC
     if (!e.is_object())
       return fmt::format("car {}: expected {{\"name\", \"car\", \"trailer\", \"price\"}}", i);
     for (const auto& [key, value] : e.items())
-      if (key != "name" && key != "car" && key != "trailer" && key != "price")
-        return fmt::format("car {}: unknown key \"{}\" (name, car, trailer, price)", i, key);
+      if (key != "name" && key != "car" && key != "trailer" && key != "price" && key != "heavy")
+        return fmt::format("car {}: unknown key \"{}\" (name, car, trailer, price, heavy)", i, key);
     RosterCar& c = out[i];
     if (!e.contains("name")) return fmt::format("car {}: no \"name\"", i);
     if (std::string err = bp::readJson(e["name"], c.name); !err.empty())
@@ -54,6 +54,9 @@ std::string bp::FieldCodec<RosterCarList>::read(const nlohmann::json& j, RosterC
     if (std::string err = bp::readJson(e["price"], c.price); !err.empty())
       return fmt::format("car {}: \"price\": {}", i, err);
     if (c.price < 0) return fmt::format("car {}: \"price\" {} is below 0", i, c.price);
+    if (e.contains("heavy"))
+      if (std::string err = bp::readJson(e["heavy"], c.heavy); !err.empty())
+        return fmt::format("car {}: \"heavy\": {}", i, err);
     std::string err = readRef(e, "car", i, ctx, true, [&out, i](bp::GameObject* o) -> std::string {
       if (!o) return fmt::format("car {} (\"{}\"): no object at that path", i, out[i].name);
       if (!o->getComponent<bp::CarController>())
@@ -124,7 +127,8 @@ void CarRoster::makeDisplayPiece(RosterCar& c, const bp::Vec3& stand) {
     lowest = wheels ? std::min(lowest, bottom) : bottom;
     wheels = true;
   }
-  if (wheels) car.transform().setPosition(car.transform().position() + bp::Vec3(0, stand.y - lowest, 0));
+  if (wheels)
+    car.transform().setPosition(car.transform().position() + bp::Vec3(0, stand.y - lowest, 0));
   for (bp::Component* comp : car.getComponentsInChildren<bp::Component>(true)) {
     if (auto* body = dynamic_cast<bp::RigidBody*>(comp)) {
       body->setKinematic(true);

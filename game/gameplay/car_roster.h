@@ -10,8 +10,8 @@
 // from the roster.
 //
 // Scene data: "cars": [ { "name": "Truck", "car": "Truck", "trailer": "TruckTrailer",
-// "price": 6000 }, ... ] with paths relative to the prefab's root. Every car must carry a
-// CarController; a bad entry fails the load naming the entry and what is wrong.
+// "price": 4500, "heavy": true }, ... ] with paths relative to the prefab's root. Every car must
+// carry a CarController; a bad entry fails the load naming the entry and what is wrong.
 //
 // Showroom use: with mb_showroom set (garage and menu scenes) the roster turns its cars into
 // display pieces when it awakes — rigid bodies kinematic, driving and wheel components off, each
@@ -36,6 +36,9 @@ struct RosterCar {
   bp::GameObject* trailer = nullptr;
   /// Price in cash (0 for the starting car).
   int price = 0;
+  /// A heavy vehicle (bus, lorry, truck with trailer): the sinking bridge counts on these, and
+  /// they park in the bays of the truck levels.
+  bool heavy = false;
 };
 using RosterCarList = std::vector<RosterCar>;
 

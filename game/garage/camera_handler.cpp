@@ -5,8 +5,8 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "game/core/static_variables.h"
-#include "game/garage/car_selection_ui_handler.h"
 #include "game/gameplay/car_roster.h"
+#include "game/garage/car_selection_ui_handler.h"
 
 CameraHandler::CameraHandler() {
   staticscript.bind(this);
@@ -83,8 +83,8 @@ void CameraHandler::ActivateChangeGroup() {
 
 void CameraHandler::CameraChangePosition(int _vehicle) {
   if (_vehicle < 1 || _vehicle > static_cast<int>(mv_camPosiArray.size())) {
-    bp::log::warn("---------- showroom: no camera stop for car number {} (there are {})",
-                  _vehicle, mv_camPosiArray.size());
+    bp::log::warn("---------- showroom: no camera stop for car number {} (there are {})", _vehicle,
+                  mv_camPosiArray.size());
     return;
   }
   bp::tween::stopByName(scene(), "CameraHandler.pan");

@@ -12,9 +12,9 @@
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/sound/sound_manager.h"
+#include "game/gameplay/car_roster.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/garage_run_state.h"
-#include "game/gameplay/car_roster.h"
 
 namespace {
 
@@ -32,17 +32,16 @@ ShowroomBars showroomBars(int index) {
 
 const std::string& videoCountKey(int car) {
   static const std::string none;
-  static const std::array<const std::string*, 10> keys = {
-      &none,
-      &StaticVariables::sv_videoCount,
-      &StaticVariables::sv_videoCount2,
-      &StaticVariables::sv_videoCount3,
-      &StaticVariables::sv_videoCount4,
-      &StaticVariables::sv_videoCount5,
-      &StaticVariables::sv_videoCount6,
-      &StaticVariables::sv_videoCount7,
-      &StaticVariables::sv_videoCount8,
-      &StaticVariables::sv_videoCount9};
+  static const std::array<const std::string*, 10> keys = {&none,
+                                                          &StaticVariables::sv_videoCount,
+                                                          &StaticVariables::sv_videoCount2,
+                                                          &StaticVariables::sv_videoCount3,
+                                                          &StaticVariables::sv_videoCount4,
+                                                          &StaticVariables::sv_videoCount5,
+                                                          &StaticVariables::sv_videoCount6,
+                                                          &StaticVariables::sv_videoCount7,
+                                                          &StaticVariables::sv_videoCount8,
+                                                          &StaticVariables::sv_videoCount9};
   return car >= 1 && car <= 9 ? *keys[static_cast<size_t>(car)] : none;
 }
 
@@ -141,8 +140,7 @@ void CarSelectionUIHandler::start() {
     SoundManager::staticscript->CarSelectionPage();
     SoundManager::staticscript->Ambience();
   }
-  if (prefs && prefs->getString(StaticVariables::isshareFB) == "true")
-    show(watchVideoBtn1, false);
+  if (prefs && prefs->getString(StaticVariables::isshareFB) == "true") show(watchVideoBtn1, false);
 }
 
 void CarSelectionUIHandler::CarCost(int index) {
@@ -165,8 +163,9 @@ void CarSelectionUIHandler::ShowCost(float v) {
 bool CarSelectionUIHandler::CarUnlockCheck(int index) {
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (prefs) _stringVehicleBought = CarOwnership::OwnedString(*prefs, carCount());
-  const bool owned = index == 0 || (index > 0 && index < static_cast<int>(_stringVehicleBought.size()) &&
-                                    _stringVehicleBought[static_cast<size_t>(index)] == '1');
+  const bool owned =
+      index == 0 || (index > 0 && index < static_cast<int>(_stringVehicleBought.size()) &&
+                     _stringVehicleBought[static_cast<size_t>(index)] == '1');
   show(script_select, owned);
   show(script_costPanel, !owned);
   show(mg_buyBtn, !owned);
@@ -187,9 +186,9 @@ void CarSelectionUIHandler::BuyVehicle(int index) {
   std::vector<bp::PrefWrite> extra;
   if (!videoCountKey(index).empty()) extra.push_back({videoCountKey(index), 0});
   const int count = std::max(carCount(), StaticVariables::kCarCount);
-  const CarOwnership::Result r =
-      credit ? CarOwnership::Unlock(*prefs, index, count, extra)
-             : CarOwnership::Buy(*prefs, index, price(index), count, extra);
+  const CarOwnership::Result r = credit
+                                     ? CarOwnership::Unlock(*prefs, index, count, extra)
+                                     : CarOwnership::Buy(*prefs, index, price(index), count, extra);
   bp::log::info("---------- showroom: car {} {}: {}", index, credit ? "by video" : "for cash",
                 CarOwnership::Describe(r));
   if (r == CarOwnership::Result::Bought) {

@@ -13,8 +13,8 @@
 #include "game/core/static_variables.h"
 #include "game/frontend/menu_manager_new.h"
 #include "game/frontend/ui_input_handler.h"
-#include "game/garage/car_ownership.h"
 #include "game/gameplay/car_roster.h"
+#include "game/garage/car_ownership.h"
 #include "game/monetisation/ad_manager.h"
 
 namespace {

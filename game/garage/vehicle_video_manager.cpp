@@ -24,7 +24,8 @@ void VehicleVideoManager::describe(bp::TypeBuilder<VehicleVideoManager>& t) {
 }
 
 int VehicleVideoManager::carOfButton(const std::string& name) {
-  if (name.size() != kButtonPrefix.size() + 1 || name.compare(0, kButtonPrefix.size(), kButtonPrefix))
+  if (name.size() != kButtonPrefix.size() + 1 ||
+      name.compare(0, kButtonPrefix.size(), kButtonPrefix))
     return 0;
   const char c = name.back();
   return c >= '1' && c <= '9' ? c - '0' : 0;

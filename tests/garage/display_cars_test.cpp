@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/garage/car_ownership.h"
+#include "game/retention/local_date.h"
 #include "tests/garage/garage_fixture.h"
 
 namespace bp::test {
@@ -23,7 +24,10 @@ class OfferTest : public GarageTest {
     prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     prefs().setInt("showAd", 1);
     prefs().setInt("value", 1);
-    prefs().setString("CheckDailyBonus", "");
+    // Today's daily bonus is claimed already: no bonus pop-up over the offer.
+    prefs().setString("CheckDailyBonus", LocalCalendar::todayOf(game->engine()).iso());
+    prefs().setInt("CheckDailyBonusDays", 1);
+    prefs().setInt("IsDailyBonusClaimed", 1);
     if (!game->open("MenuScene")) return false;
     game->frames(2);
     return true;
@@ -37,7 +41,7 @@ TEST_F(OfferTest, AWatchedVideoGivesTheCarOnOffer) {
   ASSERT_TRUE(openOffer());
   ASSERT_TRUE(shown(kPage)) << game->log().text();
   EXPECT_FALSE(shown("Stage/Showcase")) << "the menu's own car makes way";
-  game->advance(1.5);
+  game->advance(2.0);
   const int num = offer().num;
   ASSERT_GE(num, 1);
   ASSERT_LE(num, 19);

@@ -6,12 +6,12 @@
 
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/car_roster.h"
 #include "game/garage/camera_handler.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/car_selection_ui_handler.h"
 #include "game/garage/garage_run_state.h"
 #include "game/garage/vehicle_video_manager.h"
-#include "game/gameplay/car_roster.h"
 #include "tests/garage/garage_fixture.h"
 
 namespace bp::test {
@@ -40,7 +40,9 @@ class ShowroomTest : public GarageTest {
       route("NextCar");
     game->advance(1.5);
   }
-  std::string videoButton(int car) { return kCard + "WatchVideo/watchvideotounlock" + std::to_string(car); }
+  std::string videoButton(int car) {
+    return kCard + "WatchVideo/watchvideotounlock" + std::to_string(car);
+  }
   int activeCars() {
     int n = 0;
     for (int i = 0; i < roster().count(); ++i)
@@ -73,9 +75,9 @@ TEST(ShowroomBarsTable, FollowThePlaceInTheList) {
     int car;
     ShowroomBars want;
   };
-  for (const Case& c : {Case{1, {0.1f, 0.125f, 0.25f, 0.25f}},
-                        Case{2, {0.125f, 0.16875f, 0.2175f, 0.2175f}},
-                        Case{5, {0.425f, 0.54375f, 0.6675f, 0.6675f}}}) {
+  for (const Case& c :
+       {Case{1, {0.1f, 0.125f, 0.25f, 0.25f}}, Case{2, {0.125f, 0.16875f, 0.2175f, 0.2175f}},
+        Case{5, {0.425f, 0.54375f, 0.6675f, 0.6675f}}}) {
     const ShowroomBars got = showroomBars(c.car);
     EXPECT_NEAR(got.speed, c.want.speed, 1e-5f) << "car " << c.car;
     EXPECT_NEAR(got.brake, c.want.brake, 1e-5f) << "car " << c.car;
@@ -221,10 +223,10 @@ TEST(VehicleVideoButtons, TheCarIsTheNumberAtTheEndOfTheName) {
     const char* name;
     int car;
   };
-  for (const Case& c : {Case{"watchvideotounlock1", 1}, Case{"watchvideotounlock7", 7},
-                        Case{"watchvideotounlock9", 9}, Case{"watchvideotounlock0", 0},
-                        Case{"watchvideotounlock10", 0}, Case{"WatchVideoToUnlock3", 0},
-                        Case{"Buy", 0}})
+  for (const Case& c :
+       {Case{"watchvideotounlock1", 1}, Case{"watchvideotounlock7", 7},
+        Case{"watchvideotounlock9", 9}, Case{"watchvideotounlock0", 0},
+        Case{"watchvideotounlock10", 0}, Case{"WatchVideoToUnlock3", 0}, Case{"Buy", 0}})
     EXPECT_EQ(VehicleVideoManager::carOfButton(c.name), c.car) << c.name;
 }
 
