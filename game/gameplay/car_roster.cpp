@@ -117,7 +117,10 @@ void CarRoster::makeDisplayPiece(RosterCar& c, const bp::Vec3& stand) {
   if (!c.car) return;
   bp::GameObject& car = *c.car;
   // The trailer keeps its place behind the car and moves with it from now on.
-  if (c.trailer) c.trailer->setParent(&car, true);
+  if (c.trailer) {
+    c.trailer->setParent(&car, true);
+    c.trailer->setActive(true);  // shown and hidden with its car from now on
+  }
   car.transform().setPositionAndRotation(stand, transform().rotation());
   // Stand the car on its tyres: the lowest wheel touches the stand's height.
   float lowest = stand.y;
