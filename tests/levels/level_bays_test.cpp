@@ -67,11 +67,13 @@ TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
     ASSERT_NE(volume, nullptr) << "bay " << i << " of level " << c.level << " has no Volume";
     const Vec3 spot = volume->transform().position();
     const float yaw = bays[i]->transform().eulerAngles().y;
-    place(*run.car(), {spot.x, 0.1f, spot.z}, yaw);
+    // On the bay's own floor (a deck or a ferry may lie above or below the ground).
+    const float floor = bays[i]->transform().position().y + 0.1f;
+    place(*run.car(), {spot.x, floor, spot.z}, yaw);
     const size_t car = static_cast<size_t>(c.car);
     if (car < gm.mg_playerCarArrayTrailer.size() && gm.mg_playerCarArrayTrailer[car]) {
       const Vec3 back = run.car()->transform().forward() * -6.6f;
-      place(*gm.mg_playerCarArrayTrailer[car], {spot.x + back.x, 0.1f, spot.z + back.z}, yaw);
+      place(*gm.mg_playerCarArrayTrailer[car], {spot.x + back.x, floor, spot.z + back.z}, yaw);
     }
     run.game().advance(0.8);
     const int before = gm.mi_numberOfParkings;
