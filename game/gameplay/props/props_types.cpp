@@ -11,6 +11,7 @@
 #include "game/gameplay/props/colid_bridge.h"
 #include "game/gameplay/props/crane_operator.h"
 #include "game/gameplay/props/door_open.h"
+#include "game/gameplay/props/level_lighting.h"
 #include "game/gameplay/props/material_offset_change.h"
 #include "game/gameplay/props/object_rotate_to.h"
 #include "game/gameplay/props/plane_controller.h"
@@ -34,4 +35,5 @@ void registerPropTypes(bp::TypeRegistry& types) {
   types.add<ObjectRotateTo>("ObjectRotateTo");
   types.add<RotateObject>("RotateObject");
   types.add<MaterialOffsetChange>("MaterialOffsetChange");
+  types.add<LevelLighting>("LevelLighting");
 }

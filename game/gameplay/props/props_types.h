@@ -7,5 +7,5 @@ class TypeRegistry;
 
 /// Registers DoorOpen, BarrelController, PushCar, CarAtLc, BreakTrigger, CraneOperator,
 /// ColidBridge, ChopperGoUp, PlaneController, BezierController, BallSpawner, Rotate,
-/// ObjectRotateTo, RotateObject and MaterialOffsetChange.
+/// ObjectRotateTo, RotateObject, MaterialOffsetChange and LevelLighting.
 void registerPropTypes(bp::TypeRegistry& types);

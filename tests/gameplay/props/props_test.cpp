@@ -11,7 +11,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/props/ball_spawner.h"
@@ -287,6 +289,22 @@ TEST_F(Props, AScrollingTextureFollowsTheGameClock) {
   EXPECT_EQ(belt.Xoffset, 0.0f);
   const Vec2 o = object("Belt").getComponent<MeshRenderer>()->material().textureOffset("_MainTex");
   EXPECT_EQ(o, Vec2(0.0f, belt.Yoffset));
+}
+
+TEST_F(Props, ANightLevelDimsTheSceneWhileItIsActiveAndGivesItsLightBack) {
+  open();
+  auto& sky = *object("Sky").getComponent<RenderSettings>();
+  auto& sun = *object("Sun").getComponent<Light>();
+  const Color daySky = sky.skyTopColor;
+  const float daySun = sun.intensity;
+  object("Night").setActive(true);
+  EXPECT_EQ(sky.skyTopColor, Color(0.02f, 0.03f, 0.08f, 1.0f));
+  EXPECT_TRUE(sky.fog);
+  EXPECT_FLOAT_EQ(sun.intensity, 0.35f);
+  object("Night").setActive(false);
+  EXPECT_EQ(sky.skyTopColor, daySky);
+  EXPECT_FALSE(sky.fog);
+  EXPECT_FLOAT_EQ(sun.intensity, daySun);
 }
 
 }  // namespace
