@@ -21,6 +21,7 @@
 // Disabling a component or deactivating its object stops its routines and delayed calls.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -165,6 +166,8 @@ class Component {
 
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  /// Position in its scene's creation order (Scene::running_ is sorted by it).
+  uint64_t order_ = 0;
   std::vector<std::function<void(Lifecycle)>> lifecycleHooks_;
   LifetimeToken lifetime_;
   bool enabled_ = true;

@@ -54,7 +54,14 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
 }
 
 void Scene::registerComponent(Component& c) {
+  c.order_ = nextOrder_++;
   components_.push_back(&c);
+}
+
+void Scene::addRunning(Component& c) {
+  auto at = std::upper_bound(running_.begin(), running_.end(), c.order_,
+                             [](uint64_t order, const Component* r) { return order < r->order_; });
+  running_.insert(at, &c);
 }
 
 void Scene::queueStart(Component& c) {
@@ -160,16 +167,17 @@ void Scene::runStarts() {
     if (c->started_ || c->destroyed_) continue;
     if (!c->live_) continue;  // disabled before it could start: starts when enabled again
     c->started_ = true;
+    addRunning(*c);
     c->start();
   }
   pendingStart_.clear();
 }
 
 void Scene::runFixedUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->fixedUpdate();
+  const size_t n = running_.size();
+  for (size_t i = 0; i < n && i < running_.size(); ++i) {
+    Component* c = running_[i];
+    if (c->live_) c->fixedUpdate();
   }
   for (auto& s : systems_)
     s->fixedStep(engine_.time().fixedDeltaTime);
@@ -179,10 +187,10 @@ void Scene::runFixedUpdate() {
 void Scene::runUpdate() {
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i]->preUpdate();
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->update();
+  const size_t n = running_.size();
+  for (size_t i = 0; i < n && i < running_.size(); ++i) {
+    Component* c = running_[i];
+    if (c->live_) c->update();
   }
   routines_.tick(false);
   for (size_t i = 0; i < systems_.size(); ++i)
@@ -190,10 +198,10 @@ void Scene::runUpdate() {
 }
 
 void Scene::runLateUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->lateUpdate();
+  const size_t n = running_.size();
+  for (size_t i = 0; i < n && i < running_.size(); ++i) {
+    Component* c = running_[i];
+    if (c->live_) c->lateUpdate();
   }
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i]->lateUpdate();
@@ -216,6 +224,8 @@ void Scene::destroyNow(GameObject& obj) {
     for (auto& c : o->components_)
       dead.push_back(c.get());
   std::erase_if(components_,
+                [&](Component* c) { return std::find(dead.begin(), dead.end(), c) != dead.end(); });
+  std::erase_if(running_,
                 [&](Component* c) { return std::find(dead.begin(), dead.end(), c) != dead.end(); });
   std::erase_if(pendingStart_,
                 [&](Component* c) { return std::find(dead.begin(), dead.end(), c) != dead.end(); });
@@ -246,6 +256,7 @@ void Scene::flushDestroyed() {
         s->componentDestroyed(*c);
       routines_.stopAll(*c);
       std::erase(components_, c);
+      std::erase(running_, c);
       std::erase(pendingStart_, c);
       std::erase_if(o->components_,
                     [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -273,7 +284,12 @@ void Scene::moveRootTo(GameObject& root, Scene& other) {
     for (auto& c : o->components_) {
       routines_.transfer(*c, other.routines_);
       std::erase(components_, c.get());
+      c->order_ = other.nextOrder_++;
       other.components_.push_back(c.get());
+      if (c->started_) {
+        std::erase(running_, c.get());
+        other.running_.push_back(c.get());
+      }
       if (c->startQueued_) {
         std::erase(pendingStart_, c.get());
         other.pendingStart_.push_back(c.get());

@@ -162,6 +162,8 @@ class Scene {
   friend class SceneLoader;
   void registerComponent(Component& c);
   void queueStart(Component& c);
+  /// Adds a component that has just started to running_, keeping creation order.
+  void addRunning(Component& c);
   void collectDepthFirst(GameObject& o, std::vector<GameObject*>& out) const;
   void destroyNow(GameObject& obj);
 
@@ -171,7 +173,12 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_set<const GameObject*> live_;  // every object of objects_, for alive()
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // update order (creation order)
+  std::vector<Component*> components_;  // creation order
+  // The components that have started, in creation order: the update loops walk only these, so
+  // the inactive levels of a gameplay scene (thousands of components that never wake) cost
+  // nothing per frame.
+  std::vector<Component*> running_;
+  uint64_t nextOrder_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> pendingDestroyObjects_;
   std::vector<Component*> pendingDestroyComponents_;
