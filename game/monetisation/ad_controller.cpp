@@ -41,15 +41,15 @@ void AdController::describe(bp::TypeBuilder<AdController>& t) {
 }
 
 void AdController::awake() {
-  std::string spec = mstr_desktopNetworks;
+  std::string behaviours = mstr_desktopNetworks;
   if (const char* env = std::getenv("BAYPARK_ADS"); env && *env) {
-    spec = env;
+    behaviours = env;
     specFromSetting_ = true;
   } else if (auto* prefs = engine().service<bp::Prefs>(); prefs && prefs->hasKey(kSettingKey)) {
-    spec = prefs->getString(kSettingKey);
+    behaviours = prefs->getString(kSettingKey);
     specFromSetting_ = true;
   }
-  buildDesktopNetworks(spec);
+  buildDesktopNetworks(behaviours);
   if (auto* prefs = engine().service<bp::Prefs>()) {
     preview_ = prefs->getString(kPreviewKey);
     if (!preview_.empty() && preview_ != "interstitial" && preview_ != "video") {
@@ -60,13 +60,13 @@ void AdController::awake() {
   }
 }
 
-void AdController::buildDesktopNetworks(const std::string& spec) {
+void AdController::buildDesktopNetworks(const std::string& behaviours) {
   DesktopAdBehaviours b{};
-  if (std::string err = ParseDesktopAdBehaviours(spec, b); !err.empty()) {
+  if (std::string err = ParseDesktopAdBehaviours(behaviours, b); !err.empty()) {
     bp::log::error(
         "AdController on \"{}\": desktop advert networks \"{}\": {}; every network "
         "fills after 1 s instead",
-        gameObject().path(), spec, err);
+        gameObject().path(), behaviours, err);
     b = DesktopAdBehaviours{};
   }
   bp::Random* random = &engine().random();
@@ -77,11 +77,11 @@ void AdController::buildDesktopNetworks(const std::string& spec) {
   setNetworks(std::move(nets));
 }
 
-std::string AdController::ConfigureDesktopNetworks(const std::string& spec) {
+std::string AdController::ConfigureDesktopNetworks(const std::string& behaviours) {
   DesktopAdBehaviours b{};
   for (int i = 0; i < 3; ++i)
     if (auto* d = dynamic_cast<DesktopAdNetwork*>(networks_[i].get())) b[i] = d->behaviour();
-  if (std::string err = ParseDesktopAdBehaviours(spec, b); !err.empty()) return err;
+  if (std::string err = ParseDesktopAdBehaviours(behaviours, b); !err.empty()) return err;
   if (specFromSetting_) return {};
   for (int i = 0; i < 3; ++i)
     if (auto* d = dynamic_cast<DesktopAdNetwork*>(networks_[i].get())) d->setBehaviour(b[i]);

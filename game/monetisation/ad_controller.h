@@ -15,7 +15,7 @@
 // - Interstitials load again after they close; ironSource's video and the enabled third
 //   network load by themselves.
 //
-// Desktop builds fill the three slots with DesktopAdNetwork from the behaviour spec in force
+// Desktop builds fill the three slots with DesktopAdNetwork from the behaviour list in force
 // (BAYPARK_ADS, else the saved setting "DesktopAdNetworks", else the configuration document's
 // "DesktopAds", else `mstr_desktopNetworks`). Tests may put their own networks in with
 // setNetworks(). The saved setting "DesktopAdPreview" ("interstitial" or "video") shows one
@@ -76,9 +76,9 @@ class AdController : public bp::Component {
   /// Replaces the three networks (Android SDK wrappers, test networks).
   void setNetworks(std::array<std::unique_ptr<AdNetwork>, 3> networks);
   AdNetwork* network(int slot) const { return networks_[slot].get(); }
-  /// Applies a desktop behaviour spec from the configuration document, unless the environment
+  /// Applies a desktop behaviour list from the configuration document, unless the environment
   /// or the saved setting chose one. Returns an error naming the bad piece, or empty.
-  std::string ConfigureDesktopNetworks(const std::string& spec);
+  std::string ConfigureDesktopNetworks(const std::string& behaviours);
   /// True while a rewarded video is on screen (or being opened).
   bool videoOnScreen() const { return videoSlot_ >= 0; }
   ///@}
@@ -93,7 +93,7 @@ class AdController : public bp::Component {
   bool showInterstitialFrom(std::initializer_list<int> order);
   bool showVideoFrom(std::initializer_list<int> order);
   void onEvent(int slot, AdFormat f, AdEvent e);
-  void buildDesktopNetworks(const std::string& spec);
+  void buildDesktopNetworks(const std::string& behaviours);
 
   std::array<std::unique_ptr<AdNetwork>, 3> networks_;
   int videoSlot_ = -1;         // network whose video is on screen, or -1
