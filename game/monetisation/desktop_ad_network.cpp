@@ -25,17 +25,17 @@ bool parseNumber(std::string_view s, double& out) {
 
 }  // namespace
 
-std::string ParseDesktopAdBehaviours(std::string_view spec, DesktopAdBehaviours& out) {
+std::string ParseDesktopAdBehaviours(std::string_view behaviours, DesktopAdBehaviours& out) {
   DesktopAdBehaviours result = out;
   size_t start = 0;
-  while (start <= spec.size()) {
-    size_t end = spec.find(',', start);
-    if (end == std::string_view::npos) end = spec.size();
-    const std::string_view piece = trim(spec.substr(start, end - start));
+  while (start <= behaviours.size()) {
+    size_t end = behaviours.find(',', start);
+    if (end == std::string_view::npos) end = behaviours.size();
+    const std::string_view piece = trim(behaviours.substr(start, end - start));
     start = end + 1;
     if (piece.empty()) {
-      if (end == spec.size()) break;
-      return "empty entry in \"" + std::string(spec) + "\"";
+      if (end == behaviours.size()) break;
+      return "empty entry in \"" + std::string(behaviours) + "\"";
     }
     const size_t eq = piece.find('=');
     if (eq == std::string_view::npos)

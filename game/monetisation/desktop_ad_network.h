@@ -5,7 +5,7 @@
 // with a progress bar, a skip button and a close at the end), and the outcome comes back as
 // events on later frames.
 //
-// Behaviour is data, never code: a spec such as "all=ready@1,third=fail" (see
+// Behaviour is data, never code: a list such as "all=ready@1,third=fail" (see
 // ParseDesktopAdBehaviours) comes from the saved setting "DesktopAdNetworks", the environment
 // variable BAYPARK_ADS or the configuration document's "DesktopAds" element.
 #pragma once
@@ -28,14 +28,14 @@ struct DesktopAdBehaviour {
   bool operator==(const DesktopAdBehaviour&) const = default;
 };
 
-/// Network slots of a behaviour spec: 0 ironSource, 1 AdMob, 2 the third network.
+/// Network slots of a behaviour list: 0 ironSource, 1 AdMob, 2 the third network.
 using DesktopAdBehaviours = std::array<DesktopAdBehaviour, 3>;
 
 /// Parses a comma-separated list of NAME=MODE[@SECONDS] onto `out` (entries apply in order).
 /// NAME: ironsource, admob, third or all. MODE: ready (always fills), none (never fills), fail
 /// (fills, but the advert fails to show), or a fill share such as 0.5. SECONDS: load time.
 /// Returns an error naming the bad piece, or empty; `out` is changed only on success.
-std::string ParseDesktopAdBehaviours(std::string_view spec, DesktopAdBehaviours& out);
+std::string ParseDesktopAdBehaviours(std::string_view behaviours, DesktopAdBehaviours& out);
 
 class DesktopAdNetwork : public AdNetwork {
  public:
