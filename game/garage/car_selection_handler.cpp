@@ -16,6 +16,7 @@
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/scene_change.h"
 #include "game/garage/car_ownership.h"
+#include "game/garage/stat_bar_tween.h"
 #include "game/monetisation/ad_manager.h"
 
 namespace {
@@ -220,15 +221,7 @@ void CarSelectionHandler::ActivateChangeGroup() {
 }
 
 void CarSelectionHandler::BarInfo(std::string funcName, float value) {
-  // One animation per bar: a new one replaces the running one and starts from an empty bar.
-  const std::string name = "CarSelectionHandler." + funcName;
-  bp::tween::stopByName(scene(), name);
-  bp::tween::value(gameObject(), 0.0f, value,
-                   {.duration = 0.5f,
-                    .delay = 0.12f,
-                    .ease = bp::Ease::Linear,
-                    .name = name,
-                    .onUpdate = {.op = funcName}});
+  TweenStatBar(*this, "CarSelectionHandler", funcName, value);
 }
 
 void CarSelectionHandler::SpeedBar(float v) {

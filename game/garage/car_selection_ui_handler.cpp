@@ -15,6 +15,7 @@
 #include "game/gameplay/car_roster.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/garage_run_state.h"
+#include "game/garage/stat_bar_tween.h"
 
 namespace {
 
@@ -207,14 +208,7 @@ void CarSelectionUIHandler::UpdateMoneyText() {
 }
 
 void CarSelectionUIHandler::BarInfo(std::string funcName, float value) {
-  const std::string name = "CarSelectionUIHandler." + funcName;
-  bp::tween::stopByName(scene(), name);
-  bp::tween::value(gameObject(), 0.0f, value,
-                   {.duration = 0.5f,
-                    .delay = 0.12f,
-                    .ease = bp::Ease::Linear,
-                    .name = name,
-                    .onUpdate = {.op = funcName}});
+  TweenStatBar(*this, "CarSelectionUIHandler", funcName, value);
 }
 
 void CarSelectionUIHandler::SpeedBar(float v) {

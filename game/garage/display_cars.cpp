@@ -15,6 +15,7 @@
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/car_roster.h"
 #include "game/garage/car_ownership.h"
+#include "game/garage/stat_bar_tween.h"
 #include "game/monetisation/ad_manager.h"
 
 namespace {
@@ -146,14 +147,7 @@ void displayCars::unlocked() {
 }
 
 void displayCars::BarInfo(std::string funcName, float value) {
-  const std::string name = "displayCars." + funcName;
-  bp::tween::stopByName(scene(), name);
-  bp::tween::value(gameObject(), 0.0f, value,
-                   {.duration = 0.5f,
-                    .delay = 0.12f,
-                    .ease = bp::Ease::Linear,
-                    .name = name,
-                    .onUpdate = {.op = funcName}});
+  TweenStatBar(*this, "displayCars", funcName, value);
 }
 
 void displayCars::SpeedBar(float v) {
