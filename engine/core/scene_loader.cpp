@@ -27,6 +27,11 @@ struct Fixup {
 }  // namespace
 
 struct SceneLoader::Builder : public FieldContext {
+  struct Prefab {
+    std::string file;  // resolved path: the prefab's identity in cycle checks
+    json doc;
+  };
+
   Builder(Engine& engine, Scene& scene, std::string file)
       : engine_(engine), scene_(scene), file_(std::move(file)) {}
 
@@ -52,6 +57,11 @@ struct SceneLoader::Builder : public FieldContext {
                        SceneLoader::kMaxObjectDepth));
     if (!e.is_object())
       fail(file, shownParent, "expected an object entry {...}, got " + jsonExcerpt(e));
+    if (isGroup(e, file, entryPath(e, parent, parentPath)))
+      fail(file, shownParent,
+           "group prefab \"" + e["prefab"].get<std::string>() +
+               "\" holds several objects: it can only be placed in a list of objects, not as "
+               "one object");
     static const char* known[] = {"name",     "tag",      "layer",    "active",
                                   "position", "rotation", "scale",    "components",
                                   "children", "prefab",   "overrides"};
@@ -70,19 +80,10 @@ struct SceneLoader::Builder : public FieldContext {
       if (!e["prefab"].is_string()) fail(file, here, "\"prefab\" must be a file name");
       const std::string prefab = e["prefab"].get<std::string>();
       const Prefab& p = loadPrefab(prefab, file, here);
-      // A prefab that contains itself, directly or through others, would never end.
-      if (std::find(prefabChain_.begin(), prefabChain_.end(), p.file) != prefabChain_.end()) {
-        std::string chain;
-        for (const std::string& n : prefabNames_)
-          chain += "\"" + n + "\" -> ";
-        fail(file, here, "prefab cycle: " + chain + "\"" + prefab + "\"");
-      }
-      prefabChain_.push_back(p.file);
-      prefabNames_.push_back(prefab);
+      enterPrefab(p, prefab, file, here);
       obj =
           &object(p.doc, parent, nullptr, "prefab \"" + prefab + "\"", parentPath, depth + 1, true);
-      prefabChain_.pop_back();
-      prefabNames_.pop_back();
+      leavePrefab();
       obj->setName(name);
       obj->prefab = prefab;
     } else {
@@ -147,9 +148,72 @@ struct SceneLoader::Builder : public FieldContext {
     if (e.contains("children")) {
       if (!e["children"].is_array()) fail(file, path, "\"children\" must be a list");
       for (const json& ch : e["children"])
-        object(ch, obj, docRoot, file, path, depth + 1);
+        place(ch, obj, docRoot, file, path, depth + 1);
     }
     return *obj;
+  }
+
+  // Places one entry of a list of objects (the scene's, or an object's children) under
+  // `parent`: a group prefab's objects each go in at its place, any other entry is one object.
+  void place(const json& e, GameObject* parent, GameObject* docRoot, const std::string& file,
+             const std::string& parentPath, int depth) {
+    const std::string shownParent = parent ? parentPath : std::string("(root)");
+    if (!e.is_object() || !isGroup(e, file, entryPath(e, parent, parentPath))) {
+      object(e, parent, docRoot, file, parentPath, depth);
+      return;
+    }
+    const std::string prefab = e["prefab"].get<std::string>();
+    const std::string inGroup = "prefab \"" + prefab + "\"";
+    for (auto& [k, _] : e.items())
+      if (k != "prefab")
+        fail(file, shownParent,
+             "group prefab \"" + prefab + "\": its objects go in as they are, so \"" + k +
+                 "\" cannot be given (only \"prefab\")");
+    if (depth > SceneLoader::kMaxObjectDepth)
+      fail(file, shownParent,
+           fmt::format("objects are nested more than {} levels deep (children and prefabs)",
+                       SceneLoader::kMaxObjectDepth));
+    const Prefab& p = loadPrefab(prefab, file, shownParent);
+    for (auto& [k, _] : p.doc.items())
+      if (k != "objects") fail(inGroup, "(group)", "unknown key \"" + k + "\" beside \"objects\"");
+    if (!p.doc["objects"].is_array()) fail(inGroup, "(group)", "\"objects\" must be a list");
+    enterPrefab(p, prefab, file, shownParent);
+    // The group's references start where it is placed: its objects and their neighbours there.
+    for (const json& g : p.doc["objects"])
+      place(g, parent, parent, inGroup, parentPath, depth + 1);
+    leavePrefab();
+  }
+
+  // True when entry `e` places a group prefab: a file {"objects": [...]} of several objects
+  // instead of one object. `here` names the entry in errors (its prefab may be missing).
+  bool isGroup(const json& e, const std::string& file, const std::string& here) {
+    if (!e.contains("prefab") || !e["prefab"].is_string()) return false;
+    const json& doc = loadPrefab(e["prefab"].get<std::string>(), file, here).doc;
+    return doc.is_object() && doc.contains("objects");
+  }
+  // The path an entry's object gets (its name defaults to "GameObject").
+  static std::string entryPath(const json& e, GameObject* parent, const std::string& parentPath) {
+    const std::string name = e.contains("name") && e["name"].is_string()
+                                 ? e["name"].get<std::string>()
+                                 : std::string("GameObject");
+    return parent ? parentPath + "/" + name : name;
+  }
+
+  // A prefab that contains itself, directly or through others, would never end.
+  void enterPrefab(const Prefab& p, const std::string& prefab, const std::string& file,
+                   const std::string& here) {
+    if (std::find(prefabChain_.begin(), prefabChain_.end(), p.file) != prefabChain_.end()) {
+      std::string chain;
+      for (const std::string& n : prefabNames_)
+        chain += "\"" + n + "\" -> ";
+      fail(file, here, "prefab cycle: " + chain + "\"" + prefab + "\"");
+    }
+    prefabChain_.push_back(p.file);
+    prefabNames_.push_back(prefab);
+  }
+  void leavePrefab() {
+    prefabChain_.pop_back();
+    prefabNames_.pop_back();
   }
 
   void component(GameObject& obj, const std::string& path, const json& c, const std::string& file) {
@@ -238,11 +302,6 @@ struct SceneLoader::Builder : public FieldContext {
     fixups_.clear();
   }
 
-  struct Prefab {
-    std::string file;  // resolved path: the prefab's identity in cycle checks
-    json doc;
-  };
-
   // A prefab's document, read once per load however many objects use it (a level places
   // the same cone or barrier dozens of times).
   const Prefab& loadPrefab(const std::string& prefab, const std::string& file,
@@ -310,7 +369,7 @@ void SceneLoader::build(Scene& scene, const json& doc, const std::string& file) 
     throw SceneError("scene \"" + file + "\": expected {\"objects\": [...]} at the top");
   Builder b(engine_, scene, file);
   for (const json& e : doc["objects"])
-    b.object(e, nullptr, nullptr, file, std::string(), 0);
+    b.place(e, nullptr, nullptr, file, std::string(), 0);
   b.resolveAll();
 }
 
@@ -319,6 +378,10 @@ GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, Ga
   const std::string file = engine_.dataAssetPath(prefab, why);
   if (file.empty()) throw SceneError("prefab \"" + prefab + "\" refused: " + why);
   json doc = readFile(file, prefab);
+  if (doc.is_object() && doc.contains("objects"))
+    throw SceneError("prefab \"" + prefab +
+                     "\" is a group of several objects: place it in scene data, it cannot be "
+                     "instantiated as one object");
   Builder b(engine_, scene, prefab);
   std::error_code ec;
   b.prefabChain_.push_back(std::filesystem::weakly_canonical(file, ec).string());

@@ -21,6 +21,13 @@
 // components of the same type (or are added), "overrides" do the same for objects below it, and
 // "children" are appended.
 //
+// A group prefab is a file of several objects, { "objects": [ ... ] }, for objects that scenes
+// share side by side (a gameplay scene's controllers, camera, cars and HUD). An entry that names
+// it, { "prefab": "prefabs/levels/gameplay_shared.json" } with no other key, puts each of its
+// objects in at that place, as if they were written there: their paths are those of the place,
+// and their references start from where the group is placed (the scene root at the top), so
+// they reach each other and the scene's own objects. A group cannot be instantiated.
+//
 // Files are read as data files (engine/core/data_file.h: regular files up to 4 MiB, nesting up
 // to 256 levels); prefab names are paths inside the asset folder. A prefab may not contain
 // itself, directly or through others (the error names the chain), and objects may be nested at

@@ -145,6 +145,40 @@ TEST_F(SceneFiles, ReferencesResolveAfterTheWholeSceneIsBuilt) {
             engine->activeScene().find("Later"));
 }
 
+// Two scenes that share their controllers through one group prefab: the group's objects stand
+// where it is placed, in order, and reach each other and the scene's own objects by the paths
+// they would have if written there.
+TEST_F(SceneFiles, AGroupPrefabPutsItsObjectsInAtItsPlace) {
+  dir.write("prefabs/Shared.json", R"({"objects": [
+      {"name": "Manager", "components": [{"type": "Everything", "mg_target": "Hud/Timer",
+         "mg_many": ["Levels", "Hud"]}]},
+      {"prefab": "prefabs/Hud.json", "name": "Hud"}]})");
+  dir.write("prefabs/Hud.json", R"({"name": "Hud", "children": [{"name": "Timer"}]})");
+  dir.write("scenes/Level.json", R"({"objects": [
+      {"name": "Sky"},
+      {"prefab": "prefabs/Shared.json"},
+      {"name": "Levels"},
+      {"name": "Holder", "children": [{"name": "Levels"}, {"prefab": "prefabs/Shared.json"}]}]})");
+  auto engine = makeEngine();
+  LogCapture logs;
+  ASSERT_TRUE(engine->loadScene("Level")) << logs.text();
+  Scene& s = engine->activeScene();
+  std::vector<std::string> roots;
+  for (GameObject* r : s.roots())
+    roots.push_back(r->name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"Sky", "Manager", "Hud", "Levels", "Holder"}));
+  auto* top = s.find("Manager")->getComponent<Everything>();
+  EXPECT_EQ(top->mg_target, s.find("Hud/Timer"));
+  EXPECT_EQ(top->mg_many, (std::vector<GameObject*>{s.find("Levels"), s.find("Hud")}));
+  EXPECT_EQ(s.find("Hud")->prefab, "prefabs/Hud.json");
+  // Placed below an object, the same group reaches that object's children.
+  auto* inner = s.find("Holder/Manager")->getComponent<Everything>();
+  EXPECT_EQ(inner->mg_target, s.find("Holder/Hud/Timer"));
+  EXPECT_EQ(inner->mg_many,
+            (std::vector<GameObject*>{s.find("Holder/Levels"), s.find("Holder/Hud")}));
+  EXPECT_THROW(SceneLoader(*engine).instantiate(s, "prefabs/Shared.json"), SceneError);
+}
+
 struct BadCase {
   const char* name;
   const char* scene;
@@ -265,6 +299,40 @@ INSTANTIATE_TEST_SUITE_P(
                   d.write("prefabs/B.json",
                           R"({"name": "B", "children": [{"prefab": "prefabs/./A.json"}]})");
                 }},
+        // Group prefabs go in as they are, only where a list of objects is.
+        BadCase{
+            "GroupEntryWithAName",
+            R"({"objects": [{"prefab": "prefabs/Group.json", "name": "G"}]})",
+            R"(group prefab "prefabs/Group.json": its objects go in as they are, so "name" cannot be given)",
+            [](const TempDir& d) {
+              d.write("prefabs/Group.json", R"({"objects": [{"name": "A"}]})");
+            }},
+        BadCase{
+            "GroupAsAPrefabRoot", R"({"objects": [{"prefab": "prefabs/Outer.json", "name": "O"}]})",
+            R"(group prefab "prefabs/Group.json" holds several objects: it can only be placed in a list of objects)",
+            [](const TempDir& d) {
+              d.write("prefabs/Group.json", R"({"objects": [{"name": "A"}]})");
+              d.write("prefabs/Outer.json", R"({"prefab": "prefabs/Group.json"})");
+            }},
+        BadCase{
+            "GroupWithOtherKeys", R"({"objects": [{"prefab": "prefabs/Group.json"}]})",
+            R"~(in prefab "prefabs/Group.json": object "(group)": unknown key "name" beside "objects")~",
+            [](const TempDir& d) {
+              d.write("prefabs/Group.json", R"({"name": "G", "objects": [{"name": "A"}]})");
+            }},
+        BadCase{"GroupContainsItself", R"({"objects": [{"prefab": "prefabs/Group.json"}]})",
+                R"(prefab cycle: "prefabs/Group.json" -> "prefabs/Group.json")",
+                [](const TempDir& d) {
+                  d.write("prefabs/Group.json", R"({"objects": [{"name": "A", "children": [
+                      {"prefab": "prefabs/Group.json"}]}]})");
+                }},
+        BadCase{
+            "GroupReferenceToNothing", R"({"objects": [{"prefab": "prefabs/Group.json"}]})",
+            R"(in prefab "prefabs/Group.json": object "A" component "Everything" field "mg_target": "Levels": no object at that path)",
+            [](const TempDir& d) {
+              d.write("prefabs/Group.json", R"({"objects": [{"name": "A", "components": [
+                      {"type": "Everything", "mg_target": "Levels"}]}]})");
+            }},
         BadCase{"ChildrenNestedTooDeep", nullptr, "objects are nested more than 100 levels deep",
                 [](const TempDir& d) { d.write("scenes/Level.json", nestedChildren(101)); }},
         BadCase{"ListsNestedTensOfThousandsDeep", nullptr,
