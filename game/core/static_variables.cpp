@@ -43,6 +43,22 @@ std::string StaticVariables::LevelStarsKey(int level) {
   return _levelStarsData + std::to_string(level);
 }
 
+namespace {
+const std::string kThemeStarsPrefix = "Game_Theme_";
+const std::string kThemeStarsPart = "_LevelStars_";
+}  // namespace
+
+std::string StaticVariables::LevelStarsKey(int level, int theme) {
+  if (theme == 1) return LevelStarsKey(level);
+  return kThemeStarsPrefix + std::to_string(theme) + kThemeStarsPart + std::to_string(level);
+}
+
+bool StaticVariables::IsLevelStarsKey(std::string_view key) {
+  if (key.starts_with(_levelStarsData)) return true;
+  return key.starts_with(kThemeStarsPrefix) &&
+         key.find(kThemeStarsPart, kThemeStarsPrefix.size()) != std::string_view::npos;
+}
+
 bool StaticVariables::SetCharAt(std::string& text, int index, char value, int length) {
   if (index < 0 || index >= length) {
     bp::log::warn("---------- refused to set character {} of \"{}\": only 0 to {} exist", index,

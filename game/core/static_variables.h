@@ -161,8 +161,15 @@ class StaticVariables {
   static void LatestLevelUnlocked(bp::Prefs& prefs, int value);
   ///@}
 
-  /// Key of the best stars of `level` ("Game_LevelStars_7").
+  /// Key of the best stars of `level` ("Game_LevelStars_7"): the levels of the carousel, which
+  /// "Game_Theme_1" plays.
   static std::string LevelStarsKey(int level);
+  /// Key of the best stars of `level` of theme `theme`: LevelStarsKey(level) for theme 1; the
+  /// levels of another gameplay scene keep their own ("Game_Theme_2_LevelStars_1"), so that
+  /// the harbour's level 1 never gives the carousel's level 1 a medal.
+  static std::string LevelStarsKey(int level, int theme);
+  /// True for the best-stars key of any level of any theme (a reset of progress clears them).
+  static bool IsLevelStarsKey(std::string_view key);
 
   /// Sets character `index` of a car or level string to `value`. A string shorter than the
   /// index (old or damaged data) is first padded with '0'; an index outside 0..length-1 is

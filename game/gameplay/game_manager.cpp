@@ -339,7 +339,10 @@ void GameManager::LevelComplete() {
   const int n = sv().sv_ilevelSelected;
   const int stored = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 0;
   bp::log::error("playerprefs::{}level selected prev::{}", stored, n);
-  if (prefs && n + 1 >= stored) prefs->setInt(StaticVariables::sv_iprefLevels, n + 1);
+  // Only a carousel level unlocks the next carousel level: the harbour's level 2 is not the
+  // carousel's level 2.
+  if (prefs && n + 1 >= stored && LevelManager::liveTheme() == 1)
+    prefs->setInt(StaticVariables::sv_iprefLevels, n + 1);
   if (LevelNo) LevelNo->text = std::to_string(n);
   report(static_cast<int>(PageType::LC));
 }
@@ -347,7 +350,8 @@ void GameManager::LevelComplete() {
 void GameManager::StarCheck(int star) {
   bp::Prefs* prefs = prefsOf(engine());
   if (!prefs) return;
-  const std::string key = StaticVariables::LevelStarsKey(sv().sv_ilevelSelected);
+  const std::string key =
+      StaticVariables::LevelStarsKey(sv().sv_ilevelSelected, LevelManager::liveTheme());
   if (prefs->getInt(key) < star) prefs->setInt(key, star);
 }
 

@@ -128,9 +128,12 @@ class GameManager : public bp::Component {
   // ---- Outcome ------------------------------------------------------------------------------
   // LevelComplete counts only while the state is Gameplay (two completion routes may fire).
   // LevelFail after a completion changes nothing: the level's stars, cash and unlock stand.
-  /// Records stars and the next level, shows the result and reports LC.
+  /// Records stars and the next level, shows the result and reports LC. A level of a theme
+  /// other than the carousel's (LevelManager::mi_themeNumber) keeps its own stars and unlocks
+  /// no carousel level.
   void LevelComplete();
-  /// Raises the stored best stars of the selected level to `star` (never lowers them).
+  /// Raises the stored best stars of the selected level of the scene's theme to `star` (never
+  /// lowers them).
   void StarCheck(int star);
   /// Fails the attempt: stops the music, shows the fail panel, reports LF.
   void LevelFail();

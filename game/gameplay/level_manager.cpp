@@ -73,6 +73,9 @@ std::string bp::FieldCodec<LevelList>::read(const nlohmann::json& j, LevelList& 
 
 void LevelManager::describe(bp::TypeBuilder<LevelManager>& t) {
   t.field("mg_levelDataArray", &LevelManager::mg_levelDataArray)
+      .field("mi_themeNumber", &LevelManager::mi_themeNumber,
+             "1: the carousel's levels (their stars and unlocks); another theme keeps its own "
+             "stars and unlocks nothing")
       .field("mi_levelSelected", &LevelManager::mi_levelSelected)
       .field("mb_istestLevel", &LevelManager::mb_istestLevel)
       .op("ActivateLevel", &LevelManager::ActivateLevel)

@@ -36,6 +36,10 @@ class LevelManager : public bp::Component {
 
   /// The theme's levels; element n - 1 is level n.
   LevelList mg_levelDataArray;
+  /// The theme the scene's levels belong to. Theme 1 is the carousel's levels: a win records
+  /// their stars ("Game_LevelStars_N") and unlocks the next of them. Another theme's levels
+  /// (the harbour's three, theme 2) keep stars of their own and unlock no carousel level.
+  int mi_themeNumber = 1;
   /// Held for the scene; no rule reads them.
   int mi_levelSelected = 0;
   bool mb_istestLevel = false;
@@ -52,6 +56,8 @@ class LevelManager : public bp::Component {
   LevelData* selectedLevel() const;
   /// Number of levels in the list.
   int levelCount() const { return static_cast<int>(mg_levelDataArray.size()); }
+  /// The theme of the live gameplay scene's levels; 1 when there is no LevelManager.
+  static int liveTheme() { return staticscript ? staticscript->mi_themeNumber : 1; }
 
  protected:
   void onEnable() override;

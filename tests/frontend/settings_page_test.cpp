@@ -47,11 +47,10 @@ TEST_F(SettingsPageTest, ChoicesAreSavedTheMomentTheyAreMadeAndShownWhenThePageO
     const std::string* key;
     int value;
   };
-  for (const Case c : {Case{"Wheel", &PlayerSettings::kSteering, 1},
-                       Case{"TopView", &PlayerSettings::kCamera, 1},
-                       Case{"Low", &PlayerSettings::kQuality, 0},
-                       Case{"Medium", &PlayerSettings::kQuality, 1},
-                       Case{"Buttons", &PlayerSettings::kSteering, 0}}) {
+  for (const Case c :
+       {Case{"Wheel", &PlayerSettings::kSteering, 1}, Case{"TopView", &PlayerSettings::kCamera, 1},
+        Case{"Low", &PlayerSettings::kQuality, 0}, Case{"Medium", &PlayerSettings::kQuality, 1},
+        Case{"Buttons", &PlayerSettings::kSteering, 0}}) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(press(c.button));
     EXPECT_EQ(prefs().getInt(*c.key, -1), c.value);
@@ -134,6 +133,7 @@ TEST_F(SettingsPageTest, ResetProgressAsksFirstThenStartsAfreshAndKeepsTheSettin
   prefs().setString("vehicle", "11100000000000000000");
   prefs().setInt("selectedCar", 2);
   prefs().setInt(StaticVariables::LevelStarsKey(7), 3);
+  prefs().setInt(StaticVariables::LevelStarsKey(2, 2), 3);
   prefs().setInt(StaticVariables::sv_videoCount3, 1);
   prefs().setInt(PlayerSettings::kSteering, 1);
   openSettings();
@@ -152,6 +152,7 @@ TEST_F(SettingsPageTest, ResetProgressAsksFirstThenStartsAfreshAndKeepsTheSettin
   EXPECT_FALSE(prefs().hasKey("vehicle"));
   EXPECT_FALSE(prefs().hasKey("selectedCar"));
   EXPECT_FALSE(prefs().hasKey(StaticVariables::LevelStarsKey(7)));
+  EXPECT_FALSE(prefs().hasKey(StaticVariables::LevelStarsKey(2, 2))) << "the harbour's stars too";
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_videoCount3), 4);
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_ipreftutorial), 1) << "no tutorial again";
   EXPECT_EQ(prefs().getInt(PlayerSettings::kSteering), 1) << "settings stay";

@@ -63,6 +63,13 @@ TEST(StaticVariables, AnEngineWithoutTheRuntimeGetsStateOfItsOwn) {
 TEST(StaticVariables, StarsKeysAreThePrefixAndTheLevelNumber) {
   EXPECT_EQ(StaticVariables::LevelStarsKey(7), "Game_LevelStars_7");
   EXPECT_EQ(StaticVariables::LevelStarsKey(25), "Game_LevelStars_25");
+  // The carousel's levels keep the keys saved games already hold; another theme has its own.
+  EXPECT_EQ(StaticVariables::LevelStarsKey(7, 1), "Game_LevelStars_7");
+  EXPECT_EQ(StaticVariables::LevelStarsKey(1, 2), "Game_Theme_2_LevelStars_1");
+  for (const char* key : {"Game_LevelStars_7", "Game_Theme_2_LevelStars_1"})
+    EXPECT_TRUE(StaticVariables::IsLevelStarsKey(key)) << key;
+  for (const char* key : {"Game_Theme_2", "sv_iprefLevels", "Game_LevelStar_1"})
+    EXPECT_FALSE(StaticVariables::IsLevelStarsKey(key)) << key;
 }
 
 struct CharCase {

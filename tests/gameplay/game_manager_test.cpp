@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_camera.h"
+#include "game/gameplay/level_manager.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace bp::test {
@@ -143,6 +144,33 @@ TEST_F(ParkAtOnce, CompletionUnlocksTheNextLevelButNeverLowersProgress) {
     EXPECT_EQ(prefs().getInt(StaticVariables::LevelStarsKey(c.level)), 3);
     EXPECT_EQ(ads->reports.back().page, PageType::LC);
     EXPECT_EQ(ads->reports.back().level, c.level);
+  }
+}
+
+// The harbour's level 2 (theme 2) is not the carousel's level 2: winning it records its own
+// stars and leaves the carousel's stars and unlocks as they were.
+struct ThemeCase {
+  int theme;
+  int carouselStars;  // of level 2 after the win (1 before)
+  int themeStars;     // "Game_Theme_2_LevelStars_2" after the win
+  int unlocked;       // sv_iprefLevels after the win (2 before)
+};
+
+TEST_F(ParkAtOnce, AWinRecordsTheStarsAndUnlockOfItsOwnTheme) {
+  const ThemeCase cases[] = {{1, 3, 0, 3}, {2, 1, 3, 2}};
+  for (const ThemeCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "theme " << c.theme);
+    begin();
+    prefs().setInt(StaticVariables::sv_iprefLevels, 2);
+    prefs().setInt(StaticVariables::LevelStarsKey(2), 1);
+    LevelManager::staticscript->mi_themeNumber = c.theme;
+    parkWith(45.0f);
+    ASSERT_EQ(sv().enum_GameState, GS::LevelComplete);
+    EXPECT_EQ(prefs().getInt(StaticVariables::LevelStarsKey(2)), c.carouselStars);
+    EXPECT_EQ(prefs().getInt(StaticVariables::LevelStarsKey(2, 2)), c.themeStars);
+    EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), c.unlocked);
+    EXPECT_EQ(hud->completions, std::vector<Stars>{Stars::Three}) << "the win itself is the same";
+    EXPECT_EQ(ads->reports.back().page, PageType::LC);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "game/core/static_variables.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_manager.h"
 #include "game/gameplay/level_start.h"
 #include "tests/common/game_harness.h"
 
@@ -73,9 +74,10 @@ class LevelRun {
   CarController* controller() { return car() ? car()->getComponent<CarController>() : nullptr; }
   bool completed() const { return sv().enum_GameState == e_GameState::LevelComplete; }
   bool failed() const { return sv().enum_GameState == e_GameState::LevelFail; }
-  /// Stars stored for the level played.
+  /// Stars stored for the level played (the key of its scene's theme).
   int storedStars() {
-    return game_->prefs().getInt(StaticVariables::LevelStarsKey(sv().sv_ilevelSelected));
+    return game_->prefs().getInt(
+        StaticVariables::LevelStarsKey(sv().sv_ilevelSelected, LevelManager::liveTheme()));
   }
 
  private:

@@ -1,7 +1,8 @@
 // Every level of every gameplay scene is drivable: its committed input script
 // (assets/scripts/levels), replayed headless with the level's car from a fresh save, completes
 // the level with three stars, credits the level's cash award (425 x level + 500) and unlocks
-// the next level.
+// the next level; a harbour level ("Game_Theme_2") keeps its stars under its own theme's key and
+// unlocks no carousel level.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -29,6 +30,7 @@ TEST_P(LevelScript, CompletesTheLevelWithThreeStarsAndItsCash) {
   std::string error;
   ASSERT_TRUE(run.open(error)) << error;
   const int cashBefore = run.game().prefs().getInt(StaticVariables::sv_iprefMoneyEarned);
+  const int unlockedBefore = run.game().prefs().getInt(StaticVariables::sv_iprefLevels);
   const bool done = run.game().advanceUntil([&] { return run.completed() || run.failed(); }, 120);
   ASSERT_TRUE(done && run.completed())
       << plan.label() << " not completed by " << plan.script << "; state "
@@ -40,7 +42,10 @@ TEST_P(LevelScript, CompletesTheLevelWithThreeStarsAndItsCash) {
   EXPECT_EQ(run.storedStars(), 3) << plan.label() << ": re-record its script";
   EXPECT_EQ(run.game().prefs().getInt(StaticVariables::sv_iprefMoneyEarned) - cashBefore,
             425 * plan.level + 500);
-  EXPECT_GE(run.game().prefs().getInt(StaticVariables::sv_iprefLevels), plan.level + 1);
+  if (plan.scene == kScene)
+    EXPECT_GE(run.game().prefs().getInt(StaticVariables::sv_iprefLevels), plan.level + 1);
+  else
+    EXPECT_EQ(run.game().prefs().getInt(StaticVariables::sv_iprefLevels), unlockedBefore);
   RecordProperty("completed_at_s", std::to_string(run.now()));
 }
 

@@ -1,6 +1,8 @@
 # Plays one level with the game executable as CI does, headless with its committed script from a
 # fresh save, and checks that it was completed with three stars, that the level's cash award
-# (425 x level + 500) was credited and that the next level is unlocked:
+# (425 x level + 500) was credited and that the next level is unlocked (a level of another
+# theme, "Game_Theme_N", keeps its stars as Game_Theme_N_LevelStars_L and unlocks no carousel
+# level):
 #   cmake -DBAYPARK=... -DSCENE=S -DLEVEL=N -DCAR=K -DSCRIPT=... -DSECONDS=T -DWORK=dir
 #         -P run_level.cmake
 # The tutorial is marked done in the fresh saved progress, so the level itself is played.
@@ -35,7 +37,12 @@ function(stored key out)
   endif()
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
-stored(Game_LevelStars_${LEVEL} stars)
+if(SCENE STREQUAL "Game_Theme_1")
+  set(stars_key Game_LevelStars_${LEVEL})
+else()
+  set(stars_key ${SCENE}_LevelStars_${LEVEL})
+endif()
+stored(${stars_key} stars)
 if(NOT stars STREQUAL "3")
   message(FATAL_ERROR "${SCENE} level ${LEVEL}: completed but stored stars are \"${stars}\" "
                       "(want 3: re-record the script)")
@@ -46,6 +53,9 @@ if(NOT cash STREQUAL "${award}")
   message(FATAL_ERROR "${SCENE} level ${LEVEL}: cash is \"${cash}\" after the level (want ${award})")
 endif()
 math(EXPR next "${LEVEL} + 1")
+if(NOT SCENE STREQUAL "Game_Theme_1")
+  set(next "(not stored)")
+endif()
 stored(sv_iprefLevels unlocked)
 if(NOT unlocked STREQUAL "${next}")
   message(FATAL_ERROR "${SCENE} level ${LEVEL}: unlocked levels are \"${unlocked}\" (want ${next})")
