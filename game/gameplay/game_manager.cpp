@@ -23,6 +23,7 @@
 #include "game/gameplay/gear_toggles_ui.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_manager.h"
+#include "game/gameplay/play_area.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/save_point_handler.h"
 #include "game/gameplay/scene_change.h"
@@ -421,16 +422,7 @@ void GameManager::ResetCarPOsition() {
   isTimeStart = true;
   sv().resetCounter += 1;
   bp::log::info("RESETCOUNTER======{}", sv().resetCounter);
-  if (bp::GameObject* car = currentCar()) {
-    car->transform().setPositionAndRotation(Savepoint->position(), Savepoint->rotation());
-    bringTrailerTo(*Savepoint);
-    if (auto* body = car->getComponent<bp::RigidBody>()) {
-      body->setKinematic(true);
-      invoke(&GameManager::KinematicsTrue, 0.2f);
-    }
-  }
-  lockTrailer(true);
-  putInDrive();
+  placeCarAt(*Savepoint);
   if (sv().resetCounter > 2) {
     sv().resetCounter = 0;
     show(resetButton, false);
@@ -439,6 +431,39 @@ void GameManager::ResetCarPOsition() {
     show(resetButton, true);
     show(videoResetbutton, false);
   }
+}
+
+void GameManager::placeCarAt(const bp::Transform& point) {
+  if (bp::GameObject* car = currentCar()) {
+    car->transform().setPositionAndRotation(point.position(), point.rotation());
+    bringTrailerTo(point);
+    if (auto* body = car->getComponent<bp::RigidBody>()) {
+      body->setKinematic(true);
+      invoke(&GameManager::KinematicsTrue, 0.2f);
+    }
+  }
+  lockTrailer(true);
+  putInDrive();
+}
+
+void GameManager::PutCarBack(const PlayArea& area) {
+  bp::Transform* point = Savepoint;
+  if (!point && script_levelData) point = script_levelData->mt_startPosition;
+  if (!point || !currentCar()) return;
+  if (!area.contains(point->position())) {
+    // Putting the car back there would put it back again at once, every frame.
+    if (!putBackRefused_)
+      bp::log::error("play area \"{}\" does not hold \"{}\": the car is not put back",
+                     area.gameObject().path(), point->gameObject().path());
+    putBackRefused_ = true;
+    return;
+  }
+  bp::log::info("---- off the course: back at \"{}\"", point->gameObject().path());
+  placeCarAt(*point);
+  if (bp::GameObject* rig = scene().findByName("Car Camera Rig"))
+    if (auto* follow = rig->getComponent<bp::CarCamera>()) follow->snap();
+  if (LevelHud* hud = LevelHud::live())
+    hud->ParkBetterMessageIn(point == Savepoint ? kPutBackMessage : kPutBackToStartMessage);
 }
 
 void GameManager::putInDrive() {

@@ -35,6 +35,13 @@ class Text;
 }  // namespace bp
 class CarRoster;
 class LevelData;
+class PlayArea;
+
+/// What the HUD says when a car that left the play area is put back on the course.
+inline constexpr const char* kPutBackMessage =
+    "Off the course! Your car is back at the last reset point.";
+inline constexpr const char* kPutBackToStartMessage =
+    "Off the course! Your car is back at the start.";
 
 /// Text of the countdown, "{minutes}:{seconds:00}", for `seconds` >= 0 left. The seconds are
 /// truncated to whole seconds (125.9 shows "2:05"), so the display never reads ":60".
@@ -153,6 +160,12 @@ class GameManager : public bp::Component {
   /// a trailer back behind it and locked for 0.2 s, in drive with the handbrake off (the gear
   /// selector shows D); every third reset hands the next one to the video button.
   void ResetCarPOsition();
+  /// The car left `area` (the level's PlayArea): back at the last reset point, or at the
+  /// level's start before the first, held as a reset holds it, in drive with the handbrake off,
+  /// the camera behind it, and the HUD shows kPutBackMessage (kPutBackToStartMessage). Leaving
+  /// the course is not a reset: the countdown runs on and the resets used and the reset buttons
+  /// stay as they were. A point outside `area` is logged and the car left where it is.
+  void PutCarBack(const PlayArea& area);
   /// Ends the 0.2 s kinematic hold of a reset.
   void KinematicsTrue();
   /// Asks for a rewarded video; a watched one resets the car.
@@ -190,6 +203,9 @@ class GameManager : public bp::Component {
  private:
   /// Drive on the selector and the car, handbrake released (after a reset).
   void putInDrive();
+  /// Moves the car (and its trailer, behind it) to `point`, held kinematic for 0.2 s with the
+  /// trailer locked, in drive.
+  void placeCarAt(const bp::Transform& point);
   /// The run's shared state.
   StaticVariables& sv() const { return StaticVariables::of(*this); }
   bp::Routine openingFade();
@@ -214,6 +230,8 @@ class GameManager : public bp::Component {
   bp::Quat trailerTurn_{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasTrailerOffset_ = false;
   bool created_ = false;
+  /// A put-back point outside the play area was logged (once per attempt).
+  bool putBackRefused_ = false;
   bool showHelp_ = false;
   std::vector<bp::RoutineId> prefailTicks_;
 };

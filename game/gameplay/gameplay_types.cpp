@@ -12,6 +12,7 @@
 #include "game/gameplay/level_manager.h"
 #include "game/gameplay/path_indicator.h"
 #include "game/gameplay/path_indicator_trigger.h"
+#include "game/gameplay/play_area.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/pre_lf.h"
 #include "game/gameplay/reset_car_pos.h"
@@ -31,6 +32,7 @@ void registerGameplayTypes(bp::TypeRegistry& types) {
   types.add<PathIndicator>("PathIndicator");
   types.add<PathIndicatorTrigger>("PathIndicatorTrigger");
   types.add<ResetCarPos>("ResetCarPos");
+  types.add<PlayArea>("PlayArea");
   types.add<SavePoint>("SavePoint");
   types.add<SavePointHandler>("SavePointHandler");
   types.add<AiDestroyer>("AiDestroyer");

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "game/gameplay/name_number.h"
 #include "game/gameplay/path_indicator_trigger.h"
+#include "game/gameplay/play_area.h"
 
 void LevelData::describe(bp::TypeBuilder<LevelData>& t) {
   t.field("enum_missionType", &LevelData::enum_missionType,
@@ -43,5 +44,10 @@ std::string LevelData::problem() const {
           "the index of the one that lights up after it)",
           p->gameObject().path(), p->gameObject().name());
   }
+  const std::vector<PlayArea*> areas = gameObject().getComponentsInChildren<PlayArea>(true);
+  if (areas.size() > 1)
+    return fmt::format("has {} play areas (\"{}\" and \"{}\"; a level has one PlayArea)",
+                       areas.size(), areas[0]->gameObject().path(), areas[1]->gameObject().path());
+  if (!areas.empty()) return areas.front()->problem();
   return {};
 }

@@ -34,8 +34,9 @@ class LevelData : public bp::Component {
   static void describe(bp::TypeBuilder<LevelData>& t);
 
   /// Why this level cannot be played, naming the field and saying what would be right; empty
-  /// when it can. Looks at the counts, the timer list and the names of the path indicators
-  /// below the level object (inactive ones included). Valid while the scene is being built:
+  /// when it can. Looks at the counts, the timer list, the names of the path indicators and the
+  /// play area (at most one, with a usable size) below the level object (inactive ones
+  /// included). Valid while the scene is being built:
   /// reads no reference that may still be unresolved. O(objects of the level).
   std::string problem() const;
 };

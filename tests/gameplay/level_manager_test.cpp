@@ -45,6 +45,10 @@ TEST_F(LevelTest, ASelectedLevelOutsideTheListGoesBackToTheMenu) {
   }
 }
 
+nlohmann::json playArea(const char* name, std::vector<float> size) {
+  return {{"name", name}, {"components", {{{"type", "PlayArea"}, {"mv_size", size}}}}};
+}
+
 struct BadLevel {
   const char* what;
   std::function<void(nlohmann::json& level)> edit;
@@ -76,6 +80,24 @@ TEST_F(LevelTest, LevelDataThatCannotWorkIsRefusedWhenTheSceneLoads) {
            }
        },
        "level 1 path indicator \"Levels/Level1/Route/five\": its name \"five\" is not a number"},
+      {"a play area with a flat side",
+       [](nlohmann::json& l) {
+         l["children"].push_back(playArea("PlayArea", {90, 0, 120}));
+       },
+       "level 1 play area \"Levels/Level1/PlayArea\": field \"mv_size\" is [90, 0, 120] (every "
+       "side must be a positive number of metres)"},
+      {"a play area turned inside out",
+       [](nlohmann::json& l) {
+         l["children"].push_back(playArea("PlayArea", {-90, 20, 120}));
+       },
+       "level 1 play area \"Levels/Level1/PlayArea\": field \"mv_size\" is [-90, 20, 120]"},
+      {"two play areas",
+       [](nlohmann::json& l) {
+         l["children"].push_back(playArea("PlayArea", {90, 20, 120}));
+         l["children"].push_back(playArea("Yard", {40, 20, 40}));
+       },
+       "level 1 has 2 play areas (\"Levels/Level1/PlayArea\" and \"Levels/Level1/Yard\"; a "
+       "level has one PlayArea)"},
   };
   for (const BadLevel& c : cases) {
     SCOPED_TRACE(c.what);
