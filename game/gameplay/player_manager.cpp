@@ -61,6 +61,16 @@ void PlayerManager::castSide(bp::Transform* origin, const bp::Vec3& direction, c
   }
 }
 
+bp::Transform* PlayerManager::backOrigin() const {
+  const GameManager* gm = GameManager::staticscript.get();
+  if (gm && gm->currentTrailerBody && gm->currentCar() == &gameObject()) {
+    bp::GameObject& trailer = gm->currentTrailerBody->gameObject();
+    if (trailer.activeInHierarchy())
+      if (bp::GameObject* origin = trailer.find(kTrailerRayBack)) return &origin->transform();
+  }
+  return mt_raycastOrigin_Back;
+}
+
 bool PlayerManager::inPlay() const {
   if (StaticVariables::of(*this).enum_GameState != e_GameState::Gameplay) return false;
   // The pause stops the car: no parking is declared behind the pause panel.
@@ -76,7 +86,9 @@ void PlayerManager::ParkCheck() {
   const bp::Vec3 forward = transform().forward();
   const bp::Vec3 right = transform().right();
   castSide(mt_raycastOrigin_Front, forward, "FrontZone", mb_frontPark, false);
-  castSide(mt_raycastOrigin_Back, -forward, "BackZone", mb_backPark, false);
+  bp::Transform* backFrom = backOrigin();
+  const bp::Vec3 backward = backFrom == mt_raycastOrigin_Back ? -forward : -backFrom->forward();
+  castSide(backFrom, backward, "BackZone", mb_backPark, false);
   castSide(mt_raycastOrigin_Left, -right, "LeftZone", mb_leftPark, true);
   castSide(mt_raycastOrigin_Right, right, "RightZone", mb_rightPark, false);
   startRoutine(verdict());
@@ -87,7 +99,9 @@ bool PlayerManager::StandsInBay() {
   const bp::Vec3 right = transform().right();
   bool front = false, back = false, left = false, rightSide = false;
   castSide(mt_raycastOrigin_Front, forward, "FrontZone", front, false);
-  castSide(mt_raycastOrigin_Back, -forward, "BackZone", back, false);
+  bp::Transform* backFrom = backOrigin();
+  const bp::Vec3 backward = backFrom == mt_raycastOrigin_Back ? -forward : -backFrom->forward();
+  castSide(backFrom, backward, "BackZone", back, false);
   castSide(mt_raycastOrigin_Left, -right, "LeftZone", left, false);
   castSide(mt_raycastOrigin_Right, right, "RightZone", rightSide, false);
   return front && back && left && rightSide && script_coltrig && script_coltrig->ParkCheck();

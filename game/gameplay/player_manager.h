@@ -8,7 +8,9 @@
 // In play, ParkCheck casts
 // the car's four side rays (15 m, against layer_ignore_m_Mask) and keeps a flag per side whose
 // first hit is that side's marker of a bay (a collider on the "Parking" layer — "ParkingZone" is
-// taken too — tagged "FrontZone", "BackZone", "LeftZone" or "RightZone"). One second later the
+// taken too — tagged "FrontZone", "BackZone", "LeftZone" or "RightZone"). A car pulling a
+// trailer casts its back ray from the trailer's end (the trailer's child "RayBack", looking back
+// along the trailer), so the trailer must be inside the back line too. One second later the
 // verdict: a flag missing shows the park-better warning; the body outside the bay volume clears
 // the flags silently; a path indicator still lit shows the indicators warning; otherwise the
 // parking is accepted and reported to the level controller. Every selection gives its own verdict.
@@ -56,6 +58,8 @@ class PlayerManager : public bp::Component {
   CollisionTriggerHandler* script_coltrig = nullptr;
   bp::CarController* script_carController = nullptr;
 
+  /// Name of the trailer's child the back ray starts from when the car pulls a trailer.
+  static constexpr const char* kTrailerRayBack = "RayBack";
   /// Length of the four rays (metres).
   static constexpr float kRayLength = 15.0f;
   /// Seconds from a park check to its verdict.
@@ -84,6 +88,9 @@ class PlayerManager : public bp::Component {
  private:
   /// True while a parking may be declared: the state is Gameplay and the car is not stopped.
   bool inPlay() const;
+  /// Where the back ray starts: the end of the trailer this car pulls in the level (its
+  /// kTrailerRayBack child), else mt_raycastOrigin_Back. Never null when that is set.
+  bp::Transform* backOrigin() const;
   bp::Routine verdict();
   void castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag, bool& flag,
                 bool logOtherLayers);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/pointer_driver.h"
 #include "game/gameplay/path_indicator.h"
@@ -38,6 +39,19 @@ std::vector<Case> cases() {
 }
 
 class LevelBays : public ::testing::TestWithParam<Case> {};
+
+/// Where a trailer stands behind its truck (metres between their origins).
+constexpr float kTrailerBehind = 6.6f;
+
+/// The back and front of the solid body box of `o`, along it from its origin (metres).
+Vec2 bodyEnds(GameObject& o) {
+  for (BoxCollider* b : o.getComponentsInChildren<BoxCollider>()) {
+    if (b->isTrigger) continue;
+    const float z = o.transform().inverseTransformPoint(b->transform().position()).z + b->center.z;
+    return {z - b->size.z / 2, z + b->size.z / 2};
+  }
+  return {0, 0};
+}
 
 /// Puts `body`'s object at `p` facing `yaw`, at rest.
 void place(GameObject& o, const Vec3& p, float yaw) {
@@ -69,11 +83,18 @@ TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
     const float yaw = bays[i]->transform().eulerAngles().y;
     // On the bay's own floor (a deck or a ferry may lie above or below the ground).
     const float floor = bays[i]->transform().position().y + 0.1f;
-    place(*run.car(), {spot.x, floor, spot.z}, yaw);
     const size_t car = static_cast<size_t>(c.car);
-    if (car < gm.mg_playerCarArrayTrailer.size() && gm.mg_playerCarArrayTrailer[car]) {
-      const Vec3 back = run.car()->transform().forward() * -6.6f;
-      place(*gm.mg_playerCarArrayTrailer[car], {spot.x + back.x, floor, spot.z + back.z}, yaw);
+    GameObject* trailer =
+        car < gm.mg_playerCarArrayTrailer.size() ? gm.mg_playerCarArrayTrailer[car] : nullptr;
+    place(*run.car(), {spot.x, floor, spot.z}, yaw);
+    if (trailer) {
+      // The whole rig centred on the spot: the truck ahead of it, the trailer's end as far
+      // inside the back line as the truck's nose is inside the front line.
+      const Vec3 forward = run.car()->transform().forward();
+      const float rigMiddle = (bodyEnds(*run.car()).y + bodyEnds(*trailer).x - kTrailerBehind) / 2;
+      const Vec3 truckAt = Vec3(spot.x, floor, spot.z) - forward * rigMiddle;
+      place(*run.car(), truckAt, yaw);
+      place(*trailer, truckAt - forward * kTrailerBehind, yaw);
     }
     run.game().advance(0.8);
     const int before = gm.mi_numberOfParkings;
