@@ -1,7 +1,9 @@
 // The painted lines of every bay and the parking check agree: a car standing inside the lines,
-// straight, at a small angle or right up to a line, stands in the bay; a car over one of the four
-// lines does not. Every level and every car its plan names for the bays (bayCars, the truck on
-// its own level) is checked, read from the level data, so new levels and cars are covered.
+// straight, at a small angle, right up to a line or nosed against a barrier, wall or parked car
+// just beyond the front or back line, stands in the bay; a car over one of the four lines does
+// not. A truck's trailer counts: its end must be inside the back line. Every level and every car
+// its plan names for the bays (bayCars, the truck on its own level) is checked, read from the level
+// data, so new levels and cars are covered.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/gameplay/path_indicator_trigger.h"
@@ -67,6 +70,47 @@ Footprint footprintOf(GameObject& car) {
     break;
   }
   return f;
+}
+
+/// Metres beyond a line within which a solid object ends the bay for a player (they stop there
+/// rather than at the paint).
+constexpr float kObstacleReach = 1.5f;
+
+/// The nearest solid thing straight ahead of or behind a rig standing in a bay.
+struct Obstacle {
+  bool ahead;
+  /// Metres from the rig's front (ahead) or back (behind) to it, along the bay.
+  float distance;
+  std::string name;
+};
+
+/// What stands in the way ahead of and behind a rig of half width `halfWidth` that runs from
+/// `backZ` to `frontZ` along `bay` (bay-local metres), looked for up to 4 m away by rays at
+/// bumper and bonnet heights over its width. The car and trailer themselves are not seen.
+std::vector<Obstacle> obstaclesAround(Scene& scene, GameObject& bay, float halfWidth, float backZ,
+                                      float frontZ, GameObject& car, GameObject* trailer) {
+  PhysicsWorld& physics = PhysicsWorld::of(scene);
+  std::vector<Obstacle> out;
+  for (bool ahead : {true, false}) {
+    QueryOptions q;
+    q.triggers = QueryTriggers::Ignore;
+    q.maxDistance = 4.0f;
+    q.ignoreBody =
+        (!ahead && trailer) ? trailer->getComponent<RigidBody>() : car.getComponent<RigidBody>();
+    const Vec3 along = bay.transform().forward() * (ahead ? 1.0f : -1.0f);
+    const float z = ahead ? frontZ + 0.01f : backZ - 0.01f;
+    Obstacle nearest{ahead, q.maxDistance, ""};
+    for (float x : {-halfWidth + 0.05f, -halfWidth / 2, 0.0f, halfWidth / 2, halfWidth - 0.05f})
+      for (float y : {0.35f, 0.7f}) {
+        RaycastHit hit;
+        if (!physics.raycast(bay.transform().transformPoint({x, y, z}), along, hit, q)) continue;
+        if (!hit.gameObject || hit.distance >= nearest.distance) continue;
+        nearest.distance = hit.distance;
+        nearest.name = hit.gameObject->path();
+      }
+    if (!nearest.name.empty()) out.push_back(nearest);
+  }
+  return out;
 }
 
 /// Where a trailer stands behind its car (metres along the car's back).
@@ -133,20 +177,36 @@ TEST_P(BayLines, ACarInsideTheLinesStandsInTheBayAndACarOverALineDoesNot) {
         {"over the left line", -(sideRoom + 0.3f), centred, 0, false},
         {"over the right line", sideRoom + 0.3f, centred, 0, false},
     };
-    for (const Spot& s : spots) {
-      // The trailer's end is not seen by the tractor's rays: its back line is not checked.
-      if (trailer && std::string(s.what).find("back") != std::string::npos) continue;
-      const Quat turn = bay.transform().rotation() * quatFromEuler({0, s.yaw, 0});
-      Vec3 p = bay.transform().transformPoint({s.dx, 0, s.dz});
+    auto standAt = [&](float dx, float dz, float yaw) {
+      const Quat turn = bay.transform().rotation() * quatFromEuler({0, yaw, 0});
+      Vec3 p = bay.transform().transformPoint({dx, 0, dz});
       p.y = bay.transform().position().y + 0.05f;
       car.transform().setPositionAndRotation(p, turn);
       if (trailer)
         trailer->transform().setPositionAndRotation(p + turn * Vec3(0, 0, -kTrailerBehind), turn);
       run.game().advance(0.1);
+    };
+    // A barrier, wall or parked car just beyond the front or back line is where a player stops:
+    // nosed (or backed) against it, a car whose body is inside the lines must be accepted.
+    std::vector<Spot> all = spots;
+    std::vector<std::string> against(spots.size());
+    standAt(0, centred, 0);
+    for (const Obstacle& o : obstaclesAround(run.engine().activeScene(), bay, halfWidth,
+                                             centred + backZ, centred + frontZ, car, trailer)) {
+      const float lineGap = o.ahead ? front - centred : centred - back;
+      if (o.distance > lineGap + kObstacleReach) continue;  // well beyond the line
+      const float touch = o.distance - 0.03f;
+      all.push_back({o.ahead ? "nosed against" : "backed against", 0,
+                     o.ahead ? centred + touch : centred - touch, 0, true});
+      against.push_back(" \"" + o.name + "\"");
+    }
+    for (size_t k = 0; k < all.size(); ++k) {
+      const Spot& s = all[k];
+      standAt(s.dx, s.dz, s.yaw);
       player.ResetParkingFlags();
       EXPECT_EQ(player.StandsInBay(), s.inside)
           << c.scene << " level " << c.level << " bay " << i << " car " << c.car << " " << s.what
-          << (s.inside ? ": refused inside the lines" : ": accepted over a line");
+          << against[k] << (s.inside ? ": refused inside the lines" : ": accepted over a line");
     }
     if (i + 1 < gm.mg_parkingSpots.size()) bay.setActive(false);
   }
