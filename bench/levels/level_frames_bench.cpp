@@ -6,7 +6,8 @@
 //       build/bench/levels/bench_level_frames [frames] [level ...]   (one command line)
 //
 // Prints p50, p99 and max per level, with the draw calls and triangles of the last frame; the
-// target is p99 <= 16.7 ms. Exits 2 when no window can be opened.
+// target is p99 <= 16.7 ms. The calibration frame (200 lit cubes, bench/render/cube_calibration.h)
+// is measured first in the same run, so a busy machine shows. Exits 2 when no window can be opened.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/runtime.h"
+#include "bench/render/cube_calibration.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "game/core/static_variables.h"
@@ -96,6 +98,19 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i)
     which.push_back(argv[i]);
   bp::log::setEcho(true, bp::LogLevel::Error);
+  {
+    bp::testing::TempDir data;
+    baypark::RuntimeConfig rc;
+    rc.dataDir = data.path();
+    rc.headless = false;
+    baypark::GameRuntime game(rc);
+    std::string error;
+    if (!game.openWindow(error)) {
+      std::fprintf(stderr, "bench_level_frames: %s\n", error.c_str());
+      return 2;
+    }
+    bp::bench::reportCubes(*game.renderer(), bp::bench::measureCubes(*game.renderer(), 300));
+  }
   for (const auto& plan : bp::levels::levelPlans()) {
     const std::string name = plan.scene == bp::levels::kScene
                                  ? std::to_string(plan.level)
