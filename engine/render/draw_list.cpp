@@ -64,9 +64,16 @@ void InstanceBuffer::create() {
 }
 
 void InstanceBuffer::upload(const std::vector<Draw>& draws, const std::vector<Item>& items) {
+  upload(draws, items, {});
+}
+
+void InstanceBuffer::upload(const std::vector<Draw>& draws, const std::vector<Item>& items,
+                            const std::vector<Mat4>& models) {
   scratch_.clear();
   for (const Draw& d : draws)
     scratch_.push_back(items[d.item].inst);
+  for (size_t k = 0; k < models.size() && k < scratch_.size(); ++k)
+    scratch_[k].model = models[k];
   if (scratch_.empty()) return;
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)),

@@ -60,6 +60,9 @@ class InstanceBuffer {
   /// Replaces the buffer's contents with the instances of `draws`, in order. Cost: one
   /// glBufferData of 128 bytes a draw.
   void upload(const std::vector<Draw>& draws, const std::vector<Item>& items);
+  /// The same with draw k's model matrix replaced by `models[k]`.
+  void upload(const std::vector<Draw>& draws, const std::vector<Item>& items,
+              const std::vector<Mat4>& models);
   /// Points the instance attributes of the bound vertex array at instance `first`.
   void bind(size_t first) const;
 

@@ -34,8 +34,8 @@ struct Instance {
   Mat4 model;
   Color color;
   Vec4 specular;  // rgb + glossiness
-  Vec4 emission;
-  Vec4 uvst;  // offset xy, scale zw
+  Vec4 emission;  // rgb; a: 1 when the item is in this frame's shadow map (its bias)
+  Vec4 uvst;      // offset xy, scale zw
 };
 
 /// One thing to draw this frame.

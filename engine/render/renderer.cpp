@@ -326,6 +326,10 @@ void Renderer::drawFrame() {
         m.instances, stats_);
   }
   m.lap(&stats_.passes.shadows);
+  // Only a surface drawn into the shadow map can shadow itself (acne) and takes the bias; the
+  // others (the ground, which never casts) compare exactly, so shadows start at their casters.
+  for (Impl::Item& it : m.items)
+    it.inst.emission.a = f.shadow.on && it.castShadows ? 1.0f : 0.0f;
 
   // Software rasterisers draw nothing until the commands are flushed: the shadow map is
   // filled while this thread lays out the UI. The overlay passes are recorded now so that

@@ -39,7 +39,8 @@ uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 // World to shadow-map coordinates (xy 0..1, z depth 0..1).
 uniform mat4 u_shadowMatrix;
-// x: normal offset (metres), y: depth bias, z: extra depth bias on faces turned from the sun.
+// x: normal offset (metres), y: depth bias, z: extra depth bias on faces turned from the sun;
+// applied to surfaces in the shadow map only (instance emission alpha 1).
 uniform vec3 u_shadowBias;
 // Fog factor = view depth * x + y.
 uniform vec2 u_fog;
@@ -117,8 +118,10 @@ void main() {
 #endif
 #endif
 #if defined(SHADOW)
-  vec4 sp = u_shadowMatrix * vec4(wp.xyz + n * u_shadowBias.x, 1.0);
-  v_shadow = vec3(sp.xy, sp.z - u_shadowBias.y - u_shadowBias.z * (1.0 - ndl));
+  // Surfaces that are not in the map (i_emission.a = 0) cannot shadow themselves: no bias.
+  vec3 bias = u_shadowBias * i_emission.a;
+  vec4 sp = u_shadowMatrix * vec4(wp.xyz + n * bias.x, 1.0);
+  v_shadow = vec3(sp.xy, sp.z - bias.y - bias.z * (1.0 - ndl));
 #endif
 #endif
 #if defined(FOG)

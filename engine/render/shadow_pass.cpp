@@ -15,6 +15,24 @@ namespace bp::render {
 
 namespace {
 
+// `model` widened about its mesh box's centre so that the box is at least `width` metres
+// across each of its axes (flat axes stay flat).
+Mat4 thickened(const Mat4& model, const GpuMesh& mesh, float width) {
+  const Vec3 extent = mesh.boxMax - mesh.boxMin;
+  Vec3 scale(1.0f);
+  bool thin = false;
+  for (int a = 0; a < 3; ++a) {
+    const float across = glm::length(Vec3(model[a])) * extent[a];
+    if (across > 0.0f && across < width) {
+      scale[a] = width / across;
+      thin = true;
+    }
+  }
+  if (!thin) return model;
+  const Vec3 centre = (mesh.boxMin + mesh.boxMax) * 0.5f;
+  return glm::translate(glm::scale(glm::translate(model, centre), scale), -centre);
+}
+
 int nextPowerOfTwo(int v) {
   int p = 1;
   while (p < v)
@@ -236,14 +254,20 @@ void ShadowPass::drawCasters(std::vector<Item>& items, const std::vector<size_t>
   // One program: only the mesh splits runs.
   std::stable_sort(casters.begin(), casters.end(),
                    [](const Draw& a, const Draw& b) { return a.mesh < b.mesh; });
-  instances.upload(casters, items);
+  // A caster thinner than a texel falls between the texel centres (a post standing along the
+  // light's grid leaves no shadow at all, one beside it a broken line): each is drawn a little
+  // more than a texel thick across each axis of its box. Only casters thinner than that grow,
+  // by at most a texel, which the soft filter's blur of a texel hides.
+  std::vector<Mat4> models;
+  models.reserve(casters.size());
+  for (const Draw& d : casters)
+    models.push_back(thickened(items[d.item].inst.model, *items[d.item].mesh, texel * 1.2f));
+  instances.upload(casters, items, models);
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl::Viewport(0, 0, size_, size_);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::Clear(GL_DEPTH_BUFFER_BIT);
-  gl::Enable(GL_POLYGON_OFFSET_FILL);
-  gl::PolygonOffset(1.1f, 4.0f);
   gl::UseProgram(program_);
   gl::UniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   for (size_t a = 0; a < casters.size();) {
@@ -257,7 +281,6 @@ void ShadowPass::drawCasters(std::vector<Item>& items, const std::vector<size_t>
     ++stats.drawCalls;
     a = b;
   }
-  gl::Disable(GL_POLYGON_OFFSET_FILL);
 }
 
 }  // namespace bp::render

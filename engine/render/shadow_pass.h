@@ -58,6 +58,8 @@ struct ShadowFrame {
   /// World to the map's texture space (xy) and depth (z).
   Mat4 matrix{1.0f};
   /// Depth bias of a lookup: world offset along the normal, slope and constant (map depth).
+  /// Only surfaces drawn into the map take it (the world shader's instance flag): the others
+  /// cannot shadow themselves, and biasing them would lift shadows off their casters' feet.
   Vec3 bias{0.0f};
   /// The light's view (from the origin along its direction).
   Mat4 lightView{1.0f};

@@ -1,9 +1,11 @@
 // Draws small worlds in a real window and checks the screenshots: the ground, drawn in cells,
 // covers the view without seams and without pixels kept from an earlier frame (the depth
 // buffer is not cleared between frames), the sky shows above the horizon and past the end of
-// the ground, opaque UI hides the world without leaving holes, and shadows fall on the ground cells
-// next to their casters. Needs a display: run under `xvfb-run -a -s "-screen 0 1280x720x24"` (or
-// SDL_VIDEODRIVER=offscreen); without one the tests are skipped.
+// the ground, opaque UI hides the world without leaving holes, shadows fall on the ground cells
+// next to their casters, start at the foot of a thin post and leave sunlit faces clean. Needs a
+// display: run under `xvfb-run -a -s "-screen 0 1280x720x24"` (or SDL_VIDEODRIVER=offscreen);
+// without one the tests are skipped.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -167,6 +169,121 @@ TEST_F(WorldWindow, ShadowsFallOnTheGroundNextToTheirCaster) {
   for (const Rgba8& p : {shade, lit})
     EXPECT_LT(std::abs(p.r - p.b), 16) << "ground, not the box: " << int(p.r) << " " << int(p.b);
   EXPECT_LT(shade.r + 40, lit.r) << "shadow " << int(shade.r) << " against lit " << int(lit.r);
+}
+
+}  // namespace bp::test
+
+namespace bp::test {
+
+// Under the level's sun (48 degrees up, soft shadows, 35 m of shadow distance), seen as the
+// follow camera sees things a few metres away.
+class SunShadow : public WorldWindow {
+ protected:
+  void SetUp() override {
+    WorldWindow::SetUp();
+    if (IsSkipped()) return;
+    setGround({0.6f, 0.6f, 0.6f, 1.0f});
+    light->shadows = LightShadows::Soft;
+    light->shadowStrength = 0.75f;
+    light->shadowDistance = 35;
+    light->transform().setLocalEulerAngles({48, -35, 0});
+    const Vec3 along = light->direction();
+    flat = glm::normalize(Vec3(along.x, 0, along.z));
+    side = glm::cross(flat, Vec3(0, 1, 0));
+  }
+  void look(const Vec3& from, const Vec3& at) {
+    camera->transform().setLocalPosition(from);
+    camera->transform().lookAt(at);
+  }
+  Bitmap shot(const std::string& name) {
+    const Bitmap b = renderer->capture();
+    if (const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR")) {
+      EXPECT_TRUE(b.savePng(std::string(dir) + "/" + name + ".png"));
+    }
+    return b;
+  }
+  // Ground direction the shadows fall in, and the one across it.
+  Vec3 flat{0.0f}, side{0.0f};
+};
+
+// A post thinner than a shadow-map texel (the lamp post's 14 cm, a 6 cm cable) casts its
+// whole shadow, and the shadow starts at its foot: the floor right beside the foot on the side
+// away from the sun is dark, the floor on the sun's side is lit.
+TEST_F(SunShadow, PostsShadowStartsAtItsFoot) {
+  box->transform().setLocalPosition({-6, 1, 6});
+  auto& post = engine->keepAliveScene().createObject("Post");
+  post.transform().setLocalPosition({0, 2.5f, 0});
+  auto* m = post.addComponent<MeshRenderer>();
+  m->mesh = MeshShape::Cylinder;
+  m->color = {0.35f, 0.37f, 0.4f, 1.0f};
+  look(side * 6.0f + Vec3(0, 3.5f, 0) + flat, flat);
+  for (float width : {0.14f, 0.06f}) {
+    SCOPED_TRACE(width);
+    m->size = {width, 5.0f, width};
+    m->rebuildMesh();
+    const Bitmap b = shot(fmt::format("post_shadow_{}cm", std::lround(width * 100)));
+    // The floor `d` metres from the post's surface along the shadow (negative: toward the sun).
+    auto floor = [&](float d) { return pixel(b, flat * (d + (d < 0 ? -0.5f : 0.5f) * width)); };
+    const Rgba8 lit = floor(-1.0f);
+    for (float d : {0.05f, 0.1f, 0.2f, 0.4f, 0.8f, 1.6f, 3.0f}) {
+      const Rgba8 p = floor(d);
+      EXPECT_LT(p.r + 25, lit.r) << "floor " << d << " m from the post: " << int(p.r)
+                                 << " against lit " << int(lit.r);
+    }
+    for (float d : {-0.3f, -0.6f}) {
+      const Rgba8 p = floor(d);
+      EXPECT_GT(p.r + 8, lit.r) << "floor " << -d << " m on the sun's side: " << int(p.r);
+    }
+  }
+}
+
+// The faces that the sun lights are evenly lit, whatever their angle to the sun (a surface
+// that is itself in the shadow map must not shadow itself in stripes).
+TEST_F(SunShadow, SunlitFacesShowNoAcne) {
+  auto* m = box->getComponent<MeshRenderer>();
+  m->color = {0.8f, 0.8f, 0.8f, 1.0f};
+  const Vec3 centre(0, 1.2f, 0);
+  look(centre - flat * 5.0f - side * 1.5f + Vec3(0, 2.5f, 0), centre);
+  struct Case {
+    MeshShape mesh;
+    Vec3 euler;
+  };
+  for (const Case& c : {Case{MeshShape::Box, {0, 0, 0}}, Case{MeshShape::Box, {0, 30, 0}},
+                        Case{MeshShape::Box, {0, 60, 0}}, Case{MeshShape::Box, {25, 15, 0}},
+                        Case{MeshShape::RoundedBox, {0, 20, 0}}}) {
+    SCOPED_TRACE(fmt::format("{} {} {}", static_cast<int>(c.mesh), c.euler.x, c.euler.y));
+    m->mesh = c.mesh;
+    m->radius = 0.15f;
+    m->rebuildMesh();
+    box->transform().setLocalPosition(centre);
+    box->transform().setLocalEulerAngles(c.euler);
+    const Bitmap b =
+        shot(fmt::format("sunlit_faces_{}_{}_{}", static_cast<int>(c.mesh), c.euler.x, c.euler.y));
+    const Quat q = box->transform().rotation();
+    int faces = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      for (float sign : {-1.0f, 1.0f}) {
+        Vec3 n(0.0f);
+        n[axis] = sign;
+        n = q * n;
+        const float sun = glm::dot(n, -light->direction());
+        const Vec3 toEye = glm::normalize(camera->transform().position() - centre);
+        if (sun < 0.15f || glm::dot(n, toEye) < 0.3f) continue;
+        const Vec3 u = q * Vec3(axis == 0 ? 0 : 1, axis == 0 ? 1 : 0, 0);
+        const Vec3 v = glm::cross(n, u);
+        ++faces;
+        const Rgba8 first = pixel(b, centre + n * 1.0f);
+        for (float a : {-0.6f, 0.0f, 0.6f})
+          for (float c2 : {-0.6f, 0.0f, 0.6f}) {
+            const Rgba8 p = pixel(b, centre + n * 1.0f + u * a + v * c2);
+            EXPECT_LT(std::abs(p.r - first.r), 10)
+                << "face " << axis << sign << " (sun " << sun << ") at " << a << "," << c2 << ": "
+                << int(p.r) << " against " << int(first.r);
+          }
+      }
+    }
+    EXPECT_GE(faces, 2) << "sunlit faces in view";
+  }
 }
 
 }  // namespace bp::test
