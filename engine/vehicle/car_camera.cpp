@@ -45,6 +45,7 @@ void CarCamera::lateUpdate() {
   }
   lastCarPos_ = carPos;
   if (reversing_) carYaw += 180.0f;
+  carYaw = framed(carYaw, carPos);
   if (snap_)
     heading_ = carYaw;
   else
@@ -61,6 +62,30 @@ void CarCamera::lateUpdate() {
   t.setPosition(pos);
   t.lookAt(playerCar->position() + Vec3(0, lookHeight, 0));
   snap_ = false;
+}
+
+float CarCamera::framed(float yaw, const Vec3& carPos) const {
+  if (!focus || !scene().alive(&focus->gameObject())) return yaw;
+  Vec3 target = focus->position();
+  target.y = carPos.y;
+  if (glm::distance(target, carPos) > focusRange) return yaw;
+  float back = distance;
+  if (eye) {
+    Vec3 d = eye->position() - carPos;
+    d.y = 0.0f;
+    back = std::max(glm::length(d), distance);
+  }
+  // The eye moves round the car as the heading turns: a few steps settle the turn.
+  for (int i = 0; i < 4; ++i) {
+    const float r = glm::radians(yaw);
+    const Vec3 eyeAt = carPos - Vec3(std::sin(r), 0.0f, std::cos(r)) * back;
+    const Vec3 toTarget = target - eyeAt;
+    if (std::abs(toTarget.x) + std::abs(toTarget.z) < 1e-3f) break;
+    const float off = deltaAngle(yaw, yawOf(toTarget));
+    if (std::abs(off) <= focusAngle) break;
+    yaw += off - std::copysign(focusAngle, off);
+  }
+  return yaw;
 }
 
 void CarCameraRig::lateUpdate() {

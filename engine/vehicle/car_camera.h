@@ -40,6 +40,19 @@ class CarCamera : public Component {
   float reverseSpeed = 0.6f;
   /// Rate of the swing round and back (1/s).
   float reverseSmoothing = 3.0f;
+  /// A point to keep in the frame (a game sets the place the player must reach); nullptr:
+  /// none. While it lies within focusRange of the car, the camera turns away from the car's
+  /// heading as little as it must so that, seen from the eye, the point stays within focusAngle
+  /// of the middle of the view: a car driving past it, or backing towards it, keeps it on
+  /// screen. Beyond the range, or inside the cone, the camera follows the heading as before.
+  Transform* focus = nullptr;
+  /// The object the view is seen from (the camera, a child of this rig); its distance behind
+  /// the car places the eye for the framing. nullptr: `distance` behind the car.
+  Transform* eye = nullptr;
+  /// Metres from the car within which focus is kept in the frame.
+  float focusRange = 20.0f;
+  /// Half angle of the cone around the view's middle that focus is kept in (degrees).
+  float focusAngle = 24.0f;
 
   static void describe(TypeBuilder<CarCamera>& t) {
     t.field("playerCar", &CarCamera::playerCar)
@@ -50,7 +63,11 @@ class CarCamera : public Component {
         .field("headingSmoothing", &CarCamera::headingSmoothing)
         .field("swingWhenReversing", &CarCamera::swingWhenReversing)
         .field("reverseSpeed", &CarCamera::reverseSpeed)
-        .field("reverseSmoothing", &CarCamera::reverseSmoothing);
+        .field("reverseSmoothing", &CarCamera::reverseSmoothing)
+        .field("focus", &CarCamera::focus)
+        .field("eye", &CarCamera::eye)
+        .field("focusRange", &CarCamera::focusRange)
+        .field("focusAngle", &CarCamera::focusAngle);
   }
 
   /// Follows `car` from now on; the camera jumps behind it at the next late update.
@@ -64,6 +81,9 @@ class CarCamera : public Component {
   void lateUpdate() override;
 
  private:
+  /// `yaw` turned as little as it takes to bring focus into the cone (unchanged without one).
+  float framed(float yaw, const Vec3& carPos) const;
+
   float heading_ = 0.0f;  // degrees about Y
   bool snap_ = true;
   bool reversing_ = false;

@@ -236,6 +236,7 @@ void GameManager::SetLevelData(bp::GameObject& level) {
 
   mi_numberOfParkings = data.mi_numberOfParkings;
   mg_parkingSpots = data.mg_parkingPathArray;
+  frameBay(mg_parkingSpots.empty() ? nullptr : mg_parkingSpots.front());
 
   switch (data.enum_missionType) {
     case e_MissionType::TimerBased:
@@ -261,6 +262,11 @@ void GameManager::SetLevelData(bp::GameObject& level) {
     currentTrailerJoint = trailer->getComponent<bp::ConfigurableJoint>();
     currentTrailerBody = trailer->getComponent<bp::RigidBody>();
   }
+}
+
+void GameManager::frameBay(bp::GameObject* bay) {
+  if (auto* camera = scene().findComponent<bp::CarCamera>())
+    camera->focus = bay ? &bay->transform() : nullptr;
 }
 
 void GameManager::placeTrailer(bp::GameObject& car, const bp::Transform& start) {
@@ -412,6 +418,7 @@ void GameManager::StartNextPath() {
       script_levelData->enum_missionType == e_MissionType::TimerBased)
     mtext_timer->text = countdownText(mf_remainingTime);
   show(bay(done), true);
+  frameBay(bay(done));
   sv().enum_GameState = GS::Gameplay;
 }
 

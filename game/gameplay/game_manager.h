@@ -215,6 +215,8 @@ class GameManager : public bp::Component {
   bp::Routine effects(float wait);
   bp::Routine fadeRetry();
   bp::Routine prefailTicks();
+  /// The follow camera keeps `bay` (the bay to reach now) in the frame while the car is near.
+  void frameBay(bp::GameObject* bay);
   void placeTrailer(bp::GameObject& car, const bp::Transform& start);
   void bringTrailer(bp::GameObject& trailer, const bp::Vec3& carPosition,
                     const bp::Quat& carRotation);

@@ -1,8 +1,8 @@
 // The bay the player must reach is never hidden behind the HUD: every level's committed drive is
 // replayed headless, and at every frame of play the active bay's painted box is projected through
 // the level camera onto the screen and compared with the rectangles of the HUD's opaque
-// controls. Some part of the box must show (on screen and under no control); a short grace
-// covers the swings at turns. Checked at 1280×720 and at the tall phone size (20:9),
+// controls. Some part of the box must show (on screen and under no control); a grace of a few
+// frames covers a swing at a sharp turn. Checked at 1280×720 and at the tall phone size (20:9),
 // for every level and car in the level data.
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ std::vector<Case> cases() {
   return out;
 }
 
-/// Frames in a row the bay may be out of sight: the camera swinging round at a turn, and the
-/// moment a reverse park drives past its bay before the view swings back to it (1.25 s).
-constexpr int kGraceFrames = 75;
+/// Frames in a row the bay may be out of sight (a camera swing at a sharp turn). The follow
+/// camera keeps a near bay in the frame, also while a reverse park drives past it.
+constexpr int kGraceFrames = 4;
 
 /// Screen rectangles of the HUD's opaque controls now (active images, mostly opaque).
 std::vector<Rect> controlRects(LevelRun& run) {

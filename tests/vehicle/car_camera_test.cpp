@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
+
 #include "engine/physics/collider.h"
 #include "engine/vehicle/camera_pull_in.h"
 
@@ -75,6 +78,58 @@ TEST_F(VehicleFixture, WhileTheCarReversesTheChaseCameraSwingsToLookAlongItsTrav
   EXPECT_FALSE(cam->reversing());
   EXPECT_GT(cam->transform().forward().z, 0.5f);
 }
+
+// The place the player must reach is kept in the frame while it is near: the camera turns from
+// the car's heading as little as it must to hold it within focusAngle of the view's middle.
+struct FocusCase {
+  const char* name;
+  bool hasFocus;
+  Vec3 focus;  // the car stands at the origin facing +Z
+  bool turns;  // the view turns away from the heading (else it stays behind the car)
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CameraFocusCases : public VehicleFixture, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(CameraFocusCases, TheCameraKeepsANearFocusInTheFrame) {
+  const FocusCase& c = GetParam();
+  GameObject& car = scene().createObject("Car");
+  GameObject& focus = scene().createObject("Bay");
+  focus.transform().setPosition(c.focus);
+  auto* cam = scene().createObject("Camera").addComponent<CarCamera>();
+  if (c.hasFocus) cam->focus = &focus.transform();
+  cam->setPlayerCar(&car);
+  seconds(4.0f);
+  Vec3 view = cam->transform().forward();
+  view.y = 0;
+  view = glm::normalize(view);
+  Vec3 toFocus = c.focus - cam->transform().position();
+  toFocus.y = 0;
+  const float off = glm::degrees(std::acos(glm::dot(view, glm::normalize(toFocus))));
+  if (c.turns) {
+    EXPECT_LE(off, cam->focusAngle + 1.0f) << c.name;
+    EXPECT_GT(off, cam->focusAngle - 3.0f) << c.name << ": turned no further than needed";
+  } else {
+    EXPECT_GT(view.z, 0.999f) << c.name << ": the view stays behind the car";
+  }
+  EXPECT_GT(glm::dot(cam->transform().forward(),
+                     glm::normalize(car.transform().position() - cam->transform().position())),
+            0.95f)
+      << c.name << ": the car stays in the middle of the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraFocusCases,
+    ::testing::Values(
+        FocusCase{"no focus", false, {10, 0, 0}, false},
+        FocusCase{"ahead, inside the cone", true, {2, 0, 15}, false},
+        FocusCase{"beside the car", true, {8, 0, 0}, true},
+        FocusCase{"behind on the left, as a bay a car has driven past", true, {-6, 0, -8}, true},
+        FocusCase{"beside but out of range", true, {30, 0, 0}, false}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 // A pivot over the car with the camera 10 m behind it, as the level's orbit rig holds it.
 struct PullInCase {
