@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the carousel card of every level: assets/ui/levels/level_N.png (standard library only).
+"""Draws the level screens' maps (standard library only):
 
     tools/make_level_cards.py
 
-A card is the level's picture, a map seen from above (the asphalt, kerbs, buildings, parked
-cars, barriers and cones, the lit route from the start to the bays, the bays themselves), on
-the card's dark body, which has room for the level number and the stars. The levels are read
-from the theme's level list (assets/prefabs/levels/game_theme_1_levels.json, child n is level
-n) and each level's prefab; a level the list does not hold yet gets a card with a question
-mark. Run it again after adding or changing a level.
+- assets/ui/levels/level_N.png, the carousel card of every level of "Game_Theme_1": the level's
+  picture on the card's dark body, which has room for the level number and the stars;
+- assets/ui/levels/harbour_N.png, the picture of each "Game_Theme_2" level for the cards of the
+  chooser "0_LevelSelection".
+
+A picture is a map of the level seen from above (the ground, kerbs and quay edges, buildings,
+containers and ships, the water beyond the quay, parked cars, barriers and cones, the lit route
+from the start to the bays, the bays themselves). The levels are read from the themes' level
+lists (assets/prefabs/levels/game_theme_N_levels.json, child n is level n) and each level's
+prefab; a carousel level the list does not hold yet gets a card with a question mark. Run it
+again after adding or changing a level.
 """
 import json
 import math
@@ -29,6 +34,10 @@ BODY = (0x22, 0x32, 0x4F)
 TONES = [(0x2F, 0x80, 0xED), (0x27, 0xAE, 0x60), (0x9B, 0x51, 0xE0), (0xF2, 0x99, 0x4A),
          (0x2D, 0x9C, 0xDB)]
 BAYS = {"bay_car.json": (3.0, 5.8), "bay_tight.json": (2.5, 5.2), "bay_truck.json": (3.8, 15.0)}
+# The chooser's pictures: 232 x 150 on the 1280 x 720 canvas, drawn at twice that.
+HW, HH = 464, 300
+GROUND = (0x2B, 0x34, 0x45)
+WATER = (0x2F, 0x5A, 0x78)
 
 
 def load(rel):
@@ -103,7 +112,7 @@ def yaw(o):
 def gather(level):
     """Things of the map in world metres (x, z)."""
     things = {"kerbs": [], "blocks": [], "cars": [], "barriers": [], "cones": [], "bays": [],
-              "route": [], "start": None}
+              "route": [], "start": None, "containers": [], "hulls": [], "quay": None}
     for o in level.get("children", []):
         name, pos = o.get("name", ""), o.get("position") or [0, 0, 0]
         if name == "Start":
@@ -129,8 +138,20 @@ def gather(level):
                     if c.get("type") in ("BoxCollider", "MeshRenderer") and "size" in c:
                         size = c["size"]
                         break
-                if prefab.endswith("parked_car.json"):
+                color = next((c.get("color") for c in d.get("components", [])
+                              if c.get("type") == "MeshRenderer"), None)
+                hull = next((k for k in d.get("children", []) if k.get("name") == "Hull"), None)
+                if prefab.endswith("parked_car.json") or (dn.startswith("Parked") and not prefab):
                     things["cars"].append((dp[0], dp[2], 1.84, 4.55, yaw(d)))
+                elif (dn.startswith("Container") or dn.startswith("Cargo")) and size:
+                    rgb = tuple(int(color[i:i + 2], 16) for i in (1, 3, 5)) if color else (0xB0, 0x3A, 0x2E)
+                    things["containers"].append((dp[0], dp[2], size[0], size[2], yaw(d), rgb))
+                elif hull:
+                    hs = next(c["size"] for c in hull["components"] if "size" in c)
+                    things["hulls"].append((dp[0], dp[2], hs[0], hs[2], yaw(d)))
+                elif dn.startswith("QuayEdge") and size:
+                    things["kerbs"].append((dp[0], dp[2], size[0], size[2], yaw(d)))
+                    things["quay"] = dp[2] if things["quay"] is None else min(things["quay"], dp[2])
                 elif prefab.endswith("barrier.json") or prefab.endswith("hazard_block.json"):
                     things["barriers"].append((dp[0], dp[2], 2.0, 0.6, yaw(d)))
                 elif prefab.endswith("cone.json") or prefab.endswith("bollard.json") or \
@@ -151,7 +172,7 @@ def draw_card(n, level):
     x0, y0, x1, y1 = PIC
     cv.rounded(x0, y0, x1, y1, 12, tone)
     inner = (x0 + 5, y0 + 5, x1 - 5, y1 - 5)
-    cv.rounded(*inner, 8, (0x2B, 0x34, 0x45))
+    cv.rounded(*inner, 8, GROUND)
     if level is None:
         # Not built yet: a question mark drawn from two shapes.
         cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
@@ -161,10 +182,28 @@ def draw_card(n, level):
         cv.box(cx, cy + 14, 8, 12, 0, (0xB8, 0xC4, 0xDD), 0.5)
         cv.disc(cx, cy + 30, 5, (0xB8, 0xC4, 0xDD), 0.5)
         return cv
+    draw_map(cv, inner, level, 1.0)
+    return cv
+
+
+def draw_harbour(n, level):
+    """The chooser's picture of a harbour level: its map in a rounded frame of the level's tone."""
+    cv = Canvas(HW, HH)
+    cv.rounded(0, 0, HW, HH, 36, TONES[(n - 1) % len(TONES)])
+    inner = (10, 10, HW - 10, HH - 10)
+    cv.rounded(*inner, 28, GROUND)
+    draw_map(cv, inner, level, 2.0)
+    return cv
+
+
+def draw_map(cv, inner, level, scale):
+    """The map of `level` inside the box `inner` (pixels); `scale` thickens the marks."""
     t = gather(level)
     pts = list(t["route"]) + [(b[1], b[2]) for b in t["bays"]]
     if t["start"]:
         pts.append(t["start"][:2])
+    if t["quay"] is not None:
+        pts.append((pts[0][0] if pts else 0, t["quay"] + 8))  # a strip of the water beyond
     xs, zs = [p[0] for p in pts] or [0], [p[1] for p in pts] or [0]
     pad = 9.0
     minx, maxx, minz, maxz = min(xs) - pad, max(xs) + pad, min(zs) - pad, max(zs) + pad
@@ -179,17 +218,30 @@ def draw_card(n, level):
         px, py = at(x, z)
         cv.box(px, py, w * k, h * k, -a, color, alpha, clip=inner)
 
+    if t["quay"] is not None:
+        # The water beyond the quay's edge, up to the top of the picture.
+        top = at(cx, t["quay"])[1]
+        if top > inner[1]:
+            r = 28 if scale > 1 else 8
+            cv.rounded(inner[0], inner[1], inner[2], min(inner[3], top + r), r, WATER)
+            cv.box((inner[0] + inner[2]) / 2, top + r / 2, inner[2] - inner[0], r, 0, GROUND,
+                   clip=inner)
+    for x, z, w, h, a in t["hulls"]:
+        rect(x, z, w, h, a, (0x3A, 0x3F, 0x46))
+        rect(x, z, w - 2, h - 2, a, (0xE8, 0xE4, 0xDA))
     for x, z, w, h, a in t["blocks"]:
         rect(x, z, w, h, a, (0x14, 0x21, 0x3D))
     for x, z, w, h, a in t["kerbs"]:
         rect(x, z, w, h, a, (0x8A, 0x95, 0xA8))
+    for x, z, w, h, a, color in t["containers"]:
+        rect(x, z, w, h, a, color)
     for x, z, w, h, a in t["cars"]:
         rect(x, z, w, h, a, (0xB8, 0xC4, 0xDD))
     for x, z, w, h, a in t["barriers"]:
         rect(x, z, w, h, a, (0xF2, 0x99, 0x4A))
     for x, z in t["cones"]:
         px, py = at(x, z)
-        cv.disc(px, py, max(1.2, 0.45 * k), (0xF2, 0x99, 0x4A), clip=inner)
+        cv.disc(px, py, max(1.2 * scale, 0.45 * k), (0xF2, 0x99, 0x4A), clip=inner)
     # The route: from the start through the path indicators to the first bay.
     line = ([t["start"][:2]] if t["start"] else []) + list(t["route"])
     if t["bays"]:
@@ -200,20 +252,19 @@ def draw_card(n, level):
         if length < 1:
             continue
         ang = math.atan2(pb[1] - pa[1], pb[0] - pa[0])
-        steps = max(1, int(length / 7))
+        steps = max(1, int(length / (7 * scale)))
         for s in range(steps):
             f = (s + 0.25) / steps
             mx, my = pa[0] + (pb[0] - pa[0]) * f, pa[1] + (pb[1] - pa[1]) * f
-            cv.box(mx, my, length / steps * 0.55, 2.2, ang, (0xFF, 0xC8, 0x3D), clip=inner)
+            cv.box(mx, my, length / steps * 0.55, 2.2 * scale, ang, (0xFF, 0xC8, 0x3D), clip=inner)
     for i, (_, x, z, w, h, a) in enumerate(t["bays"]):
         rect(x, z, w + 0.8, h + 0.8, a, (0xFF, 0xFF, 0xFF))
         rect(x, z, w, h, a, (0x27, 0xAE, 0x60) if i == 0 else (0x1E, 0x7D, 0x48))
     if t["start"]:
         sx, sz, a = t["start"]
         px, py = at(sx, sz)
-        cv.disc(px, py, 4.5, (0xFF, 0xFF, 0xFF), clip=inner)
-        cv.disc(px, py, 2.5, (0x2F, 0x80, 0xED), clip=inner)
-    return cv
+        cv.disc(px, py, 4.5 * scale, (0xFF, 0xFF, 0xFF), clip=inner)
+        cv.disc(px, py, 2.5 * scale, (0x2F, 0x80, 0xED), clip=inner)
 
 
 def main():
@@ -225,6 +276,9 @@ def main():
             level = load(levels[n - 1]["prefab"])
         png(os.path.join(OUT, "level_%d.png" % n), W, H, draw_card(n, level).bytes())
         print("level %2d: %s" % (n, "map" if level else "not in the list yet"))
+    for n, entry in enumerate(load("prefabs/levels/game_theme_2_levels.json").get("children", []), 1):
+        png(os.path.join(OUT, "harbour_%d.png" % n), HW, HH, draw_harbour(n, load(entry["prefab"])).bytes())
+        print("harbour level %d: map" % n)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "game/levels/example_3d_object_character.h"
 #include "game/levels/level_selection_keys.h"
 #include "game/levels/level_selection_manager.h"
+#include "game/levels/level_stars_image.h"
 #include "game/levels/level_tile.h"
 #include "game/levels/ls_content_position.h"
 #include "game/levels/selected_level.h"
@@ -16,6 +17,7 @@ void registerLevelSelectionTypes(bp::TypeRegistry& types) {
   types.add<LevelSelectionManager>("LevelSelectionManager");
   types.add<Example3DObjectCharacter>("Example3DObjectCharacter");
   types.add<LevelTile>("LevelTile");
+  types.add<LevelStarsImage>("LevelStarsImage");
   types.add<SelectedLevel>("SelectedLevel");
   types.add<DummyLevelSelection>("DummyLevelSelection");
   types.add<LsContentPosition>("LsContentPosition");

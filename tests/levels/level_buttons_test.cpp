@@ -116,6 +116,22 @@ TEST_F(LevelSelectionTest, ChooserOpensTheSecondThemeOrTheLastScene) {
   EXPECT_EQ(sv().sv_ilevelSelected, 5);
 }
 
+// The chooser's cards show the harbour levels' own stars: the carousel's level of the same
+// number lends them none, and a damaged entry shows the empty row.
+TEST_F(LevelSelectionTest, ChooserCardsShowTheHarbourLevelsOwnStars) {
+  newRun();
+  prefs().setInt(StaticVariables::LevelStarsKey(1, 2), 3);
+  prefs().setInt(StaticVariables::LevelStarsKey(2, 2), 2);
+  prefs().setInt(StaticVariables::LevelStarsKey(3, 2), 7);
+  ASSERT_TRUE(openScreen({.stars = {1, 1, 3}, .scene = "0_LevelSelection"}));
+  const char* want[] = {"ui/levels/stars_3.png", "ui/levels/stars_2.png", "ui/levels/stars_0.png"};
+  for (int n = 1; n <= 3; ++n) {
+    GameObject* row = find("Chooser/Level_" + std::to_string(n) + "/Stars");
+    ASSERT_NE(row, nullptr) << "level " << n;
+    EXPECT_EQ(row->getComponent<Image>()->sprite, want[n - 1]) << "level " << n;
+  }
+}
+
 // The level list starts at the player's progress: x = -350 × sv_iprefLevels.
 TEST_F(LevelSelectionTest, LevelListStartsAtTheProgress) {
   for (int unlocked : {6, 1, 25}) {
