@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/swipe_pager.h"
 #include "engine/ui/text.h"
@@ -24,6 +25,8 @@ void LevelSelectionManager::describe(bp::TypeBuilder<LevelSelectionManager>& t) 
       .field("mtext_playerMoney", &LevelSelectionManager::mtext_playerMoney)
       .field("LockImg", &LevelSelectionManager::LockImg)
       .field("mtext_levelName", &LevelSelectionManager::mtext_levelName)
+      .field("mBtn_play", &LevelSelectionManager::mBtn_play,
+             "the PLAY button, disabled while the centred level cannot be opened")
       .op("UpdateMoneyText", &LevelSelectionManager::UpdateMoneyText)
       .op("UiAllIn", &LevelSelectionManager::UiAllIn)
       .op("StateSet", &LevelSelectionManager::StateSet)
@@ -58,11 +61,19 @@ std::string LevelSelectionManager::LevelName(int level) const {
   return line;
 }
 
+bool LevelSelectionManager::CanOpen(int level) const {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 1;
+  return level <= unlocked && level <= levels::themeLevelCount(engine(), kTheme1Scene);
+}
+
 void LevelSelectionManager::update() {
+  const int level = CurrentPage() + 1;
   if (mtext_levelName) {
-    const std::string line = LevelName(CurrentPage() + 1);
+    const std::string line = LevelName(level);
     if (mtext_levelName->text != line) mtext_levelName->text = line;
   }
+  if (mBtn_play) mBtn_play->setInteractable(CanOpen(level));
 }
 
 void LevelSelectionManager::UpdateMoneyText() {

@@ -33,6 +33,7 @@
 
 namespace bp {
 class Image;
+class Button;
 class Text;
 }  // namespace bp
 
@@ -58,6 +59,9 @@ class LevelSelectionManager : public bp::Component,
   std::vector<bp::GameObject*> LockImg;
   /// Name and state of the centred level ("LEVEL 2", "LEVEL 9 · LOCKED"); optional.
   bp::Text* mtext_levelName = nullptr;
+  /// The PLAY button: shown disabled (its disabled tint, no presses) while the centred level
+  /// cannot be opened; optional.
+  bp::Button* mBtn_play = nullptr;
 
   /// Gameplay scenes of the themes.
   static inline const std::string kTheme1Scene = "Game_Theme_1";
@@ -105,6 +109,8 @@ class LevelSelectionManager : public bp::Component,
   int CurrentPage() const override;
   /// The line mtext_levelName shows for `level`.
   std::string LevelName(int level) const;
+  /// True when `level` can be opened from here: unlocked and held by its gameplay scene.
+  bool CanOpen(int level) const;
   /// Medal sprite for a star count, or "" for a value outside 1..3.
   const std::string& medalFor(int stars) const;
 

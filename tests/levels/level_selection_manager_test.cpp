@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
@@ -161,7 +162,8 @@ TEST_F(LevelSelectionTest, SelectLevelOpensUnlockedLevelsOnly) {
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), 5);
 }
 
-// The play button ("LevelSelect") opens the centred level when it is unlocked.
+// The play button ("LevelSelect") opens the centred level when it is unlocked; on a locked
+// level it shows disabled.
 TEST_F(LevelSelectionTest, PlayButtonOpensUnlockedPagesOnly) {
   for (int page = 0; page <= 3; ++page) {
     SCOPED_TRACE(::testing::Message() << "page " << page);
@@ -170,7 +172,8 @@ TEST_F(LevelSelectionTest, PlayButtonOpensUnlockedPagesOnly) {
     game->advance(1.5);
     pager().goToPage(page, false);
     game->frames(1);
-    ASSERT_TRUE(game->press("LevelSelect"));
+    EXPECT_EQ(screen().mBtn_play->isInteractable(), page < 3);
+    game->press("LevelSelect");
     game->frames(1);
     if (page < 3) {
       EXPECT_EQ(game->scene().name(), "LoadScene");
