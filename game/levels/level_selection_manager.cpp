@@ -27,6 +27,10 @@ void LevelSelectionManager::describe(bp::TypeBuilder<LevelSelectionManager>& t) 
       .field("mtext_levelName", &LevelSelectionManager::mtext_levelName)
       .field("mBtn_play", &LevelSelectionManager::mBtn_play,
              "the PLAY button, disabled while the centred level cannot be opened")
+      .field("mBtn_previous", &LevelSelectionManager::mBtn_previous,
+             "the previous-level arrow, disabled on the first level")
+      .field("mBtn_next", &LevelSelectionManager::mBtn_next,
+             "the next-level arrow, disabled on the last level")
       .op("UpdateMoneyText", &LevelSelectionManager::UpdateMoneyText)
       .op("UiAllIn", &LevelSelectionManager::UiAllIn)
       .op("StateSet", &LevelSelectionManager::StateSet)
@@ -74,6 +78,10 @@ void LevelSelectionManager::update() {
     if (mtext_levelName->text != line) mtext_levelName->text = line;
   }
   if (mBtn_play) mBtn_play->setInteractable(CanOpen(level));
+  const Example3DObjectCharacter* carousel = Example3DObjectCharacter::mee.get();
+  const int last = carousel && carousel->swipeCtrl ? carousel->swipeCtrl->lastPageIndex() : 0;
+  if (mBtn_previous) mBtn_previous->setInteractable(level > 1);
+  if (mBtn_next) mBtn_next->setInteractable(level - 1 < last);
 }
 
 void LevelSelectionManager::UpdateMoneyText() {

@@ -62,6 +62,9 @@ class LevelSelectionManager : public bp::Component,
   /// The PLAY button: shown disabled (its disabled tint, no presses) while the centred level
   /// cannot be opened; optional.
   bp::Button* mBtn_play = nullptr;
+  /// The previous and next arrows: shown disabled on the first and on the last level; optional.
+  bp::Button* mBtn_previous = nullptr;
+  bp::Button* mBtn_next = nullptr;
 
   /// Gameplay scenes of the themes.
   static inline const std::string kTheme1Scene = "Game_Theme_1";

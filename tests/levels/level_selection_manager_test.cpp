@@ -185,6 +185,23 @@ TEST_F(LevelSelectionTest, PlayButtonOpensUnlockedPagesOnly) {
   }
 }
 
+// The arrows show disabled where the carousel ends: no level before level 1, none after 25.
+TEST_F(LevelSelectionTest, TheArrowsStopAtTheEndsOfTheCarousel) {
+  ASSERT_TRUE(openScreen({.levels = 25}));
+  game->advance(1.5);
+  struct Case {
+    int page;
+    bool previous, next;
+  };
+  for (const Case& c : {Case{0, false, true}, Case{12, true, true}, Case{24, true, false}}) {
+    SCOPED_TRACE(::testing::Message() << "page " << c.page);
+    pager().goToPage(c.page, false);
+    game->frames(1);
+    EXPECT_EQ(screen().mBtn_previous->isInteractable(), c.previous);
+    EXPECT_EQ(screen().mBtn_next->isInteractable(), c.next);
+  }
+}
+
 // The back button goes to the garage through the loading screen.
 TEST_F(LevelSelectionTest, BackGoesToTheGarage) {
   ASSERT_TRUE(openScreen());
