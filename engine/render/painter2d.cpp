@@ -86,6 +86,7 @@ void Painter2D::begin(const Vec2& screen) {
   batchStart_ = 0;
   uploaded_ = false;
   clipping_ = false;
+  turning_ = false;
   currentTex_ = 0;
   features_ = 0;
 }
@@ -93,6 +94,12 @@ void Painter2D::begin(const Vec2& screen) {
 void Painter2D::end() {
   flush();
   clipping_ = false;
+  turning_ = false;
+}
+
+void Painter2D::setTurn(const Turn2D* turn) {
+  turning_ = turn && !turn->none();
+  if (turning_) turn_ = *turn;
 }
 
 void Painter2D::setClip(const Vec4* rect) {
@@ -219,9 +226,11 @@ void Painter2D::push(const Vec4& vis, const Vec4& full, const Vec4& uv, const Co
                      float radius, float fill, float mode, float texMode) {
   const float cx = full.x + full.z * 0.5f, cy = full.y + full.w * 0.5f;
   const float hw = full.z * 0.5f, hh = full.w * 0.5f;
+  // The shape coordinates stay in the quad's own frame: only the position turns.
   auto vert = [&](float x, float y, float u, float v) {
-    verts_.push_back(
-        {x, y, u, v, c.r, c.g, c.b, c.a, x - cx, y - cy, hw, hh, radius, fill, mode, texMode});
+    const Vec2 at = turning_ ? turn_.apply({x, y}) : Vec2(x, y);
+    verts_.push_back({at.x, at.y, u, v, c.r, c.g, c.b, c.a, x - cx, y - cy, hw, hh, radius, fill,
+                      mode, texMode});
   };
   const float x0 = vis.x, y0 = vis.y, x1 = vis.x + vis.z, y1 = vis.y + vis.w;
   vert(x0, y0, uv.x, uv.y);
@@ -263,11 +272,40 @@ void Painter2D::drawQuad(const QuadDef& q) {
   // Nothing of it inside the clip rectangle or the screen: no pixels, no vertices.
   Vec4 bounds(0.0f, 0.0f, screen_.x, screen_.y);
   if (clipping_) bounds = intersect(bounds, clip_);
-  if (intersect(vis, bounds).z <= 0 || intersect(vis, bounds).w <= 0) return;
+  const Vec4 onScreen = turning_ ? turn_.bounds(vis) : vis;
+  if (intersect(onScreen, bounds).z <= 0 || intersect(onScreen, bounds).w <= 0) return;
   const float radius =
       std::max(0.0f, std::min(q.cornerRadius, 0.5f * std::min(q.rect.z, q.rect.w)));
   const GLuint tex = plain ? 0 : textures_.get(q.texture).id;
   const int base = (plain ? 0 : kTextured) | (mode != 0 ? kRadial : 0);
+  if (turning_) {
+    // Sides of the visible part that are the quad's own edges grow by a pixel for the
+    // smoothing; an edge a fill cut stays where the fill puts it.
+    auto same = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    const float du = (uv.z - uv.x) / vis.z, dv = (uv.w - uv.y) / vis.w;
+    Vec4 grown = vis, guv = uv;
+    if (same(vis.x, q.rect.x)) {
+      grown.x -= 1.0f;
+      grown.z += 1.0f;
+      guv.x -= du;
+    }
+    if (same(vis.x + vis.z, q.rect.x + q.rect.z)) {
+      grown.z += 1.0f;
+      guv.z += du;
+    }
+    if (same(vis.y, q.rect.y)) {
+      grown.y -= 1.0f;
+      grown.w += 1.0f;
+      guv.y -= dv;
+    }
+    if (same(vis.y + vis.w, q.rect.y + q.rect.w)) {
+      grown.w += 1.0f;
+      guv.w += dv;
+    }
+    use(base | kRounded, tex);
+    push(grown, q.rect, guv, q.color, radius, amount, mode, 0.0f);
+    return;
+  }
   // Plain opaque colour: drawn without blending.
   const int flat = base | (plain && mode == 0 && q.color.a >= 1.0f ? kOpaque : 0);
   if (radius <= 0.25f || mode != 0) {
@@ -319,8 +357,9 @@ void Painter2D::drawText(const TextLayout& layout, const Font& font, const Vec2&
     const float yTop = topLeft.y - g.top;
     const Vec4 r{x, yTop - static_cast<float>(s.height), static_cast<float>(s.width),
                  static_cast<float>(s.height)};
-    const Vec4 in = intersect(r, clipping_ ? intersect(clip_, {0, 0, screen_.x, screen_.y})
-                                           : Vec4(0, 0, screen_.x, screen_.y));
+    const Vec4 in = intersect(turning_ ? turn_.bounds(r) : r,
+                              clipping_ ? intersect(clip_, {0, 0, screen_.x, screen_.y})
+                                        : Vec4(0, 0, screen_.x, screen_.y));
     if (in.z <= 0 || in.w <= 0) continue;
     use(kText, atlas_.texture());
     // Atlas rows go down: v0 is the glyph's top.

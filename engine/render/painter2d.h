@@ -1,6 +1,7 @@
 // Painter2D: draws screen-space quads for the UI — rounded rectangles, sprites, horizontal,
 // vertical and radial fills — and laid-out text, batched into as few draw calls as textures
-// allow. Pixels from the bottom-left corner, y up; later quads are drawn on top.
+// allow. Pixels from the bottom-left corner, y up; later quads are drawn on top. A turn set
+// with setTurn() turns what follows about a centre (turned UI rectangles).
 //
 // The Renderer owns the painter and hands it to overlay passes (Renderer::addOverlayPass)
 // while it draws a frame; do not keep it or use it outside a pass. The passes are recorded
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/turn2d.h"
 #include "engine/render/gl.h"
 
 namespace bp {
@@ -58,6 +60,12 @@ class Painter2D {
                 const Color& color);
   /// Clips the quads that follow to `rect` (x, y, width, height pixels); nullptr = no clip.
   void setClip(const Vec4* rect);
+  /// Turns the quads and text that follow by `turn` (nullptr or a none turn: not turned); their
+  /// rectangles are given unturned. A turned quad is drawn whole through the corner rounding
+  /// (radius 0 for square corners), which smooths its slanted edges, with one pixel more on each
+  /// outer side for that smoothing; fills and corners work in the quad's own frame. Text turns
+  /// glyph by glyph about the same centre. The clip rectangle stays upright.
+  void setTurn(const Turn2D* turn);
   /// Pixel size of a texture (loads it).
   Vec2 textureSize(const std::string& name);
   /// Draw calls issued since begin().
@@ -120,6 +128,8 @@ class Painter2D {
   Vec2 screen_{1.0f};
   bool clipping_ = false;
   Vec4 clip_{0.0f};
+  bool turning_ = false;
+  Turn2D turn_;
   int drawCalls_ = 0;
 };
 

@@ -23,7 +23,7 @@ namespace {
 
 void paintImage(Image& img, const UiNode& n, Painter2D& painter) {
   QuadDef q;
-  q.rect = {n.screen.min.x, n.screen.min.y, n.screen.size.x, n.screen.size.y};
+  q.rect = {n.unturned.min.x, n.unturned.min.y, n.unturned.size.x, n.unturned.size.y};
   q.color = img.drawColor();
   q.cornerRadius = img.cornerRadius * std::min(n.scale.x, n.scale.y);
   q.texture = img.sprite;
@@ -49,10 +49,10 @@ void paintImage(Image& img, const UiNode& n, Painter2D& painter) {
 void paintText(Engine& engine, Text& text, const UiNode& n, Painter2D& painter) {
   if (text.text.empty()) return;
   const Font* font = nullptr;
-  const TextLayout lay = text.layout(n.scale.y, n.screen.size, &font);
+  const TextLayout lay = text.layout(n.scale.y, n.unturned.size, &font);
   if (!font) return;
   (void)engine;
-  painter.drawText(lay, *font, {n.screen.min.x, n.screen.max().y}, text.drawColor());
+  painter.drawText(lay, *font, {n.unturned.min.x, n.unturned.max().y}, text.drawColor());
 }
 
 }  // namespace
@@ -68,11 +68,13 @@ void paint(Engine& engine, const UiLayout& layout, Painter2D& painter) {
     } else {
       painter.setClip(nullptr);
     }
+    painter.setTurn(&n.turn);
     if (auto* img = dynamic_cast<Image*>(n.graphic))
       paintImage(*img, n, painter);
     else if (auto* txt = dynamic_cast<Text*>(n.graphic))
       paintText(engine, *txt, n, painter);
   }
+  painter.setTurn(nullptr);
 }
 
 void installRendering(Engine& engine, Renderer& renderer) {

@@ -66,10 +66,13 @@ void Slider::placeParts() {
   }
 }
 
-void Slider::setFromScreen(const Vec2& p) {
+void Slider::setFromScreen(const Vec2& screen) {
   const RectTransform* rt = gameObject().getComponent<RectTransform>();
   if (!rt) return;
-  const Rect r = rt->screenRect();
+  // A turned slider reads the finger along its own axis.
+  const UiFrame f = rt->screenFrame();
+  const Rect r = f.unturned();
+  const Vec2 p = f.turning().undo(screen);
   const bool vertical =
       direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   const int axis = vertical ? 1 : 0;

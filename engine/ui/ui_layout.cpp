@@ -77,7 +77,7 @@ void UiLayout::build(const std::vector<Scene*>& scenes, const Vec2& screen) {
     n.object = &obj;
     n.graphic = partsOf(obj).graphic;
     n.canvas = c;
-    n.screen = root.screen();
+    n.screen = n.unturned = root.screen();
     n.scale = root.scale;
     nodes_.push_back(n);
     for (GameObject* ch : obj.children())
@@ -101,6 +101,8 @@ void UiLayout::visit(GameObject& obj, const UiFrame& parent, const Canvas* canva
   n.graphic = parts.graphic;
   n.canvas = canvas;
   n.screen = f.screen();
+  n.unturned = f.unturned();
+  n.turn = f.turning();
   n.scale = f.scale;
   n.clipped = clipped;
   n.clip = clip;
@@ -115,6 +117,12 @@ void UiLayout::visit(GameObject& obj, const UiFrame& parent, const Canvas* canva
     if (ch->activeSelf()) visit(*ch, f, canvas, childClipped, childClip);
 }
 
+bool UiNode::hit(const Vec2& p) const {
+  if (clipped && !clip.contains(p)) return false;
+  if (!screen.contains(p)) return false;
+  return turn.none() || unturned.contains(turn.undo(p));
+}
+
 const UiNode* UiLayout::find(const GameObject* obj) const {
   for (const UiNode& n : nodes_)
     if (n.object == obj) return &n;
@@ -125,9 +133,8 @@ const UiNode* UiLayout::raycast(const Vec2& p) const {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     const Graphic* g = it->graphic;
     if (!g || !g->raycastTarget) continue;
-    if (!it->screen.contains(p) || !g->isActiveAndEnabled()) continue;
+    if (!it->hit(p) || !g->isActiveAndEnabled()) continue;
     if (it->scale.x <= 0 || it->scale.y <= 0) continue;
-    if (it->clipped && !it->clip.contains(p)) continue;
     return &*it;
   }
   return nullptr;

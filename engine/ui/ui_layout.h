@@ -24,13 +24,20 @@ struct UiNode {
   /// The first Graphic of the object (nullptr for plain containers).
   Graphic* graphic = nullptr;
   const Canvas* canvas = nullptr;
-  /// Screen rectangle in pixels.
+  /// Screen rectangle in pixels; for a turned node the axis-aligned box around it.
   Rect screen;
+  /// The rectangle in pixels before its turn, and the turn that puts it on the screen (none
+  /// for most nodes, and then `unturned` equals `screen`). Drawing uses these.
+  Rect unturned;
+  Turn2D turn;
   /// Pixels per canvas unit of this node (canvas scale × local scales), x and y.
   Vec2 scale{1.0f};
-  /// Set below a RectMask2D: only `clip` (screen pixels) of the node is drawn and hit.
+  /// Set below a RectMask2D: only `clip` (screen pixels) of the node is drawn and hit. A turned
+  /// mask clips to the axis-aligned box around it.
   bool clipped = false;
   Rect clip;
+  /// Whether screen point `p` lies on the node as drawn (turn and clip included).
+  bool hit(const Vec2& p) const;
 };
 
 class UiLayout {
@@ -43,7 +50,8 @@ class UiLayout {
   const std::vector<UiNode>& nodes() const { return nodes_; }
   /// Node of `obj`, or nullptr when it is not laid out (inactive, not under a canvas).
   const UiNode* find(const GameObject* obj) const;
-  /// Top-most node whose Graphic is an active raycast target containing `p`, or nullptr.
+  /// Top-most node whose Graphic is an active raycast target under `p` as drawn (a turned
+  /// button is hit on its turned rectangle), or nullptr.
   const UiNode* raycast(const Vec2& p) const;
 
  private:

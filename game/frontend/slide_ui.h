@@ -2,9 +2,10 @@
 //
 // SlideUI moves the element's anchored position (canvas units) from where it is to a target;
 // RotateUI turns it about one of its axes. Ease and loop type are scene data. A new slide or
-// turn does not stop a running one: callers space them by their delays. Interface rectangles
-// are drawn unrotated, so RotateUI shows on objects drawn in 3D (the menu's turntable) and on
-// anything that reads the rotation. Main thread only.
+// turn does not stop a running one: callers space them by their delays. A turn about "z" turns
+// an interface image on the screen about its pivot, children and press area with it; turns
+// about "x" and "y" show on objects drawn in 3D only (interface rectangles stay flat). Main
+// thread only.
 #pragma once
 
 #include <string>

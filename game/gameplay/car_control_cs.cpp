@@ -27,7 +27,7 @@ bp::Image* findPedal(bp::Scene& scene, const char* name) {
 bool hit(const bp::Image* pedal, const bp::Vec2& p) {
   if (!pedal) return false;
   const auto* rt = pedal->gameObject().getComponent<bp::RectTransform>();
-  return rt && rt->screenRect().contains(p);
+  return rt && rt->screenContains(p);
 }
 
 }  // namespace

@@ -14,10 +14,7 @@ constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
 void SteeringWheel::describe(bp::TypeBuilder<SteeringWheel>& t) {
-  t.field("maxAngle", &SteeringWheel::maxAngle)
-      .field("returnSpeed", &SteeringWheel::returnSpeed)
-      .field("mt_knob", &SteeringWheel::mt_knob)
-      .field("knobRadius", &SteeringWheel::knobRadius);
+  t.field("maxAngle", &SteeringWheel::maxAngle).field("returnSpeed", &SteeringWheel::returnSpeed);
 }
 
 float SteeringWheel::steer() const {
@@ -28,10 +25,12 @@ float SteeringWheel::steer() const {
 bool SteeringWheel::fingerAngle(const bp::Vec2& p, float& degrees) const {
   const auto* rect = gameObject().getComponent<bp::RectTransform>();
   if (!rect) return false;
-  const bp::Rect r = rect->screenRect();
-  const bp::Vec2 d = p - r.center();
+  // The centre stays put while the wheel turns; the size is the wheel's own.
+  const bp::UiFrame f = rect->screenFrame();
+  const bp::Vec2 d = p - f.screen().center();
+  const bp::Vec2 size = f.unturned().size;
   // Near the hub the angle jumps with every pixel: ignore it there.
-  if (glm::length(d) < std::min(r.size.x, r.size.y) * 0.08f) return false;
+  if (glm::length(d) < std::min(size.x, size.y) * 0.08f) return false;
   degrees = std::atan2(d.y, d.x) * 180.0f / kPi;
   return true;
 }
@@ -57,7 +56,7 @@ void SteeringWheel::onDrag(const bp::PointerEvent& e) {
   lastFinger_ = now;
   // Counter-clockwise on screen is a turn to the left.
   angle_ = std::clamp(angle_ - delta, -maxAngle, maxAngle);
-  placeKnob();
+  showAngle();
 }
 
 void SteeringWheel::onPointerUp(const bp::PointerEvent& e) {
@@ -72,17 +71,16 @@ void SteeringWheel::update() {
   if (isHeld() || angle_ == 0.0f) return;
   const float step = returnSpeed * time().unscaledDeltaTime;
   angle_ = angle_ > 0.0f ? std::max(0.0f, angle_ - step) : std::min(0.0f, angle_ + step);
-  placeKnob();
+  showAngle();
 }
 
 void SteeringWheel::onDisable() {
   release();
   angle_ = 0.0f;
-  placeKnob();
+  showAngle();
 }
 
-void SteeringWheel::placeKnob() {
-  if (!mt_knob) return;
-  const float a = (90.0f - angle_) * kPi / 180.0f;
-  mt_knob->anchoredPosition = {std::cos(a) * knobRadius, std::sin(a) * knobRadius};
+void SteeringWheel::showAngle() {
+  // Positive angles turn clockwise: a negative turn about z.
+  transform().setLocalEulerAngles({0.0f, 0.0f, -angle_});
 }

@@ -2,7 +2,9 @@
 // buttons. A finger on the wheel turns it by going round its centre (the angle it sweeps, so a
 // thumb can grab it anywhere), up to `maxAngle` each way for full lock; the wheel keeps its angle
 // while the finger holds still and springs back to straight at `returnSpeed` once it lifts, as a
-// real wheel does. A knob on its rim shows the angle (interface rectangles are drawn unrotated).
+// real wheel does. The wheel turns on the screen as a whole, with everything drawn on it (rim,
+// spokes, the knob at its top), about its centre: its object's z rotation is the wheel's angle.
+// Its rectangle's pivot must be its centre.
 //
 // DrivingControls reads steer() while the wheel is held; which of wheel or buttons shows is the
 // player's setting (PlayerSettings::Steering), applied when the level starts. Deactivating the
@@ -14,21 +16,12 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/pointer_handler.h"
 
-namespace bp {
-class RectTransform;
-}
-
 class SteeringWheel : public bp::Component, public bp::PointerHandler {
  public:
   /// Degrees each way from straight to full lock.
   float maxAngle = 135.0f;
   /// Degrees per second back to straight after the finger lifts.
   float returnSpeed = 540.0f;
-  /// The knob on the rim (child rectangle), placed at the wheel's angle; optional.
-  bp::RectTransform* mt_knob = nullptr;
-  /// Distance of the knob from the centre (canvas units).
-  float knobRadius = 100.0f;
-
   static void describe(bp::TypeBuilder<SteeringWheel>& t);
 
   /// -1 (full left) .. 1 (full right).
@@ -53,7 +46,8 @@ class SteeringWheel : public bp::Component, public bp::PointerHandler {
   /// Angle of screen point `p` about the wheel's centre (degrees, counter-clockwise), or false
   /// when it is too close to the centre to tell.
   bool fingerAngle(const bp::Vec2& p, float& degrees) const;
-  void placeKnob();
+  /// Turns the wheel's object to the wheel's angle.
+  void showAngle();
   int pointer_ = -1;
   float angle_ = 0.0f;
   float lastFinger_ = 0.0f;

@@ -17,6 +17,7 @@
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/ui_layout.h"
 #include "game/core/static_variables.h"
+#include "game/frontend/slide_ui.h"
 #include "game/retention/daily_bonus_script.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/window_check.h"
@@ -206,6 +207,40 @@ TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
   EXPECT_LT(frame.b, 120) << describe(frame);
   const Rgb none = patch(b, {day2.min.x - 4.0f, day2.center().y});
   EXPECT_LT(none.r, 120) << describe(none);
+}
+
+// RotateUI turns an interface image on the screen: a quarter turn stands the Play button upright,
+// and a finger presses it where it is drawn, not where it lay.
+TEST_P(MenuWindow, RotateUITurnsThePlayButtonOnTheScreenAndItsPressFollows) {
+  bonusClaimedToday();
+  ASSERT_TRUE(runtime_->start("MenuScene"));
+  run(4.0);
+  GameObject* play = engine().activeScene().find("Canvas/MenuPage/Play");
+  ASSERT_NE(play, nullptr);
+  const Rect before = rectOf("Canvas/MenuPage/Play");
+  const Bitmap flat = shot("play_flat");
+  auto* rotate = play->addComponent<RotateUI>();
+  rotate->easeTypeRotate = Ease::Linear;
+  rotate->SetRotateValue(0.3f, 0.0f, 90.0f, "z");
+  run(0.6);
+  const Bitmap turned = shot("play_turned");
+  const float reach = before.size.x * 0.4f;
+  const Vec2 centre = before.center();
+  const Vec2 end = centre + Vec2(reach, 0.0f);    // on the button only before the turn
+  const Vec2 above = centre + Vec2(0.0f, reach);  // on the button only after it
+  const Rgb yellow = patch(flat, centre + Vec2(0.0f, before.size.y * 0.3f));
+  EXPECT_LT(distance(patch(flat, end), yellow), 40) << describe(patch(flat, end));
+  EXPECT_GT(distance(patch(flat, above), yellow), 90) << describe(patch(flat, above));
+  EXPECT_GT(distance(patch(turned, end), yellow), 90) << describe(patch(turned, end));
+  EXPECT_LT(distance(patch(turned, above), yellow), 40) << describe(patch(turned, above));
+
+  Scene& menu = engine().activeScene();
+  ui::tapAt(menu, end);
+  engine().step(1.0f / 30.0f);
+  EXPECT_EQ(engine().activeScene().name(), "MenuScene") << "no press where the button was";
+  EXPECT_TRUE(ui::tapAt(menu, above));
+  engine().step(1.0f / 30.0f);
+  EXPECT_EQ(engine().activeScene().name(), "LoadScene") << "Play pressed where it is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, MenuWindow,

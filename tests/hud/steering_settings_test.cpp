@@ -30,8 +30,9 @@ TEST_F(SteeringSettings, TheButtonsShowUnlessThePlayerChoseTheWheel) {
   }
 }
 
-// A quarter turn clockwise steers two thirds of full lock to the right; lifting the finger
-// straightens the wheel and hands steering back to the keyboard.
+// A quarter turn clockwise steers two thirds of full lock to the right and turns the wheel on the
+// screen (its knob from the top to the right); lifting the finger straightens the wheel and hands
+// steering back to the keyboard.
 TEST_F(SteeringSettings, AFingerGoingRoundTheWheelSteersAndTheWheelSpringsBack) {
   ASSERT_TRUE(openLevel({.steering = 1}));
   untilPlaying();
@@ -50,6 +51,9 @@ TEST_F(SteeringSettings, AFingerGoingRoundTheWheelSteersAndTheWheelSpringsBack) 
   }
   EXPECT_NEAR(wheel.angle(), 90.0f, 1.0f);
   EXPECT_NEAR(wheel.steer(), 90.0f / 135.0f, 0.01f);
+  const Vec2 knob = screenRect("Canvas/PlayArea/SteeringWheel/Knob").center() - c;
+  EXPECT_GT(knob.x, r.size.x * 0.3f) << "the knob turned to the right";
+  EXPECT_NEAR(knob.y, 0.0f, r.size.y * 0.03f);
   game->frames(2);
   EXPECT_NEAR(car.steerInput, 90.0f / 135.0f, 0.01f);
   // Further round than full lock stops at full lock.
@@ -62,6 +66,8 @@ TEST_F(SteeringSettings, AFingerGoingRoundTheWheelSteersAndTheWheelSpringsBack) 
   es.pointerUp(finger, c + Vec2(-radius, 0));
   advance(0.3);
   EXPECT_EQ(wheel.angle(), 0.0f);
+  EXPECT_GT(screenRect("Canvas/PlayArea/SteeringWheel/Knob").center().y - c.y, r.size.y * 0.3f)
+      << "back at the top";
   EXPECT_FALSE(wheel.isHeld());
   EXPECT_EQ(car.steerInput, 0.0f);
 }
