@@ -24,6 +24,7 @@
 #include "game/frontend/full_screen_controller.h"
 #include "game/frontend/scale_fonts.h"
 #include "game/frontend/slide_ui.h"
+#include "tests/common/touch_targets.h"
 #include "tests/frontend/menu_fixture.h"
 
 namespace bp::test {
@@ -312,30 +313,9 @@ TEST_F(MenuComponents, TouchTargetsAreAtLeastSevenMillimetresOnEveryScreenSize) 
                            "Canvas/UnlockCarWithVideoPage/Card/Close", "Canvas/QuitPrompt"})
     at(page).setActive(true);
   game->frames(1);
-  struct ScreenSize {
-    int w, h;
-  };
-  for (const ScreenSize s : {ScreenSize{1280, 720}, ScreenSize{960, 720}, ScreenSize{1280, 576},
-                             ScreenSize{2400, 1080}, ScreenSize{1920, 1080}}) {
-    const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
-    SCOPED_TRACE(size);
-    const Vec2 screen(static_cast<float>(s.w), static_cast<float>(s.h));
-    const float pixelsPerMm = std::hypot(screen.x, screen.y) / (6.0f * 25.4f);
-    UiLayout layout;
-    layout.build({&scene()}, screen);
-    int targets = 0;
-    for (const UiNode& n : layout.nodes()) {
-      if (!n.object->getComponent<Selectable>()) continue;
-      ++targets;
-      const float mm = std::min(n.screen.size.x, n.screen.size.y) / pixelsPerMm;
-      EXPECT_GE(mm, 7.0f) << n.object->path() << " is " << n.screen.size.x << "x" << n.screen.size.y
-                          << " px";
-      EXPECT_GE(n.screen.min.x, 0.0f) << n.object->path();
-      EXPECT_GE(n.screen.min.y, 0.0f) << n.object->path();
-      EXPECT_LE(n.screen.max().x, screen.x) << n.object->path();
-      EXPECT_LE(n.screen.max().y, screen.y) << n.object->path();
-    }
-    EXPECT_GT(targets, 25);
+  for (const bp::testing::ScreenSize s : bp::testing::kHudScreenSizes) {
+    SCOPED_TRACE(s.name());
+    EXPECT_GT(bp::testing::expectTouchTargets({&scene()}, s), 25);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/gameplay/gear_toggles_ui.h"
 #include "game/hud/hold_button.h"
+#include "tests/common/touch_targets.h"
 #include "tests/hud/hud_fixture.h"
 
 namespace bp::test {
@@ -196,28 +197,19 @@ TEST_F(DrivingControlsTest, TouchTargetsAreAtLeastSevenMillimetresAndTheControls
     at(badge).transform().setLocalScale({1, 1, 1});
   const std::vector<std::string> apart = {"PauseButton", "ResetButton", "SteerLeft", "SteerRight",
                                           "Brake",       "Gas",         "Gears"};
-  struct Screen {
-    int w, h;
-  };
-  for (const Screen s : {Screen{1280, 720}, Screen{960, 720}, Screen{1280, 576}, Screen{2400, 1080},
-                         Screen{1920, 1080}}) {
-    const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
-    SCOPED_TRACE(size);
-    const Vec2 screen(static_cast<float>(s.w), static_cast<float>(s.h));
-    const float pixelsPerMm = std::hypot(screen.x, screen.y) / (6.0f * 25.4f);
+  const bp::testing::TouchTargetRules rules{
+      .isTarget =
+          [](const GameObject& o) {
+            return (o.getComponent<Selectable>() || o.getComponent<HoldButton>()) &&
+                   o.path().find("TutorialPage") == std::string::npos;
+          },
+      .onScreen = false};
+  for (const bp::testing::ScreenSize s : bp::testing::kHudScreenSizes) {
+    SCOPED_TRACE(s.name());
+    const Vec2 screen = s.pixels();
+    EXPECT_GT(bp::testing::expectTouchTargets({&scene()}, s, rules), 20);
     UiLayout layout;
     layout.build({&scene()}, screen);
-    int targets = 0;
-    for (const UiNode& n : layout.nodes()) {
-      const GameObject& o = *n.object;
-      if (!o.getComponent<Selectable>() && !o.getComponent<HoldButton>()) continue;
-      if (o.path().find("TutorialPage") != std::string::npos) continue;
-      ++targets;
-      const float mm = std::min(n.screen.size.x, n.screen.size.y) / pixelsPerMm;
-      EXPECT_GE(mm, 7.0f) << o.path() << " is " << n.screen.size.x << "x" << n.screen.size.y
-                          << " px on " << size;
-    }
-    EXPECT_GT(targets, 20);
     std::vector<Rect> rects;
     for (const std::string& c : apart) {
       const UiNode* n = layout.find(&at("Canvas/PlayArea/" + c));

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_layout.h"
+#include "tests/common/touch_targets.h"
 #include "tests/levels/level_selection_fixture.h"
 
 namespace bp::test {
@@ -83,29 +84,15 @@ TEST_F(LevelSelectionTest, ChooserKeysPickALevelAndEscapeGoesHome) {
 // Every button of both screens, and the open level cards of the carousel, are at least 7 mm on
 // a 6-inch phone of each screen size.
 TEST_F(LevelSelectionTest, TouchTargetsAreAtLeastSevenMillimetres) {
-  struct Screen {
-    int w, h;
-  };
   for (const char* name : {"LevelSelection", "0_LevelSelection"}) {
     newRun();
     ASSERT_TRUE(openScreen({.levels = 3, .scene = name}));
     game->advance(2.0);
-    for (const Screen s : {Screen{1280, 720}, Screen{960, 720}, Screen{1280, 576},
-                           Screen{2400, 1080}, Screen{1920, 1080}}) {
-      SCOPED_TRACE(::testing::Message() << name << " " << s.w << "x" << s.h);
-      const Vec2 size(static_cast<float>(s.w), static_cast<float>(s.h));
-      const float pixelsPerMm = std::hypot(size.x, size.y) / (6.0f * 25.4f);
-      UiLayout layout;
-      layout.build({&game->scene()}, size);
-      int targets = 0;
-      for (const UiNode& n : layout.nodes()) {
-        if (!n.object->getComponent<Selectable>() || !n.object->activeInHierarchy()) continue;
-        ++targets;
-        const float mm = std::min(n.screen.size.x, n.screen.size.y) / pixelsPerMm;
-        EXPECT_GE(mm, 7.0f) << n.object->path() << " is " << n.screen.size.x << "x"
-                            << n.screen.size.y << " px";
-      }
-      EXPECT_GE(targets, 3);
+    for (const bp::testing::ScreenSize s : bp::testing::kHudScreenSizes) {
+      SCOPED_TRACE(::testing::Message() << name << " " << s.name());
+      const Vec2 size = s.pixels();
+      const float pixelsPerMm = bp::testing::pixelsPerMm(s);
+      EXPECT_GE(bp::testing::expectTouchTargets({&game->scene()}, s, {.onScreen = false}), 3);
       if (std::string(name) != "LevelSelection") continue;
       // The centred card and the video panel of its locked neighbour, as projected.
       Camera* cam = mainCamera(game->scene());
