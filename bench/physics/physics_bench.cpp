@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
@@ -25,10 +26,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
-#include "engine/ui/ui_types.h"
 #include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/vehicle_types.h"
-#include "game/gameplay/car_control_cs.h"
+#include "tests/common/car_list.h"
 
 namespace {
 
@@ -39,11 +38,8 @@ std::unique_ptr<bp::Engine> makeEngine() {
   bp::EngineConfig c;
   c.assetDir = BAYPARK_ASSET_DIR;
   auto e = std::make_unique<bp::Engine>(c);
-  bp::registerCoreTypes(e->types());
-  bp::registerPhysicsTypes(e->types());
-  bp::registerVehicleTypes(e->types());
-  bp::registerUiTypes(e->types());
-  registerCarControlTypes(e->types());
+  // The playground and the garage's cars carry the game's components.
+  baypark::registerAllTypes(e->types());
   e->addSceneFolder(e->assetPath("scenes"));
   return e;
 }
@@ -195,9 +191,8 @@ void BM_SedanOnPlane(benchmark::State& state) {
   bp::GameObject& g = s.createObject("Ground");
   g.transform().setPosition({0, -1, 0});
   g.addComponent<bp::BoxCollider>()->size = {4000, 2, 4000};
-  bp::GameObject& car = bp::SceneLoader(*engine).instantiate(s, "prefabs/car_sedan.json");
-  auto* c = car.getComponent<bp::CarController>();
-  c->readInput = false;
+  auto* c = bp::testing::standListCar(*engine, s, bp::testing::kSaloon, {0, 0, 0})
+                .car->getComponent<bp::CarController>();
   c->throttleInput = 0.3f;
   c->steerInput = 0.2f;
   for (auto _ : state)

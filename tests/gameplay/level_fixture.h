@@ -1,6 +1,8 @@
 // The whole game run headless on the level-play fixture scenes (tests/fixtures: TimerFixture,
 // CrashFixture, TruckFixture), with doubles for the HUD and the advert scheduler that record
-// what the level rules ask of them.
+// what the level rules ask of them. The timer and crash fixtures drive two of the garage's
+// saloons (prefabs/cars/car_sedan.json) with the parking speed and the throttle ramp turned off in
+// the fixture, so their scripted drives (tests/scripts) keep the pace they were timed at.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "tests/physics/determinism_scene.h"
 
+#include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/vehicle_types.h"
+#include "tests/common/car_list.h"
 
 namespace bp::testing {
 
@@ -18,9 +18,7 @@ uint64_t runDeterminismScene(const std::string& assetDir, uint64_t seed, int ste
   cfg.assetDir = assetDir;
   cfg.seed = seed;
   Engine engine(cfg);
-  registerCoreTypes(engine.types());
-  registerPhysicsTypes(engine.types());
-  registerVehicleTypes(engine.types());
+  baypark::registerAllTypes(engine.types());
   Scene& s = engine.activeScene();
 
   GameObject& floor = s.createObject("Floor");
@@ -38,14 +36,10 @@ uint64_t runDeterminismScene(const std::string& assetDir, uint64_t seed, int ste
     c.addComponent<RigidBody>()->mass = 20;
     c.addComponent<BoxCollider>();
   }
-  SceneLoader loader(engine);
-  GameObject& sedan = loader.instantiate(s, "prefabs/car_sedan.json");
-  sedan.transform().setPosition({0, 0.02f, 0});
-  GameObject& rig = loader.instantiate(s, "prefabs/truck_trailer.json");
-  rig.transform().setPosition({-12, 0.02f, -5});
-  auto* car = sedan.getComponent<CarController>();
-  auto* truck = rig.getComponentInChildren<CarController>();
-  car->readInput = truck->readInput = false;
+  // The garage's saloon and its truck with the trailer.
+  auto* car = standListCar(engine, s, kSaloon, {0, 0.02f, 0}).car->getComponent<CarController>();
+  auto* truck =
+      standListCar(engine, s, kTruck, {-12, 0.02f, -5}).car->getComponent<CarController>();
 
   PhysicsWorld& world = PhysicsWorld::of(s);
   uint64_t chain = 1469598103934665603ull;

@@ -8,6 +8,7 @@
 namespace bp {
 namespace {
 
+using testing::kSaloon;
 using testing::VehicleFixture;
 
 Vec3 flat(Vec3 v) {
@@ -15,10 +16,10 @@ Vec3 flat(Vec3 v) {
 }
 
 TEST_F(VehicleFixture, TutorialDriveForwardThenBrakeToAStop) {
-  // The sedan prefab on a flat floor: full throttle for 3 s moves it forward along +Z, then
-  // the brake pedal stops it and the car stays put.
+  // The garage's saloon on a flat floor: full throttle for 3 s moves it forward along +Z at its
+  // parking speed, then the brake pedal stops it and the car stays put.
   flatGround();
-  CarController& sedan = car("prefabs/car_sedan.json", {0, 0.05f, 0});
+  CarController& sedan = listCar(kSaloon, {0, 0.05f, 0});
   seconds(1.0f);  // settle on the springs
   const Vec3 start = sedan.transform().position();
   sedan.throttleInput = 1.0f;
@@ -26,7 +27,7 @@ TEST_F(VehicleFixture, TutorialDriveForwardThenBrakeToAStop) {
   const Vec3 moved = sedan.transform().position() - start;
   EXPECT_GT(moved.z, 10.0f) << "forward travel in 3 s of full throttle";
   EXPECT_LT(std::abs(moved.x), 0.05f) << "no drift sideways when driving straight";
-  EXPECT_GT(sedan.speedKmh, 25.0f);
+  EXPECT_NEAR(sedan.speedKmh, sedan.parkingSpeedKmh, 1.0f) << "held at its parking speed";
 
   sedan.throttleInput = 0.0f;
   sedan.brakeInput = 1.0f;
@@ -40,7 +41,7 @@ TEST_F(VehicleFixture, TutorialDriveForwardThenBrakeToAStop) {
 
 TEST_F(VehicleFixture, AtRestOnFlatGroundTheCarNeitherCreepsNorJitters) {
   flatGround();
-  CarController& sedan = car("prefabs/car_sedan.json", {3, 0.05f, -2});
+  CarController& sedan = listCar(kSaloon, {3, 0.05f, -2});
   seconds(2.0f);
   const Vec3 start = sedan.transform().position();
   float maxStepMove = 0.0f;
@@ -69,7 +70,7 @@ TEST_P(SlopeHold, OnATenDegreeSlopeTheCarDoesNotSlide) {
   slope(10.0f);
   const Quat tilt = quatFromEuler({-10.0f, 0, 0});
   CarController& sedan =
-      car("prefabs/car_sedan.json", tilt * Vec3(0, 0.05f, 0), tilt * quatFromEuler({0, c.yaw, 0}));
+      listCar(kSaloon, tilt * Vec3(0, 0.05f, 0), tilt * quatFromEuler({0, c.yaw, 0}));
   if (c.neutral)
     sedan.shiftToNeutral();
   else
@@ -96,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlopeHold,
 
 TEST_F(VehicleFixture, SpeedCapsHoldForwardAndInReverse) {
   flatGround();
-  CarController& sedan = car("prefabs/car_sedan.json", {0, 0.05f, -900});
+  CarController& sedan = listCar(kSaloon, {0, 0.05f, -900});
+  // The top speeds under test, without the parking speeds the game's tuning drives at.
+  sedan.parkingSpeedKmh = sedan.parkingReverseSpeedKmh = 0.0f;
   sedan.topSpeedKmh = 60.0f;
   seconds(1.0f);
   sedan.throttleInput = 1.0f;
@@ -126,7 +129,7 @@ TEST_F(VehicleFixture, SpeedCapsHoldForwardAndInReverse) {
 TEST_F(VehicleFixture, AtLowSpeedFullLockDrivesTheTurningCircleOfTheSteeringGeometry) {
   // Bicycle model: the rear axle's centre turns about a circle of wheelbase / tan(lock).
   flatGround();
-  CarController& sedan = car("prefabs/car_sedan.json", {0, 0.05f, 0});
+  CarController& sedan = listCar(kSaloon, {0, 0.05f, 0});
   seconds(1.0f);
   sedan.steerInput = 1.0f;
   sedan.throttleInput = 0.03f;
@@ -147,7 +150,7 @@ TEST_F(VehicleFixture, AtLowSpeedFullLockDrivesTheTurningCircleOfTheSteeringGeom
 
 TEST_F(VehicleFixture, GearOperationsDriveForwardBackwardAndNotAtAllInNeutral) {
   flatGround();
-  CarController& sedan = car("prefabs/car_sedan.json", {0, 0.05f, 0});
+  CarController& sedan = listCar(kSaloon, {0, 0.05f, 0});
   seconds(1.0f);
   struct Step {
     void (CarController::*shift)();
@@ -175,7 +178,7 @@ TEST_F(VehicleFixture, GearOperationsDriveForwardBackwardAndNotAtAllInNeutral) {
 
 TEST_F(VehicleFixture, WithoutControlTheInputsDoNothingAndAMovingCarStops) {
   flatGround();
-  CarController& sedan = car("prefabs/car_sedan.json", {0, 0.05f, 0});
+  CarController& sedan = listCar(kSaloon, {0, 0.05f, 0});
   seconds(1.0f);
   sedan.throttleInput = 1.0f;
   seconds(2.0f);
@@ -192,7 +195,7 @@ TEST_F(VehicleFixture, HardImpactsAddDamageAndTheRepairRequestClearsIt) {
   GameObject& wall = scene().createObject("Wall");
   wall.transform().setPosition({0, 1, 25});
   wall.addComponent<BoxCollider>()->size = {10, 2, 1};
-  CarController& sedan = car("prefabs/car_sedan.json", {0, 0.05f, 0});
+  CarController& sedan = listCar(kSaloon, {0, 0.05f, 0});
   seconds(1.0f);
   sedan.throttleInput = 1.0f;
   seconds(5.0f);

@@ -7,6 +7,8 @@
 namespace bp {
 namespace {
 
+using testing::kSaloon;
+using testing::kTruck;
 using testing::VehicleFixture;
 
 // A stand-in for the game's gear selector: holds a value and calls the registered callback.
@@ -26,7 +28,7 @@ TEST_F(VehicleFixture, TheGearButtonShiftsItsCarWhenTheSelectorCallsIt) {
   FakeSelector selector;
   GearSelector::setLive(&selector);
   flatGround();
-  CarController& sedan = car("prefabs/car_sedan.json", {0, 0.05f, 0});
+  CarController& sedan = listCar(kSaloon, {0, 0.05f, 0});
   sedan.gameObject().addComponent<GearButton>();
   seconds(0.1f);
   ASSERT_TRUE(selector.callback) << "registered at its start";
@@ -47,11 +49,10 @@ TEST_F(VehicleFixture, TheGearButtonShiftsItsCarWhenTheSelectorCallsIt) {
 
 TEST_F(VehicleFixture, TheTruckBacksItsTrailerStraightAndTheHitchStaysWithinItsLimits) {
   flatGround();
-  GameObject& rig = SceneLoader(engine).instantiate(scene(), "prefabs/truck_trailer.json");
-  rig.transform().setPosition({0, 0.02f, 0});
-  auto* truck = rig.getComponentInChildren<CarController>();
-  truck->readInput = false;
-  GameObject* trailer = scene().findByName("Trailer");
+  const RosterCar rig = listEntry(kTruck, {0, 0.02f, 0});
+  auto* truck = rig.car->getComponent<CarController>();
+  GameObject* trailer = rig.trailer;
+  ASSERT_NE(trailer, nullptr) << "the truck comes with its trailer";
   auto* joint = trailer->getComponent<ConfigurableJoint>();
   seconds(3.0f);
   const Vec3 t0 = trailer->transform().position();

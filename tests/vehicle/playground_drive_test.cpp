@@ -2,16 +2,13 @@
 
 #include <cstdlib>
 
+#include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_types.h"
-#include "engine/ui/ui_types.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/parking_bay_probe.h"
-#include "engine/vehicle/vehicle_types.h"
-#include "game/gameplay/car_control_cs.h"
 
 namespace bp {
 namespace {
@@ -20,12 +17,7 @@ namespace {
 // script through the script player, 20 s of 60 Hz frames.
 struct Playground {
   explicit Playground(const std::string& scriptFile) : engine(config()) {
-    registerCoreTypes(engine.types());
-    registerPhysicsTypes(engine.types());
-    registerVehicleTypes(engine.types());
-    registerRenderTypes(engine.types());
-    registerUiTypes(engine.types());
-    registerCarControlTypes(engine.types());
+    baypark::registerAllTypes(engine.types());
     // The playground is opened by name outside the game's build list.
     engine.addSceneFolder(engine.assetPath("scenes"));
     input = &engine.addSystem(std::make_unique<Input>(engine));

@@ -1,11 +1,14 @@
-// Driving tests' world: the real car prefabs on a large floor or a slope, one physics step per
-// frame, inputs written straight into the CarController.
+// Driving tests' world: the garage's own cars (prefabs/player_cars.json, the list the game drives)
+// on a large floor or a slope, one physics step per frame, inputs written straight into the
+// CarController. The cars carry the game's components, so the engine knows every type the game
+// registers.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
@@ -13,7 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/vehicle_types.h"
+#include "tests/common/car_list.h"
 
 namespace bp::testing {
 
@@ -21,9 +24,7 @@ class VehicleFixture : public ::testing::Test {
  protected:
   VehicleFixture() : engine(config()) {
     log::setEcho(false);
-    registerCoreTypes(engine.types());
-    registerPhysicsTypes(engine.types());
-    registerVehicleTypes(engine.types());
+    baypark::registerAllTypes(engine.types());
   }
   ~VehicleFixture() override { log::setEcho(true); }
   static EngineConfig config() {
@@ -51,13 +52,12 @@ class VehicleFixture : public ::testing::Test {
     g.addComponent<BoxCollider>()->size = {200, 2, 200};
     return g;
   }
-  /// Instantiates a car prefab at `pos` turned by `yaw` degrees; its inputs come from code.
-  CarController& car(const std::string& prefab, Vec3 pos, Quat rot = Quat(1, 0, 0, 0)) {
-    GameObject& o = SceneLoader(engine).instantiate(scene(), prefab);
-    o.transform().setPositionAndRotation(pos, rot);
-    auto* c = o.getComponentInChildren<CarController>();
-    c->readInput = false;
-    return *c;
+  /// Car `index` of the garage's list at `pos` turned by `rot`, with its trailer (standListCar).
+  RosterCar listEntry(int index, Vec3 pos, Quat rot = Quat(1, 0, 0, 0)) {
+    return standListCar(engine, scene(), index, pos, rot);
+  }
+  CarController& listCar(int index, Vec3 pos, Quat rot = Quat(1, 0, 0, 0)) {
+    return *listEntry(index, pos, rot).car->getComponent<CarController>();
   }
   void seconds(float s) {
     const int n = static_cast<int>(s / PhysicsWorld::kStep + 0.5f);
