@@ -2,8 +2,9 @@
 // straight, at a small angle, right up to a line or nosed against a barrier, wall or parked car
 // just beyond the front or back line, stands in the bay; a car over one of the four lines does
 // not. A truck's trailer counts: its end must be inside the back line. Every level and every car
-// its plan names for the bays (bayCars, the truck on its own level) is checked, read from the level
-// data, so new levels and cars are covered.
+// it is meant for (its plan's bayCars) is checked, read from the level data, so new levels and
+// cars are covered; a car meant for a level that has no room between a bay's lines fails here.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,20 +30,6 @@ struct Case {
   int level;
   int car;
 };
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.scene << " level " << c.level << " car " << c.car;
-}
-
-std::vector<Case> cases() {
-  std::vector<Case> out;
-  for (const LevelPlan& p : levelPlans()) {
-    for (int car : p.bayCars)
-      out.push_back({p.scene, p.level, car});
-    if (std::find(p.bayCars.begin(), p.bayCars.end(), p.car) == p.bayCars.end())
-      out.push_back({p.scene, p.level, p.car});
-  }
-  return out;
-}
 
 /// Half extents of a bay's painted box up to the inner edges of its lines (bay-local metres).
 Vec2 paintedHalfSize(GameObject& bay) {
@@ -116,10 +103,12 @@ std::vector<Obstacle> obstaclesAround(Scene& scene, GameObject& bay, float halfW
 /// Where a trailer stands behind its car (metres along the car's back).
 constexpr float kTrailerBehind = 6.6f;
 
-class BayLines : public ::testing::TestWithParam<Case> {};
+// Opening the level is the costly part: the cars of a level share one test case, each in a run
+// of its own; a failure names the level, the bay and the car.
+class BayLines : public ::testing::TestWithParam<LevelPlan> {};
 
-TEST_P(BayLines, ACarInsideTheLinesStandsInTheBayAndACarOverALineDoesNot) {
-  const Case c = GetParam();
+/// Opens the level with the car of `c` and stands it inside and over the lines of every bay.
+void checkLines(const Case& c) {
   LevelRun run({.scene = c.scene, .level = c.level, .car = c.car});
   std::string error;
   ASSERT_TRUE(run.open(error)) << error;
@@ -156,7 +145,16 @@ TEST_P(BayLines, ACarInsideTheLinesStandsInTheBayAndACarOverALineDoesNot) {
     ASSERT_GT(box.x, 0.0f) << "bay " << i << " has no painted lines";
     const float sideRoom = box.x - halfWidth;
     const float lengthRoom = box.y - (frontZ - backZ) / 2;
-    if (sideRoom < 0.1f || lengthRoom < 0.1f) continue;  // the car does not fit this bay
+    // A car the level is meant for has room to stand between the lines: at least 10 cm to
+    // spare each side and each end, room enough to be put right up to a line.
+    if (sideRoom < 0.1f || lengthRoom < 0.1f) {
+      ADD_FAILURE() << fmt::format(
+          "{} level {} bay {}: car {} ({:.2f} x {:.2f} m) does not fit between the lines "
+          "({:.2f} x {:.2f} m inside them); make the car or the bay fit, or take the car off "
+          "the level's bayCars",
+          c.scene, c.level, i, c.car, 2 * halfWidth, frontZ - backZ, 2 * box.x, 2 * box.y);
+      continue;
+    }
     struct Spot {
       const char* what;
       float dx, dz, yaw;
@@ -212,10 +210,16 @@ TEST_P(BayLines, ACarInsideTheLinesStandsInTheBayAndACarOverALineDoesNot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BayLines, ::testing::ValuesIn(cases()), [](const auto& info) {
-  const Case& c = info.param;
-  return (c.scene == kScene ? std::string() : c.scene + "_") + "Level" + std::to_string(c.level) +
-         "Car" + std::to_string(c.car);
+TEST_P(BayLines, ACarInsideTheLinesStandsInTheBayAndACarOverALineDoesNot) {
+  for (int car : GetParam().bayCars) {
+    SCOPED_TRACE(::testing::Message() << "car " << car);
+    checkLines({GetParam().scene, GetParam().level, car});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BayLines, ::testing::ValuesIn(levelPlans()), [](const auto& info) {
+  const LevelPlan& p = info.param;
+  return (p.scene == kScene ? std::string() : p.scene + "_") + "Level" + std::to_string(p.level);
 });
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The bays of every level accept a car that stands in them: each garage car placed on a bay's
-// parking spot, facing the way its arrow shows, with the route driven, is accepted when park is
-// selected, bay after bay, until the level is complete. A marker, volume or arrow placed wrong
-// in a level's data fails here with the level, bay and car named.
+// The bays of every level accept a car that stands in them: each garage car the level is meant
+// for (its plan's bayCars), placed on a bay's parking spot, facing the way its arrow shows, with
+// the route driven, is accepted when park is selected, bay after bay, until the level is
+// complete. A marker, volume or arrow placed wrong in a level's data, or a car too big for a bay,
+// fails here with the level, bay and car named.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -20,25 +21,9 @@
 namespace bp::levels {
 namespace {
 
-struct Case {
-  std::string scene;
-  int level;
-  int car;
-};
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.scene << " level " << c.level << " car " << c.car;
-}
-
-// Every level with each car its plan names (the truck only where a level is meant for it).
-std::vector<Case> cases() {
-  std::vector<Case> out;
-  for (const LevelPlan& plan : levelPlans())
-    for (int car : plan.bayCars)
-      out.push_back({plan.scene, plan.level, car});
-  return out;
-}
-
-class LevelBays : public ::testing::TestWithParam<Case> {};
+// Opening the level is the costly part: the cars of a level share one test case, each in a run
+// of its own, so a failure names the level and the car.
+class LevelBays : public ::testing::TestWithParam<LevelPlan> {};
 
 /// Where a trailer stands behind its truck (metres between their origins).
 constexpr float kTrailerBehind = 6.6f;
@@ -62,9 +47,9 @@ void place(GameObject& o, const Vec3& p, float yaw) {
   }
 }
 
-TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
-  const Case c = GetParam();
-  LevelRun run({.scene = c.scene, .level = c.level, .car = c.car});
+/// Opens the level with `car` and stands it in every bay in turn, pressing park in each.
+void parkInEveryBay(const LevelPlan& plan, int car) {
+  LevelRun run({.scene = plan.scene, .level = plan.level, .car = car});
   std::string error;
   ASSERT_TRUE(run.open(error)) << error;
   ASSERT_TRUE(run.game().advanceUntil(
@@ -78,14 +63,14 @@ TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
   ASSERT_FALSE(bays.empty());
   for (size_t i = 0; i < bays.size(); ++i) {
     GameObject* volume = bays[i]->find("Volume");
-    ASSERT_NE(volume, nullptr) << "bay " << i << " of level " << c.level << " has no Volume";
+    ASSERT_NE(volume, nullptr) << "bay " << i << " of " << plan.label() << " has no Volume";
     const Vec3 spot = volume->transform().position();
     const float yaw = bays[i]->transform().eulerAngles().y;
     // On the bay's own floor (a deck or a ferry may lie above or below the ground).
     const float floor = bays[i]->transform().position().y + 0.1f;
-    const size_t car = static_cast<size_t>(c.car);
+    const size_t index = static_cast<size_t>(car);
     GameObject* trailer =
-        car < gm.mg_playerCarArrayTrailer.size() ? gm.mg_playerCarArrayTrailer[car] : nullptr;
+        index < gm.mg_playerCarArrayTrailer.size() ? gm.mg_playerCarArrayTrailer[index] : nullptr;
     place(*run.car(), {spot.x, floor, spot.z}, yaw);
     if (trailer) {
       // The whole rig centred on the spot: the truck ahead of it, the trailer's end as far
@@ -102,23 +87,31 @@ TEST_P(LevelBays, EveryBayAcceptsACarStandingInIt) {
     run.game().advance(1.3);
     const bool last = i + 1 == bays.size();
     if (last) {
-      EXPECT_TRUE(run.completed()) << "level " << c.level << " car " << c.car << ": last bay " << i
-                                   << " did not complete the level\n"
-                                   << run.game().log().text();
+      EXPECT_TRUE(run.completed())
+          << plan.label() << " car " << car << ": last bay " << i << " did not complete the level\n"
+          << run.game().log().text();
     } else {
       EXPECT_EQ(gm.mi_numberOfParkings, before - 1)
-          << "level " << c.level << " car " << c.car << ": bay " << i << " refused the car\n"
+          << plan.label() << " car " << car << ": bay " << i << " refused the car\n"
           << run.game().log().text();
     }
     ASSERT_TRUE(ui::pressByName(run.engine().activeScene(), "0") || last);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelBays, ::testing::ValuesIn(cases()), [](const auto& info) {
-  const Case& c = info.param;
-  return (c.scene == kScene ? std::string() : c.scene + "_") + "Level" + std::to_string(c.level) +
-         "Car" + std::to_string(c.car);
-});
+TEST_P(LevelBays, EveryBayAcceptsEachCarTheLevelIsMeantForStandingInIt) {
+  for (int car : GetParam().bayCars) {
+    SCOPED_TRACE(::testing::Message() << "car " << car);
+    parkInEveryBay(GetParam(), car);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelBays, ::testing::ValuesIn(levelPlans()),
+                         [](const auto& info) {
+                           const LevelPlan& p = info.param;
+                           return (p.scene == kScene ? std::string() : p.scene + "_") + "Level" +
+                                  std::to_string(p.level);
+                         });
 
 }  // namespace
 }  // namespace bp::levels

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -80,6 +81,45 @@ Leg leg(const json& j, const std::string& file, const std::string& where) {
   return l;
 }
 
+// Number of cars in the garage's list (prefabs/player_cars.json, its CarRoster's "cars").
+int carCount(const std::string& assetDir) {
+  const std::string file = "prefabs/player_cars.json";
+  const json list = readJson(assetDir, file);
+  if (list.contains("components") && list["components"].is_array())
+    for (const json& c : list["components"])
+      if (c.value("type", "") == "CarRoster" && c.contains("cars") && c["cars"].is_array())
+        return static_cast<int>(c["cars"].size());
+  bad(file, "Cars", "no CarRoster with a list of \"cars\"");
+}
+
+// A car number of the plan's `field`: an integer naming a car of the list.
+int carNumber(const json& j, int cars, const std::string& file, const std::string& field) {
+  if (!j.is_number_integer())
+    bad(file, field, "a car is its number in the garage's list (0-based), got " + j.dump());
+  const int car = j.get<int>();
+  if (car < 0 || car >= cars)
+    bad(file, field,
+        fmt::format("car {} is not in the garage's list (prefabs/player_cars.json holds cars 0 "
+                    "to {})",
+                    car, cars - 1));
+  return car;
+}
+
+// The cars a level is meant for: distinct car numbers, at least one.
+std::vector<int> bayCars(const json& j, int cars, const std::string& file) {
+  if (!j.is_array() || j.empty())
+    bad(file, "bayCars",
+        "a list of the car numbers the level's bays are meant for, got " + j.dump());
+  std::vector<int> out;
+  for (const json& e : j) {
+    const int car = carNumber(e, cars, file, "bayCars");
+    if (std::find(out.begin(), out.end(), car) != out.end())
+      bad(file, "bayCars", fmt::format("car {} is listed twice", car));
+    out.push_back(car);
+  }
+  return out;
+}
+
 std::string planFileOf(const std::string& prefab) {
   const std::string ext = ".json";
   if (prefab.size() <= ext.size() || prefab.compare(prefab.size() - ext.size(), ext.size(), ext))
@@ -94,8 +134,31 @@ std::string LevelPlan::label() const {
                                  : fmt::format("{} level {}", scene, level);
 }
 
+void PrintTo(const LevelPlan& p, std::ostream* os) {
+  *os << p.label() << " (" << p.title << ") car " << p.car;
+}
+
+LevelPlan LevelPlan::drivenBy(int other) const {
+  LevelPlan p = *this;
+  p.car = other;
+  p.carDrives.clear();
+  p.script = scene == "Game_Theme_1"
+                 ? fmt::format("scripts/levels/{}_car_{}.txt", level, other)
+                 : fmt::format("scripts/levels/{}/{}_car_{}.txt", scene, level, other);
+  return p;
+}
+
+std::vector<LevelPlan> carDrivePlans(const std::vector<LevelPlan>& plans) {
+  std::vector<LevelPlan> out;
+  for (const LevelPlan& p : plans)
+    for (int car : p.carDrives)
+      out.push_back(p.drivenBy(car));
+  return out;
+}
+
 std::vector<LevelPlan> levelPlans(const std::string& assetDir) {
   std::vector<LevelPlan> out;
+  const int cars = carCount(assetDir);
   const json build = readJson(assetDir, "build.json");
   for (const json& s : build.at("scenes")) {
     const std::string scene = s.get<std::string>();
@@ -119,9 +182,34 @@ std::vector<LevelPlan> levelPlans(const std::string& assetDir) {
       p.script = scene == "Game_Theme_1" ? fmt::format("scripts/levels/{}.txt", number)
                                          : fmt::format("scripts/levels/{}/{}.txt", scene, number);
       const json plan = readJson(assetDir, p.planFile);
+      static const char* fields[] = {"title", "car", "bayCars", "carDrives", "seconds", "legs"};
+      for (const auto& [key, value] : plan.items())
+        if (std::find_if(std::begin(fields), std::end(fields),
+                         [&](const char* f) { return key == f; }) == std::end(fields))
+          bad(p.planFile, "plan", "unknown field \"" + key + "\"");
       p.title = plan.value("title", "");
-      p.car = plan.value("car", p.car);
-      if (plan.contains("bayCars")) p.bayCars = plan["bayCars"].get<std::vector<int>>();
+      if (plan.contains("car")) p.car = carNumber(plan["car"], cars, p.planFile, "car");
+      if (!plan.contains("bayCars"))
+        bad(p.planFile, "bayCars", "missing: list the cars the level is meant for");
+      p.bayCars = bayCars(plan["bayCars"], cars, p.planFile);
+      if (std::find(p.bayCars.begin(), p.bayCars.end(), p.car) == p.bayCars.end())
+        bad(p.planFile, "bayCars",
+            fmt::format("the level's own car {} is not among the cars it is meant for", p.car));
+      if (plan.contains("carDrives")) {
+        if (!plan["carDrives"].is_array())
+          bad(p.planFile, "carDrives", "a list of car numbers, got " + plan["carDrives"].dump());
+        for (const json& e : plan["carDrives"]) {
+          const int car = carNumber(e, cars, p.planFile, "carDrives");
+          if (car == p.car ||
+              std::find(p.carDrives.begin(), p.carDrives.end(), car) != p.carDrives.end())
+            bad(p.planFile, "carDrives",
+                fmt::format("car {} is the level's own car or listed twice", car));
+          if (std::find(p.bayCars.begin(), p.bayCars.end(), car) == p.bayCars.end())
+            bad(p.planFile, "carDrives",
+                fmt::format("car {} drives the level but is not in its \"bayCars\"", car));
+          p.carDrives.push_back(car);
+        }
+      }
       p.seconds = plan.value("seconds", p.seconds);
       if (!plan.contains("legs") || !plan["legs"].is_array() || plan["legs"].empty())
         bad(p.planFile, "legs", "a plan needs at least one leg");

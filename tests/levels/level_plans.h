@@ -10,6 +10,7 @@
 // assets/prefabs/levels/README.md for the file formats.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ struct LevelPlan {
   std::string title;
   /// Car number in the garage's order (0-based) the script drives.
   int car = 1;
-  /// Cars whose fit every bay of the level is checked for.
-  std::vector<int> bayCars{0, 1, 2};
+  /// The cars the level is meant for (garage numbers): each must park in every bay of it.
+  std::vector<int> bayCars;
+  /// Further cars that drive the same legs with a committed script of their own (one car of
+  /// each body style that the level's own car does not show).
+  std::vector<int> carDrives;
   /// Simulated seconds the executable runs the script for.
   int seconds = 60;
   /// The committed script, relative to the asset folder: "scripts/levels/N.txt" for
@@ -53,11 +57,21 @@ struct LevelPlan {
 
   /// "level 9" in "Game_Theme_1", "Game_Theme_2 level 1" elsewhere.
   std::string label() const;
+  /// The level driven by car `car` of its carDrives instead: the same plan with that car and
+  /// its own script, "scripts/levels/N_car_K.txt" ("scripts/levels/<scene>/N_car_K.txt").
+  LevelPlan drivenBy(int car) const;
 };
+
+/// "level 9 (parallel park between cars) car 1": how a test names a plan it runs.
+void PrintTo(const LevelPlan& plan, std::ostream* os);
+
+/// Every car drive of `plans` (LevelPlan::carDrives), level by level.
+std::vector<LevelPlan> carDrivePlans(const std::vector<LevelPlan>& plans);
 
 /// Every level of every gameplay scene of `assetDir`'s build list, scene by scene in build
 /// order, level by level. Throws std::runtime_error naming the file and the field on bad data
-/// (a missing plan, a leg without a path...).
+/// (a missing plan, a leg without a path, a car that is not in prefabs/player_cars.json, a
+/// level meant for no car...).
 std::vector<LevelPlan> levelPlans(const std::string& assetDir);
 
 /// The levels of `assetDir` with BAYPARK_ASSET_DIR as the default folder.

@@ -73,9 +73,6 @@ struct OutsidePlay {
   std::function<void(LevelRun&)> enter;
   GS state;
 };
-}  // namespace
-void PrintTo(const LevelPlan& p, std::ostream* os);
-namespace {
 
 void PrintTo(const OutsidePlay& c, std::ostream* os) {
   *os << c.name;

@@ -13,10 +13,6 @@
 
 namespace bp::levels {
 
-void PrintTo(const LevelPlan& p, std::ostream* os) {
-  *os << p.label() << " (" << p.title << ") car " << p.car;
-}
-
 namespace {
 
 class LevelScript : public ::testing::TestWithParam<LevelPlan> {};
