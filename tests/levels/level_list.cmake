@@ -1,6 +1,7 @@
-# bp_level_list(ASSET_DIR OUT): the levels of every gameplay scene of ASSET_DIR's build list, as
-# entries "scene|level|car|seconds|script", read the way tests/levels/level_plans.cpp reads
-# them: a scene's "Levels" object names its level list prefab, child n of which is level n, and
+# bp_level_list(ASSET_DIR OUT): the levels of every gameplay scene of ASSET_DIR's build list and
+# the car drives of their plans, as entries "scene|level|car|seconds|script|suffix" (suffix ""
+# for the level's own script, "_car_K" for car K's drive), read the way
+# tests/levels/level_plans.cpp reads them: a scene's "Levels" object names its level list prefab, child n of which is level n, and
 # beside each level's prefab lies its drive plan (level_N.json -> level_N.drive.json).
 # Re-runs the configuration when any of these files changes; OUT_FILES lists them.
 function(bp_level_list asset_dir out)
@@ -50,11 +51,21 @@ function(bp_level_list asset_dir out)
         set(seconds 60)
       endif()
       if(scene STREQUAL "Game_Theme_1")
-        set(script "scripts/levels/${level}.txt")
+        set(folder "scripts/levels")
       else()
-        set(script "scripts/levels/${scene}/${level}.txt")
+        set(folder "scripts/levels/${scene}")
       endif()
-      list(APPEND result "${scene}|${level}|${car}|${seconds}|${script}")
+      list(APPEND result "${scene}|${level}|${car}|${seconds}|${folder}/${level}.txt|")
+      # The plan's car drives: car K drives the same level with scripts/levels/N_car_K.txt.
+      string(JSON ndrives ERROR_VARIABLE err LENGTH "${plan}" carDrives)
+      if(NOT err AND ndrives GREATER 0)
+        math(EXPR dlast "${ndrives} - 1")
+        foreach(d RANGE ${dlast})
+          string(JSON other GET "${plan}" carDrives ${d})
+          list(APPEND result
+               "${scene}|${level}|${other}|${seconds}|${folder}/${level}_car_${other}.txt|_car_${other}")
+        endforeach()
+      endif()
     endforeach()
   endforeach()
   set(${out} "${result}" PARENT_SCOPE)

@@ -5,17 +5,25 @@
 // changing a level's layout, its plan or the cars' tuning:
 //
 //   build/tests/levels/record_level_scripts assets [LEVEL ...]
+//   build/tests/levels/record_level_scripts assets --car K [LEVEL ...]
 //
-// LEVEL is a number of "Game_Theme_1" (9) or a scene and a number (Game_Theme_2/1); none: all.
+// LEVEL is a number of "Game_Theme_1" (9), a scene and a number (Game_Theme_2/1) or a car drive
+// of a plan's carDrives by its script's name (1_car_6); none: every level and every car drive.
+// With --car K, car K drives the named levels (none: every level it is meant for, its plans'
+// bayCars) along the same plans, each into a script of its own (assets/scripts/levels/N_car_K.txt)
+// unless K is the level's own car: how a car drive is tried before it goes into a plan's
+// carDrives, which the level tests and CI replay.
 //
 // The autopilot drives as a careful player would: along the plan's waypoints at the plan's
 // speed, steering with the arrow keys, braking to a stop at the end of each leg, choosing the
 // gear toggles ("0" drive, "2" reverse) and parking with "1". A run is deterministic, so the
 // recorded script replays the same drive. Prints the time of each clean drive, its stars, and
-// for a timer level the countdown of each parking and the share of it left unused (slack).
+// for a timer level the countdown of each parking and the share of it left unused (slack). A
+// drive that does not complete the level with three stars writes no script and fails the run.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -242,41 +250,81 @@ Outcome record(const LevelPlan& plan, std::vector<std::string>& lines) {
   return out;
 }
 
+// The name a job is picked by on the command line: its script's path below scripts/levels
+// without ".txt" ("9", "Game_Theme_2/1", "1_car_6").
+std::string jobName(const LevelPlan& plan) {
+  const std::string prefix = "scripts/levels/";
+  return plan.script.substr(prefix.size(), plan.script.size() - prefix.size() - 4);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: record_level_scripts ASSET_FOLDER [LEVEL ...]\n");
+    std::fprintf(stderr, "usage: record_level_scripts ASSET_FOLDER [--car K] [LEVEL ...]\n");
     return 2;
   }
   bp::log::setEcho(false);
   const std::string folder = argv[1];
   std::vector<std::string> which;
-  for (int i = 2; i < argc; ++i)
-    which.push_back(argv[i]);
+  int car = -1;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--car" && i + 1 < argc) {
+      char* end = nullptr;
+      car = static_cast<int>(std::strtol(argv[++i], &end, 10));
+      if (*end || car < 0) {
+        std::fprintf(stderr, "record_level_scripts: --car takes a car number, not \"%s\"\n",
+                     argv[i]);
+        return 2;
+      }
+    } else {
+      which.push_back(a);
+    }
+  }
   int failures = 0;
-  std::vector<LevelPlan> plans;
+  std::vector<LevelPlan> jobs;
   try {
-    plans = bp::levels::levelPlans(folder);
+    const std::vector<LevelPlan> plans = bp::levels::levelPlans(folder);
+    if (car >= 0) {
+      // One car drives the named levels (or every level it is meant for) with its own scripts.
+      for (const LevelPlan& plan : plans) {
+        if (std::find(plan.bayCars.begin(), plan.bayCars.end(), car) == plan.bayCars.end())
+          continue;
+        jobs.push_back(car == plan.car ? plan : plan.drivenBy(car));
+      }
+    } else {
+      jobs = plans;
+      for (const LevelPlan& drive : bp::levels::carDrivePlans(plans))
+        jobs.push_back(drive);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "record_level_scripts: %s\n", e.what());
     return 2;
   }
-  for (const LevelPlan& plan : plans) {
-    const std::string name = plan.scene == bp::levels::kScene
-                                 ? std::to_string(plan.level)
-                                 : plan.scene + "/" + std::to_string(plan.level);
-    if (!which.empty() && std::find(which.begin(), which.end(), name) == which.end()) continue;
+  for (const LevelPlan& plan : jobs) {
+    const std::string name = jobName(plan);
+    const std::string level = plan.scene == bp::levels::kScene
+                                  ? std::to_string(plan.level)
+                                  : plan.scene + "/" + std::to_string(plan.level);
+    if (!which.empty() && std::find(which.begin(), which.end(), name) == which.end() &&
+        (car < 0 || std::find(which.begin(), which.end(), level) == which.end()))
+      continue;
     std::vector<std::string> lines;
     const Outcome o = record(plan, lines);
+    // The level tests and CI want three stars: a drive short of them is no script either.
+    const bool good = o.completed && o.stars == 3;
     std::printf("%-22s car %2d  %s  clean drive %5.1f s  stars %d", plan.label().c_str(), plan.car,
-                o.completed ? "completed" : "NOT COMPLETED", o.driveTime, o.stars);
+                !o.completed ? "NOT COMPLETED"
+                : good       ? "completed"
+                             : "NOT 3 STARS",
+                o.driveTime, o.stars);
     if (o.timed)
       std::printf("  timer %3.0f s  least slack %2.0f %%", o.timer, o.minSlack * 100.0f);
     else
       std::printf("  crash level");
     std::printf("\n");
-    if (!o.completed) {
+    if (!good) {
       ++failures;
       continue;
     }
