@@ -71,17 +71,26 @@ void displayCars::awake() {
 
 void displayCars::onEnable() {
   hidden_.clear();
+  won_ = false;
+  // The stage's own car (one of the same cars, or an object listed) makes way for the offer.
+  auto hide = [this](bp::GameObject* o) {
+    if (!o || !o->activeSelf()) return;
+    o->setActive(false);
+    hidden_.push_back(o);
+  };
   for (bp::GameObject* o : mg_hideWhileShown)
-    if (o && o->activeSelf()) {
-      o->setActive(false);
-      hidden_.push_back(o);
-    }
+    hide(o);
+  for (bp::GameObject* o : cars_)
+    hide(o);
 }
 
 void displayCars::onDisable() {
-  show(car(num), false);
-  for (bp::GameObject* o : hidden_)
-    o->setActive(true);
+  // A car won here stays on the stage: it is the player's car now.
+  if (!won_) show(car(num), false);
+  for (bp::GameObject* o : hidden_) {
+    const bool aCar = std::find(cars_.begin(), cars_.end(), o) != cars_.end();
+    if (!(won_ && aCar)) o->setActive(true);
+  }
   hidden_.clear();
 }
 
@@ -140,6 +149,7 @@ void displayCars::unlocked() {
       CarOwnership::Unlock(*prefs, num, count, {{UIInputHandler::kSelectedCarKey, num}});
   bp::log::info("---------- car offer: car {} by video: {}", num, CarOwnership::Describe(r));
   if (r != CarOwnership::Result::Bought) return;
+  won_ = true;
   myString = StaticVariables::VehiclesUnlocked(*prefs);
   show(videoBtn, false);
   show(Text_watchVideo, false);

@@ -12,9 +12,12 @@
 // With every car 1 … 19 owned there is nothing to offer: the menu does not open the page then
 // (StaticVariables::AllCarsUnlocked), and a page opened anyway closes itself at once.
 //
-// The offer car stands on the menu's stage; mg_hideWhileShown (the menu's own showcase) is
-// hidden while the offer is up and shown again when it closes. Cars come from CarS or, left
-// empty, script_carRoster (a showroom roster). One per menu scene; main thread only.
+// The offer car stands on the menu's stage, where the player's car turns: while the offer is up
+// every other car of its list that was showing (the player's car on the turntable, when both use
+// the same roster) and the objects of mg_hideWhileShown are hidden, and they show again when it
+// closes, unless the offer car was won: then it stays on the stage as the player's car. Cars come
+// from CarS or, left empty, script_carRoster (a showroom roster). One per menu scene; main
+// thread only.
 #pragma once
 
 #include <string>
@@ -43,7 +46,7 @@ class displayCars : public bp::Component {
   bp::Image* mImg_barBrake = nullptr;
   bp::Image* mImg_barHandling = nullptr;
   bp::Image* mImg_accel = nullptr;
-  /// Hidden while the offer is up (the menu's showcase car).
+  /// Also hidden while the offer is up (besides the list's other cars).
   std::vector<bp::GameObject*> mg_hideWhileShown;
   /// The car on offer (0 until drawn).
   int num = 0;
@@ -79,4 +82,6 @@ class displayCars : public bp::Component {
   std::vector<bp::GameObject*> cars_;
   /// What onEnable hid, to show again.
   std::vector<bp::GameObject*> hidden_;
+  /// The offer car was won while the page was up.
+  bool won_ = false;
 };

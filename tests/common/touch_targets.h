@@ -59,8 +59,9 @@ inline int expectTouchTargets(const std::vector<Scene*>& scenes, ScreenSize size
     if (!o.activeInHierarchy()) continue;
     if (rules.isTarget ? !rules.isTarget(o) : !o.getComponent<Selectable>()) continue;
     ++targets;
-    const float mm = std::min(n.screen.size.x, n.screen.size.y) / perMm;
-    EXPECT_GE(mm, 7.0f) << o.path() << " is " << n.screen.size.x << "x" << n.screen.size.y
+    // A turned target is as big as it is before its turn (not the box around it).
+    const float mm = std::min(n.unturned.size.x, n.unturned.size.y) / perMm;
+    EXPECT_GE(mm, 7.0f) << o.path() << " is " << n.unturned.size.x << "x" << n.unturned.size.y
                         << " px on " << size.name();
     if (!rules.onScreen) continue;
     const Rect r = n.screen;

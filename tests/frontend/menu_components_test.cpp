@@ -45,6 +45,12 @@ class MenuComponents : public MenuTest {
     game->input().injectKey(k, false);
     game->frames(1);
   }
+  void tapPad(PadButton b) {
+    game->input().injectPadButton(b, true);
+    game->frames(1);
+    game->input().injectPadButton(b, false);
+    game->frames(1);
+  }
 };
 
 // ---- Press animation --------------------------------------------------------------------------
@@ -295,6 +301,29 @@ TEST_F(MenuComponents, ArrowKeysMoveTheFocusAndReturnPressesTheFocusedButton) {
   tapKey(Key::Left);
   EXPECT_NEAR(music.value, 0.9f, 1e-4f);
   EXPECT_NEAR(prefs().getFloat("SettingsMusicVolume"), 0.9f, 1e-4f);
+}
+
+// A gamepad alone plays the menu: the d-pad moves the focus, A presses, B closes the page on top.
+TEST_F(MenuComponents, TheDPadMovesTheFocusAPressesAndBGoesBack) {
+  ASSERT_TRUE(openMenu());
+  game->advance(4.0);
+  auto* focus = at("Canvas").getComponent<FocusNavigator>();
+  tapPad(PadButton::DPadDown);
+  ASSERT_NE(focus->focused(), nullptr);
+  EXPECT_EQ(focus->focused()->gameObject().name(), "Play");
+  tapPad(PadButton::DPadLeft);
+  tapPad(PadButton::DPadLeft);
+  ASSERT_EQ(focus->focused()->gameObject().name(), "Settings");
+  tapPad(PadButton::A);
+  game->advance(0.2);
+  ASSERT_TRUE(shown("Canvas/SettingsPage")) << "A pressed Settings";
+  tapPad(PadButton::DPadDown);
+  ASSERT_NE(focus->focused(), nullptr);
+  EXPECT_TRUE(focus->focused()->gameObject().isChildOf(at("Canvas/SettingsPage")));
+  tapPad(PadButton::B);
+  game->advance(0.2);
+  EXPECT_FALSE(shown("Canvas/SettingsPage"));
+  EXPECT_TRUE(shown("Canvas/MenuPage"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "game/gameplay/car_roster.h"
 #include "game/garage/car_ownership.h"
 #include "game/retention/local_date.h"
 #include "tests/garage/garage_fixture.h"
@@ -16,6 +17,8 @@ namespace {
 
 const std::string kPage = "Canvas/UnlockCarWithVideoPage";
 const std::string kOffer = kPage + "/Card/CarOffer";
+/// The menu's stage: the car list the turntable and the offer share.
+const std::string kStage = "StageCars";
 
 class OfferTest : public GarageTest {
  protected:
@@ -33,14 +36,30 @@ class OfferTest : public GarageTest {
     return true;
   }
   displayCars& offer() { return *at(kOffer).getComponent<displayCars>(); }
+  /// The car of the stage's list called `name` is showing.
+  bool onStage(const std::string& name) { return shown(kStage + "/" + name); }
+  /// The stage's car `index` (the list's order) is showing.
+  bool onStage(int index) {
+    return game->find(kStage)
+        ->getComponent<CarRoster>()
+        ->carObjects()[static_cast<size_t>(index)]
+        ->activeInHierarchy();
+  }
+  /// Closes the offer page with its close button (there after 5 s).
+  void closeOffer() {
+    game->advance(5.0);
+    ASSERT_TRUE(game->press("Close"));
+    game->frames(1);
+    ASSERT_FALSE(shown(kPage));
+  }
 };
 
 // The offer draws a locked car after a second and runs its bars; a watched video makes it owned
-// and the remembered car, and says so.
+// and the remembered car, and says so; the won car stays on the stage when the page closes.
 TEST_F(OfferTest, AWatchedVideoGivesTheCarOnOffer) {
   ASSERT_TRUE(openOffer());
   ASSERT_TRUE(shown(kPage)) << game->log().text();
-  EXPECT_FALSE(shown("Stage/Showcase")) << "the menu's own car makes way";
+  EXPECT_FALSE(onStage("Hatch")) << "the player's car on the turntable makes way";
   game->advance(2.0);
   const int num = offer().num;
   ASSERT_GE(num, 1);
@@ -54,9 +73,13 @@ TEST_F(OfferTest, AWatchedVideoGivesTheCarOnOffer) {
   EXPECT_EQ(prefs().getInt("selectedCar"), num);
   EXPECT_TRUE(shown(kOffer + "/Footer/Congrats"));
   EXPECT_FALSE(shown(kOffer + "/Footer/WatchVideo"));
+  closeOffer();
+  EXPECT_TRUE(onStage(num)) << "the won car is the player's car now";
+  EXPECT_FALSE(onStage("Hatch"));
 }
 
-// A declined video changes neither the car string nor the remembered car.
+// A declined video changes neither the car string nor the remembered car; closing the page
+// puts the player's own car back on the turntable.
 TEST_F(OfferTest, ADeclinedVideoChangesNothing) {
   ASSERT_TRUE(openOffer());
   game->advance(1.5);
@@ -65,6 +88,11 @@ TEST_F(OfferTest, ADeclinedVideoChangesNothing) {
   EXPECT_EQ(vehicle(), StaticVariables::kDefaultCars);
   EXPECT_FALSE(prefs().hasKey("selectedCar"));
   EXPECT_TRUE(shown(kOffer + "/Footer/WatchVideo"));
+  const int num = offer().num;
+  EXPECT_TRUE(onStage(num));
+  closeOffer();
+  EXPECT_FALSE(onStage(num));
+  EXPECT_TRUE(onStage("Hatch"));
 }
 
 // With cars 1 … 18 owned, the offer is always car 19; with every car owned there is no offer.
