@@ -217,6 +217,8 @@ TEST_P(MenuWindow, RotateUITurnsThePlayButtonOnTheScreenAndItsPressFollows) {
   run(4.0);
   GameObject* play = engine().activeScene().find("Canvas/MenuPage/Play");
   ASSERT_NE(play, nullptr);
+  // The stage's car (yellow, like the button) stays out of the probes.
+  engine().activeScene().find("StageCars")->setActive(false);
   const Rect before = rectOf("Canvas/MenuPage/Play");
   const Bitmap flat = shot("play_flat");
   auto* rotate = play->addComponent<RotateUI>();
