@@ -26,7 +26,7 @@ TEST_F(MenuTest, TheTurntableShowsThePlayersCarOfTheWholeCarList) {
       {"no choice yet", -100, 0, false},
       {"the first car", 0, 0, false},
       {"the truck and its trailer", 3, 3, true},
-      {"the minibus", 4, 4, true},
+      {"an estate", 6, 6, false},
       {"a lorry with its trailer", 10, 10, true},
       {"the last car", 19, 19, false},
       {"past the list", 20, 0, false},
