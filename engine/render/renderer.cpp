@@ -31,8 +31,12 @@ Renderer::Impl::~Impl() {
     gl::DeleteVertexArrays(1, &m.vao);
   }
   if (sceneFbo) gl::DeleteFramebuffers(1, &sceneFbo);
-  if (sceneColor) gl::DeleteRenderbuffers(1, &sceneColor);
+  if (sceneColor) gl::DeleteTextures(1, &sceneColor);
   if (sceneDepth) gl::DeleteRenderbuffers(1, &sceneDepth);
+  if (msaaFbo) gl::DeleteFramebuffers(1, &msaaFbo);
+  if (msaaColor) gl::DeleteRenderbuffers(1, &msaaColor);
+  if (msaaDepth) gl::DeleteRenderbuffers(1, &msaaDepth);
+  if (smooth) gl::DeleteProgram(smooth);
   if (skyVao) gl::DeleteVertexArrays(1, &skyVao);
   for (const WorldProgram& w : worlds)
     if (w.id) gl::DeleteProgram(w.id);
@@ -92,6 +96,14 @@ bool Renderer::Impl::init(bool esContext, int size, std::string& error) {
                        fmt::format("#define SKY_COLUMNS {}\n#define SKY_ROWS {}\n",
                                    shaders::kSkyColumns, shaders::kSkyRows));
   if (!sky) return false;
+  smooth = shaders::build(shaders::kSmoothVertex, shaders::kSmoothFragment, es, error);
+  if (!smooth) return false;
+  uSmoothTexel = gl::GetUniformLocation(smooth, "u_texel");
+  gl::UseProgram(smooth);
+  gl::Uniform1i(gl::GetUniformLocation(smooth, "u_scene"), 0);
+  gl::UseProgram(0);
+  gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  maxSamples = std::max(maxSamples, 1);
   if (!painter.init(es, error)) return false;
   uSkyInv = gl::GetUniformLocation(sky, "u_invViewProj");
   uSkyTop = gl::GetUniformLocation(sky, "u_top");
@@ -105,21 +117,59 @@ void Renderer::Impl::ensureSceneTarget(int w, int h) {
   if (sceneFbo && w == sceneW && h == sceneH) return;
   if (!sceneFbo) {
     gl::GenFramebuffers(1, &sceneFbo);
-    gl::GenRenderbuffers(1, &sceneColor);
+    gl::GenTextures(1, &sceneColor);
     gl::GenRenderbuffers(1, &sceneDepth);
   }
   sceneW = w;
   sceneH = h;
-  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), w, h, 0,
+                 colorFormat == GL_RGB8 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
   gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
   if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     log::error("renderer: the {}x{} world target is incomplete", w, h);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::Impl::bindMsaaTarget(int w, int h, int samples) {
+  samples = std::min(samples, maxSamples);
+  if (samples < 2) return false;
+  if (!msaaFbo || w != msaaW || h != msaaH || samples != msaaSamples) {
+    if (!msaaFbo) {
+      gl::GenFramebuffers(1, &msaaFbo);
+      gl::GenRenderbuffers(1, &msaaColor);
+      gl::GenRenderbuffers(1, &msaaDepth);
+    }
+    msaaW = w;
+    msaaH = h;
+    msaaSamples = samples;
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, w, h);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::checkError("multisampled target");
+    if (!complete) {
+      log::info("renderer: no {}x{} target with {} samples; edges are smoothed by the edge pass", w,
+                h, samples);
+      maxSamples = 1;
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+  return true;
 }
 
 GpuMesh* Renderer::Impl::upload(const std::shared_ptr<const MeshData>& mesh, int64_t frame) {
@@ -210,6 +260,13 @@ void Renderer::removeWorldSource(int id) {
   std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }
 
+void Renderer::setAntialiasing(Antialiasing mode, int samples) {
+  if (antialiasingForced_) return;
+  samples_ = std::clamp(samples, 2, 16);
+  antialiasing_ =
+      window_->softwareRasteriser() && !def_.antialiasInSoftware ? Antialiasing::None : mode;
+}
+
 void Renderer::setRenderScale(float scale) {
   if (std::getenv("BAYPARK_RENDER_SCALE")) return;
   def_.renderScale = std::clamp(scale, 0.25f, 1.0f);
@@ -228,6 +285,22 @@ std::unique_ptr<Renderer> Renderer::create(Engine& engine, const RendererDef& de
   if (!r->impl_->init(r->window_->es(), std::max(d.shadowMapSize, 256), error)) {
     error = "renderer: " + error;
     return nullptr;
+  }
+  r->impl_->colorFormat = r->window_->alpha() ? GL_RGBA8 : GL_RGB8;
+  r->setAntialiasing(d.antialiasing, d.samples);
+  if (const char* env = std::getenv("BAYPARK_AA")) {
+    const std::string v = env;
+    const int n = std::atoi(env);
+    r->antialiasing_ = v == "edge" ? Antialiasing::EdgePass
+                       : n >= 2    ? Antialiasing::Multisample
+                                   : Antialiasing::None;
+    r->samples_ = std::clamp(n, 2, 16);
+    r->antialiasingForced_ = true;
+  } else if (r->window_->softwareRasteriser() && d.antialiasing != Antialiasing::None &&
+             !d.antialiasInSoftware) {
+    log::info(
+        "renderer: edges are not smoothed on a software rasteriser (BAYPARK_AA=4 or edge "
+        "smooths them at about twice the frame time)");
   }
   return r;
 }
@@ -338,7 +411,7 @@ void Renderer::drawFrame() {
   m.recordOverlays(f, passes_);
   m.lap(&stats_.passes.overlay);
 
-  m.clearWorldTarget(f, def_.renderScale);
+  m.clearWorldTarget(f, def_.renderScale, antialiasing_, samples_);
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, m.shadows.texture());
   gl::ActiveTexture(GL_TEXTURE0);

@@ -55,6 +55,16 @@ class WorldBatch {
                        const Color& color, int layer, int sortingOrder) = 0;
 };
 
+/// How the 3D world's edges are smoothed (the UI smooths its own).
+enum class Antialiasing {
+  None,
+  /// Several samples per pixel (see RendererDef::samples); where the context cannot, the edge
+  /// pass instead.
+  Multisample,
+  /// One full-screen pass after the world that blends each pixel along the edge it lies on.
+  EdgePass,
+};
+
 struct RendererDef {
   WindowDef window;
   /// Poll SDL events in beginFrame (turn off when the app polls them itself).
@@ -68,6 +78,16 @@ struct RendererDef {
   /// rasterisers and small phones the pixel count is the frame budget. The environment
   /// variable BAYPARK_RENDER_SCALE overrides it.
   float renderScale = 1.0f;
+  /// Edge smoothing of the 3D world and the samples per pixel of Multisample. Multisampling
+  /// multiplies the depth tests and colour writes of every covered pixel; a GPU does that for
+  /// little, a software rasteriser pays more than the whole frame again (llvmpipe, 1280x720:
+  /// level frames 2.3 times as long with 4 samples, 1.9 times with the edge pass). So on a
+  /// software rasteriser (llvmpipe, softpipe, SwiftShader) edges stay unsmoothed unless
+  /// `antialiasInSoftware` is set. The environment variable BAYPARK_AA (none, edge, or a
+  /// number of samples) overrides all three, on any rasteriser.
+  Antialiasing antialiasing = Antialiasing::Multisample;
+  int samples = 4;
+  bool antialiasInSoftware = false;
 };
 
 /// Milliseconds of each pass of a frame, measured only when the environment variable
@@ -91,6 +111,10 @@ struct FrameStats {
   int cameras = 0;
   /// Texels per side of the shadow map drawn this frame (0: none).
   int shadowMapSize = 0;
+  /// How this frame's world edges were smoothed, and with how many samples per pixel (1
+  /// unless multisampled).
+  Antialiasing antialiasing = Antialiasing::None;
+  int samples = 1;
   PassTimes passes;
 };
 
@@ -144,6 +168,13 @@ class Renderer : public EngineSystem {
   ///@{
   /// Resolution of the 3D world relative to the window, clamped to 0.25..1.
   void setRenderScale(float scale);
+  /// Edge smoothing of the 3D world, with `samples` per pixel for Multisample (2..16; the
+  /// context's largest offer when it offers fewer). A software rasteriser keeps None unless
+  /// RendererDef::antialiasInSoftware; BAYPARK_AA, when set, keeps its choice.
+  void setAntialiasing(Antialiasing mode, int samples = 4);
+  /// The smoothing asked for, after the software rasteriser's rule and BAYPARK_AA (the frame
+  /// may still fall back from multisampling to the edge pass: FrameStats says what it drew).
+  Antialiasing antialiasing() const { return antialiasing_; }
   /// Draws the sun's shadows (true, the default) or none.
   void setShadowsEnabled(bool on) { shadowsEnabled_ = on; }
   bool shadowsEnabled() const { return shadowsEnabled_; }
@@ -163,6 +194,10 @@ class Renderer : public EngineSystem {
   std::unique_ptr<Impl> impl_;
   FrameStats stats_;
   bool shadowsEnabled_ = true;
+  Antialiasing antialiasing_ = Antialiasing::None;
+  int samples_ = 4;
+  // BAYPARK_AA was set: setAntialiasing leaves its choice.
+  bool antialiasingForced_ = false;
   struct Pass {
     int id;
     int order;

@@ -12,6 +12,9 @@
 //   world clear   one clear of the target, or none (see depthPhase)
 //   per camera    draw list and opaque runs 9.6-10.9 ms (most of a frame: the pixels' shading),
 //                 sky 0.5-0.6 ms, transparent runs 0.3 ms
+//   world out     nothing (drawn straight into the window), the scaled-down world's blit, the
+//                 samples' resolve or the edge pass (blitWorld; off on a software rasteriser,
+//                 where multisampling or the pass makes a frame 1.9-2.3 times as long)
 //   swap          0.5 ms
 //
 // Internal to bp_render; main thread only.
@@ -50,6 +53,10 @@ struct Renderer::Impl {
     Vec2 screen{0.0f};  // the window, pixels
     Vec2 target{0.0f};  // the world's target, pixels (smaller below render scale 1)
     bool scaled = false;
+    // How the world's edges are smoothed this frame, the framebuffer the cameras draw into and
+    // the single-sampled one that ends up with the world (0: the window).
+    Antialiasing antialiasing = Antialiasing::None;
+    GLuint worldFbo = 0, resolvedFbo = 0;
     std::vector<Camera*> cameras;  // by depth
     Light* light = nullptr;
     const RenderSettings* env = nullptr;
@@ -107,11 +114,13 @@ struct Renderer::Impl {
   /// Records the overlay passes (the UI) into the painter, again when the glyph atlas started
   /// over meanwhile.
   void recordOverlays(const Frame& f, const std::vector<Pass>& passes);
-  /// Binds the world's target and clears it once (or alternates the depth range instead).
-  void clearWorldTarget(Frame& f, float renderScale);
+  /// Picks and binds the world's target (window, scaled-down, multisampled) and clears it once
+  /// (or alternates the depth range instead).
+  void clearWorldTarget(Frame& f, float renderScale, Antialiasing antialiasing, int samples);
   /// Draws one camera: its viewport clear, opaque runs, sky and transparent runs.
   void drawCamera(Frame& f, size_t index);
-  /// Scales the off-screen world up to the window (render scale below 1 only).
+  /// Brings an off-screen world to the window: resolves the samples, scales it up, or draws
+  /// the edge pass (which also scales).
   void blitWorld(const Frame& f);
   /// Draws the recorded overlays over the whole window.
   void drawOverlays(const Frame& f);
@@ -172,10 +181,30 @@ struct Renderer::Impl {
   // plane (0.5), and the sky writes that far depth. 0: the next frame clears.
   int depthPhase = 0;
   Vec2 depthTarget{0.0f};
-  // Off-screen world target when the render scale is below 1.
+  // Off-screen world target when the render scale is below 1 or the edge pass smooths the
+  // world: colour in a texture (the edge pass reads it), depth in a renderbuffer.
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneW = 0, sceneH = 0;
   void ensureSceneTarget(int w, int h);
+  // Multisampled world target, resolved into the window (or the scene target) before the UI.
+  // `maxSamples` is what the context offers: 1 once a multisampled target has failed, and
+  // the frames smooth with the edge pass from then on.
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  int msaaW = 0, msaaH = 0, msaaSamples = 0, maxSamples = 1;
+  // The samples resolve straight into the window or the scene target, which cannot convert
+  // formats under OpenGL ES: both off-screen targets take the window's colour format (RGB8
+  // or RGBA8). A resolve into the window that the driver refused anyway goes through the
+  // scene target from then on.
+  GLenum colorFormat = GL_RGBA8;
+  bool resolveViaScene = false, resolveChecked = false;
+  /// Whether a multisampled target of this size is ready (and bound), with `samples` or the
+  /// context's largest offer below it.
+  bool bindMsaaTarget(int w, int h, int samples);
+  // The edge pass (shaders::kSmoothFragment).
+  GLuint smooth = 0;
+  GLint uSmoothTexel = -1;
+  // The framebuffer whose depth the last frame left (see depthPhase).
+  GLuint depthFbo = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::shared_ptr<const MeshData> quad = sharedShape("quad", [] { return shapes::quad(); });
   struct TextEntry {

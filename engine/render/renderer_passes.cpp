@@ -7,6 +7,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -44,18 +45,27 @@ void Renderer::Impl::recordOverlays(const Frame& f, const std::vector<Pass>& pas
 // One clear of the whole target. Colour only when the first camera leaves pixels to it: a
 // full-screen sky covers every pixel anyway, a solid colour is this very clear. Cost: a full clear
 // is about a millisecond on a software rasteriser, which the depth phases save on most frames.
-void Renderer::Impl::clearWorldTarget(Frame& f, float renderScale) {
-  // The world goes to the off-screen target when scaled down (the blit then covers the whole
-  // window, which needs no clear of its own).
+void Renderer::Impl::clearWorldTarget(Frame& f, float renderScale, Antialiasing antialiasing,
+                                      int samples) {
+  // The world goes to the off-screen target when scaled down or smoothed by the edge pass (the
+  // blit or the pass then covers the whole window, which needs no clear of its own), and to
+  // the multisampled target when multisampled (resolved into the window or the scaled-down
+  // target).
   f.scaled = renderScale < 0.999f;
   f.target = f.scaled ? glm::max(glm::floor(f.screen * renderScale), Vec2(1.0f)) : f.screen;
   const Vec2 target = f.target;
-  if (f.scaled) {
-    ensureSceneTarget(static_cast<int>(target.x), static_cast<int>(target.y));
-    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  } else {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  const int w = static_cast<int>(target.x), h = static_cast<int>(target.y);
+  f.antialiasing = antialiasing;
+  if (antialiasing == Antialiasing::Multisample && !bindMsaaTarget(w, h, samples))
+    f.antialiasing = Antialiasing::EdgePass;
+  const bool offscreen = f.scaled || f.antialiasing == Antialiasing::EdgePass ||
+                         (f.antialiasing == Antialiasing::Multisample && resolveViaScene);
+  if (offscreen) ensureSceneTarget(w, h);
+  f.resolvedFbo = offscreen ? sceneFbo : 0;
+  f.worldFbo = f.antialiasing == Antialiasing::Multisample ? msaaFbo : f.resolvedFbo;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, f.worldFbo);
+  f.stats->antialiasing = f.antialiasing;
+  f.stats->samples = f.antialiasing == Antialiasing::Multisample ? msaaSamples : 1;
   gl::Viewport(0, 0, static_cast<GLsizei>(target.x), static_cast<GLsizei>(target.y));
   const Camera* first = f.cameras.empty() ? nullptr : f.cameras.front();
   const Vec4 px = first ? first->pixelRect(target) : Vec4(0.0f);
@@ -69,8 +79,10 @@ void Renderer::Impl::clearWorldTarget(Frame& f, float renderScale) {
     gl::ClearColor(0, 0, 0, 1);
     bits |= GL_COLOR_BUFFER_BIT;
   }
-  const bool alternate = bits == GL_DEPTH_BUFFER_BIT && target == depthTarget;
+  const bool alternate =
+      bits == GL_DEPTH_BUFFER_BIT && target == depthTarget && f.worldFbo == depthFbo;
   depthTarget = target;
+  depthFbo = f.worldFbo;
   if (alternate && depthPhase != 0) {
     depthPhase = 3 - depthPhase;
   } else {
@@ -337,13 +349,49 @@ std::vector<std::pair<int, int>> Renderer::Impl::openSky(const Mat4& invViewProj
   return runs;
 }
 
+// Cost: resolving the samples reads each of them once (llvmpipe, 1280x720, 4 samples: with the
+// multisampled drawing itself a level frame takes 2.3 times as long); the edge pass is one
+// full-screen triangle of seven texture taps a pixel (1.9 times as long on llvmpipe); the
+// scaled blit one bilinear tap a pixel.
 void Renderer::Impl::blitWorld(const Frame& f) {
-  if (!f.scaled) return;
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::BlitFramebuffer(0, 0, static_cast<GLint>(f.target.x), static_cast<GLint>(f.target.y), 0, 0,
-                      static_cast<GLint>(f.screen.x), static_cast<GLint>(f.screen.y),
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  const GLint tw = static_cast<GLint>(f.target.x), th = static_cast<GLint>(f.target.y);
+  if (f.antialiasing == Antialiasing::Multisample) {
+    const bool check = f.resolvedFbo == 0 && !resolveChecked;
+    if (check) gl::checkError("world");  // so that an error after the blit is the blit's
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, f.resolvedFbo);
+    gl::BlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (check) {
+      resolveChecked = true;
+      if (gl::GetError() != GL_NO_ERROR) {
+        log::info(
+            "renderer: the samples do not resolve into the window; they go through the "
+            "scene target from now on");
+        resolveViaScene = true;
+      }
+    }
+  }
+  if (f.antialiasing == Antialiasing::EdgePass) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, static_cast<GLsizei>(f.screen.x), static_cast<GLsizei>(f.screen.y));
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::UseProgram(smooth);
+    gl::Uniform2f(uSmoothTexel, 1.0f / f.target.x, 1.0f / f.target.y);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, sceneColor);
+    gl::BindVertexArray(skyVao);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::BindVertexArray(0);
+    ++f.stats->drawCalls;
+    gl::Enable(GL_CULL_FACE);
+  } else if (f.resolvedFbo != 0) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, tw, th, 0, 0, static_cast<GLint>(f.screen.x),
+                        static_cast<GLint>(f.screen.y), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

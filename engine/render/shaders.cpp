@@ -273,6 +273,50 @@ out vec4 o_color;
 void main() { o_color = vec4(v_color, 1.0); }
 )";
 
+// Edge smoothing: the world, drawn into a texture, is copied to the window (scaled up when
+// drawn smaller) by one full-screen triangle whose pixels blend along the edges they lie on.
+// Four taps between the pixel's neighbours (bilinear, half a texel off each corner) give the
+// luma gradient; across it nothing changes, so two taps along the edge, a third and two thirds
+// of the way, average what lies on either side. Where the local contrast is low the blend
+// stays close to the pixel itself. Seven taps per pixel: about as much as one more world layer
+// on a software rasteriser.
+const char* const kSmoothVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSmoothFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+// One texel of u_scene in uv.
+uniform vec2 u_texel;
+out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(u_scene, v_uv).rgb;
+  float nw = luma(texture(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel).rgb);
+  float ne = luma(texture(u_scene, v_uv + vec2(0.5, 0.5) * u_texel).rgb);
+  float sw = luma(texture(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel).rgb);
+  float se = luma(texture(u_scene, v_uv + vec2(0.5, -0.5) * u_texel).rgb);
+  float lm = luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  // Along the edge: perpendicular to the luma gradient.
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 0.0078125);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * u_texel;
+  vec3 a = 0.5 * (texture(u_scene, v_uv - dir * (1.0 / 6.0)).rgb +
+                  texture(u_scene, v_uv + dir * (1.0 / 6.0)).rgb);
+  float la = luma(a);
+  // A blend that leaves the local range took in something from beyond the edge.
+  o_color = vec4(la < lo || la > hi ? m : a, 1.0);
+}
+)";
+
 const char* const kPainterVertex = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;

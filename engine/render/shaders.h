@@ -35,6 +35,10 @@ constexpr int kSkyRows = 24;
 constexpr int kSkyVertexCount = kSkyColumns * kSkyRows * 6;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+/// Edge smoothing of the world texture into the window: one full-screen triangle (3 vertices,
+/// no attributes).
+extern const char* const kSmoothVertex;
+extern const char* const kSmoothFragment;
 /// Screen-space quads: rounded rectangles, fills, textures and text.
 extern const char* const kPainterVertex;
 extern const char* const kPainterFragment;

@@ -78,6 +78,12 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
   }
   const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
   const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
+  int alphaBits = 0;
+  SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alphaBits);
+  w->alpha_ = alphaBits > 0;
+  const std::string name = renderer ? renderer : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (name.find(soft) != std::string::npos) w->software_ = true;
   w->description_ = std::string(w->es_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + ": " +
                     (renderer ? renderer : "?") + " (" + (version ? version : "?") + ")";
   log::info("window: {}x{} {}", def.width, def.height, w->description_);

@@ -47,6 +47,11 @@ class Window {
   void swap();
   /// True when the context is OpenGL ES.
   bool es() const { return es_; }
+  /// True when a software rasteriser draws (llvmpipe, softpipe, SwiftShader, ...): every pixel
+  /// costs processor time, so fill-rate features cost far more than on a GPU.
+  bool softwareRasteriser() const { return software_; }
+  /// True when the window's colour buffer has an alpha channel (RGBA8 rather than RGB8).
+  bool alpha() const { return alpha_; }
   /// "OpenGL 3.3 core: <renderer string>" or "OpenGL ES 3.0: ...".
   const std::string& description() const { return description_; }
   SDL_Window* handle() const { return window_; }
@@ -56,6 +61,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool es_ = false;
+  bool software_ = false;
+  bool alpha_ = false;
   std::string description_;
 };
 

@@ -50,3 +50,15 @@ float PlayerSettings::RenderScale(GraphicsQuality q) {
 bool PlayerSettings::Shadows(GraphicsQuality q) {
   return q != GraphicsQuality::Low;
 }
+
+int PlayerSettings::Samples(GraphicsQuality q) {
+  switch (q) {
+    case GraphicsQuality::Low:
+      return 1;
+    case GraphicsQuality::Medium:
+      return 2;
+    case GraphicsQuality::High:
+      break;
+  }
+  return 4;
+}

@@ -40,4 +40,7 @@ class PlayerSettings {
   static float RenderScale(GraphicsQuality q);
   /// Whether sun shadows are drawn at a quality (all but Low).
   static bool Shadows(GraphicsQuality q);
+  /// Samples per pixel of the 3D world's edge smoothing at a quality (Low 1: none, Medium 2,
+  /// High 4); a software rasteriser leaves edges unsmoothed whatever this says.
+  static int Samples(GraphicsQuality q);
 };

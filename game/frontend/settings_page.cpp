@@ -189,6 +189,9 @@ void SettingsPage::ApplyDisplaySettings(bp::Engine& engine) {
     const GraphicsQuality q = PlayerSettings::Quality(*prefs);
     renderer->setRenderScale(PlayerSettings::RenderScale(q));
     renderer->setShadowsEnabled(PlayerSettings::Shadows(q));
+    const int samples = PlayerSettings::Samples(q);
+    renderer->setAntialiasing(
+        samples > 1 ? bp::Antialiasing::Multisample : bp::Antialiasing::None, samples);
   }
   if (bp::Screen* screen = engine.service<bp::Screen>();
       screen && prefs->hasKey(PlayerSettings::kFullScreen))

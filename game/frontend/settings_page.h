@@ -1,6 +1,6 @@
 // SettingsPage: the menu's settings page. Every choice is saved in the store the moment it is
 // made and applied at once: music and effects volumes (the sound manager), full screen (the
-// screen), graphics quality (render scale and shadows of the renderer), steering control (two
+// screen), graphics quality (render scale, shadows and edge smoothing of the renderer), steering control (two
 // hold buttons or an on-screen wheel) and camera (follow camera or top view) - the last two are
 // read by the level when it starts. The sound on/off button and the master volume are Part of
 // the page too (AudioManager and VolumeSlider beside this component). Reset progress asks first;

@@ -48,6 +48,7 @@ class WorldWindow : public ::testing::Test {
     def.window.width = 640;
     def.window.height = 360;
     def.window.resizable = false;
+    adjust(def);
     auto r = Renderer::create(*engine, def, error);
     if (!r) GTEST_SKIP() << "no OpenGL window: " << error;
     renderer = &engine->addSystem(std::move(r));
@@ -78,6 +79,8 @@ class WorldWindow : public ::testing::Test {
     m->specColor = {0, 0, 0, 1};
   }
 
+  /// Changes the renderer's settings before it is created.
+  virtual void adjust(RendererDef&) {}
   Rgba8 pixel(const Bitmap& b, const Vec3& world) {
     const Vec2 size(static_cast<float>(b.width()), static_cast<float>(b.height()));
     const Vec3 p = camera->worldToScreenPoint(world, size);
@@ -284,6 +287,90 @@ TEST_F(SunShadow, SunlitFacesShowNoAcne) {
     }
     EXPECT_GE(faces, 2) << "sunlit faces in view";
   }
+}
+
+// A white box on black, turned so that its outline runs slantwise across the pixel grid, with
+// the edge smoothing asked for even on a software rasteriser.
+class EdgeWindow : public WorldWindow {
+ protected:
+  void adjust(RendererDef& def) override { def.antialiasInSoftware = true; }
+  void SetUp() override {
+    WorldWindow::SetUp();
+    if (IsSkipped()) return;
+    light->shadows = LightShadows::None;
+    ground->gameObject().setActive(false);
+    camera->clearFlags = ClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    auto* m = box->getComponent<MeshRenderer>();
+    m->unlit = true;
+    m->color = {1, 1, 1, 1};
+    box->transform().setLocalPosition({0, 3, -10});
+    box->transform().setLocalEulerAngles({15, 25, 20});
+  }
+  /// Pixels that are neither the background nor the box.
+  static int between(const Bitmap& b) {
+    int n = 0;
+    for (const Rgba8& p : b.pixels())
+      if (p.r > 12 && p.r < 243) ++n;
+    return n;
+  }
+};
+
+// Multisampling and the edge pass leave pixels of partial cover along the box's outline (a
+// couple of hundred at 640x360); drawn without either, every pixel is the box or the background.
+TEST_F(EdgeWindow, SmoothedEdgesHavePixelsBetweenBoxAndBackground) {
+  struct Case {
+    Antialiasing mode;
+    int samples;
+    bool smooth;
+  };
+  for (const Case& c :
+       {Case{Antialiasing::None, 4, false}, Case{Antialiasing::Multisample, 4, true},
+        Case{Antialiasing::Multisample, 2, true}, Case{Antialiasing::EdgePass, 4, true}}) {
+    SCOPED_TRACE(fmt::format("mode {} samples {}", static_cast<int>(c.mode), c.samples));
+    renderer->setAntialiasing(c.mode, c.samples);
+    const Bitmap b = renderer->capture();
+    EXPECT_EQ(renderer->stats().antialiasing, c.mode);
+    if (c.mode == Antialiasing::Multisample) EXPECT_GE(renderer->stats().samples, c.samples);
+    const Rgba8 inside = pixel(b, {0, 3, -10});
+    EXPECT_GT(inside.r, 250) << "the box";
+    EXPECT_LT(b.at(4, 4).r, 4) << "the background";
+    const int n = between(b);
+    if (c.smooth)
+      EXPECT_GT(n, 100) << "pixels of partial cover";
+    else
+      EXPECT_EQ(n, 0) << "pixels of partial cover";
+  }
+}
+
+// The world drawn smaller than the window is multisampled at its own size, resolved and then
+// scaled up; switching targets from frame to frame keeps no stale depth (the box stays whole).
+TEST_F(EdgeWindow, MultisamplingWorksWithTheRenderScale) {
+  for (float scale : {0.75f, 1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    renderer->setRenderScale(scale);
+    for (Antialiasing mode :
+         {Antialiasing::Multisample, Antialiasing::EdgePass, Antialiasing::None}) {
+      renderer->setAntialiasing(mode);
+      const Bitmap b = renderer->capture();
+      EXPECT_EQ(renderer->stats().antialiasing, mode);
+      EXPECT_GT(pixel(b, {0, 3, -10}).r, 250) << "the box, mode " << static_cast<int>(mode);
+      EXPECT_GT(pixel(b, {0.6f, 3.6f, -10.5f}).r, 250)
+          << "the box, mode " << static_cast<int>(mode);
+      EXPECT_LT(b.at(4, 4).r, 4) << "the background";
+    }
+  }
+}
+
+// A software rasteriser keeps edges unsmoothed unless the renderer is told otherwise: the
+// quality's multisampling would more than double its frame time.
+TEST_F(WorldWindow, SoftwareRasteriserLeavesEdgesUnsmoothed) {
+  if (!renderer->window().softwareRasteriser()) GTEST_SKIP() << "a GPU draws here";
+  if (std::getenv("BAYPARK_AA")) GTEST_SKIP() << "BAYPARK_AA forces a choice";
+  renderer->setAntialiasing(Antialiasing::Multisample, 4);
+  EXPECT_EQ(renderer->antialiasing(), Antialiasing::None);
+  renderer->capture();
+  EXPECT_EQ(renderer->stats().samples, 1);
 }
 
 }  // namespace bp::test
