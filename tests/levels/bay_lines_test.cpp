@@ -211,7 +211,7 @@ void checkLines(const Case& c) {
 }
 
 TEST_P(BayLines, ACarInsideTheLinesStandsInTheBayAndACarOverALineDoesNot) {
-  for (int car : GetParam().bayCars) {
+  for (int car : bayCarsToCheck(GetParam())) {
     SCOPED_TRACE(::testing::Message() << "car " << car);
     checkLines({GetParam().scene, GetParam().level, car});
   }

@@ -100,7 +100,7 @@ void parkInEveryBay(const LevelPlan& plan, int car) {
 }
 
 TEST_P(LevelBays, EveryBayAcceptsEachCarTheLevelIsMeantForStandingInIt) {
-  for (int car : GetParam().bayCars) {
+  for (int car : bayCarsToCheck(GetParam())) {
     SCOPED_TRACE(::testing::Message() << "car " << car);
     parkInEveryBay(GetParam(), car);
   }

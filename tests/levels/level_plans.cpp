@@ -138,6 +138,26 @@ void PrintTo(const LevelPlan& p, std::ostream* os) {
   *os << p.label() << " (" << p.title << ") car " << p.car;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitised = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitised = true;
+#else
+constexpr bool kSanitised = false;
+#endif
+#else
+constexpr bool kSanitised = false;
+#endif
+
+std::vector<int> bayCarsToCheck(const LevelPlan& plan) {
+  if (!kSanitised) return plan.bayCars;
+  std::vector<int> out;
+  for (int car : plan.bayCars)
+    if (car <= 2 || car == plan.car) out.push_back(car);
+  return out;
+}
+
 LevelPlan LevelPlan::drivenBy(int other) const {
   LevelPlan p = *this;
   p.car = other;

@@ -65,6 +65,12 @@ struct LevelPlan {
 /// "level 9 (parallel park between cars) car 1": how a test names a plan it runs.
 void PrintTo(const LevelPlan& plan, std::ostream* os);
 
+/// The cars the bay tests stand in the level's bays: every car of its bayCars. The sanitiser
+/// build, where each run of a level costs about ten times as much and a bay's geometry is the
+/// same, stands cars 0 to 2 and the level's own car (of those it is meant for); the release
+/// suite checks every car.
+std::vector<int> bayCarsToCheck(const LevelPlan& plan);
+
 /// Every car drive of `plans` (LevelPlan::carDrives), level by level.
 std::vector<LevelPlan> carDrivePlans(const std::vector<LevelPlan>& plans);
 
