@@ -23,7 +23,4 @@ inline btTransform toBt(const Vec3& p, const Quat& q) {
   return btTransform(toBt(q), toBt(p));
 }
 
-/// userIndex of a Bullet collision object: what its userPointer is.
-enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
-
 }  // namespace bp

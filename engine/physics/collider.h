@@ -67,7 +67,6 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class RigidBody;
   uint64_t serial_ = 0;
   RigidBody* body_ = nullptr;
   int childIndex_ = -1;

@@ -16,8 +16,13 @@
 //
 // Determinism: the same scene, the same inputs and the same step count give bit-identical body
 // states (Bullet is driven in creation order and no unordered container is iterated).
+//
+// Its parts: physics_world.cpp (set-up, layer rules, registration, structure changes, the step),
+// physics_world_bodies.cpp (building the Bullet objects), physics_world_contacts.cpp (pairs and
+// their events) and physics_world_queries.cpp (rays and sphere casts).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -97,9 +102,15 @@ class PhysicsWorld : public SceneSystem {
   // Layer pairs. Changes apply to pairs that start touching afterwards.
   bool layersCollide(int a, int b) const;
   void ignoreLayerCollision(int a, int b, bool ignore = true);
+  /// The layers that `layer` (0..31) collides with, one bit per layer.
+  uint32_t collisionMask(int layer) const { return layerMatrix_[layer & 31]; }
 
   /// Steps done so far.
   int64_t stepCount() const { return steps_; }
+  /// Bodies and colliders get serials in the order they are first added (the order of every
+  /// walk over them); serials given from now on start at `next` when that is higher. For tests
+  /// that stand for a long session.
+  void setNextSerial(uint64_t next) { nextSerial_ = std::max(nextSerial_, next); }
   /// Hash (FNV-1a, 64 bits) of every body's position, rotation and velocities, bit for bit,
   /// in creation order. Equal hashes in two runs mean identical states.
   uint64_t stateHash();
@@ -131,6 +142,8 @@ class PhysicsWorld : public SceneSystem {
   void rebuildJoint(ConfigurableJoint& j);
 
  private:
+  /// What a pair of colliders did this step.
+  enum class ContactKind { Enter, Stay, Exit };
   struct PairKey {
     uint64_t a, b;  // collider serials, a < b
     auto operator<=>(const PairKey&) const = default;
@@ -151,26 +164,43 @@ class PhysicsWorld : public SceneSystem {
     bool trigger;
     ContactPoint cp;
   };
+  // Broadphase filter: layer pairs, statics, triggers, and a body's own triggers
+  // (physics_world.cpp, beside the layer rules).
+  class Filter;
 
-  void loadLayerRules();
+  // ---- Building Bullet objects (physics_world_bodies.cpp) ----
   void buildBody(RigidBody& b);
   void destroyBody(RigidBody& b);
   void buildStatic(Collider& c);
   void destroyStatic(Collider& c);
   void buildJoint(ConfigurableJoint& j);
   void destroyJoint(ConfigurableJoint& j);
+  RigidBody* findBodyFor(const Component& c) const;
+
+  // ---- Stepping (physics_world.cpp) ----
+  void loadLayerRules();
   void syncTransformsIn();
   void syncTransformsOut();
+
+  // ---- Contacts (physics_world_contacts.cpp) ----
+  /// Reads this step's touching pairs from Bullet's manifolds into scratch_.
   void collectPairs();
-  // kind 0 enter, 1 stay, 2 exit; `pool` holds the pair's contacts.
-  void deliver(const PairState& p, int kind, const std::vector<ContactPoint>& pool);
-  void deliverSide(Collider& self, Collider& other, bool trigger, int kind, const Collision* col);
+  /// Compares them with the last step's and delivers the enters, stays and exits.
+  void deliverContacts();
+  /// `pool` holds the pair's contacts.
+  void deliver(const PairState& p, ContactKind kind, const std::vector<ContactPoint>& pool);
+  void deliverSide(Collider& self, Collider& other, bool trigger, ContactKind kind,
+                   const Collision* col);
   /// Components of the collider's object and body object that listen, cached.
   const std::vector<Component*>& listenersOf(Collider& c);
   bool previouslyTouching(const PairKey& k) const;
   void endPairsOf(const Collider* c);
-  RigidBody* findBodyFor(const Component& c) const;
   Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+  /// The body a Bullet object belongs to: the body itself, or the body a trigger rides on
+  /// (nullptr for a static collider).
+  static const RigidBody* ownerOf(const btCollisionObject* o);
+
+  // ---- Queries (physics_world_queries.cpp) ----
   bool query(const Vec3& origin, const Vec3& dir, float radius, RaycastHit& hit,
              const QueryOptions& o);
 
@@ -181,7 +211,7 @@ class PhysicsWorld : public SceneSystem {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;  // a Filter
   uint32_t layerMatrix_[32];
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;  // every registered collider (statics, parts, triggers)
@@ -196,12 +226,8 @@ class PhysicsWorld : public SceneSystem {
   uint64_t nextSerial_ = 1;
   int64_t steps_ = 0;
   bool structureDirty_ = true;
-  bool delivering_ = false;
   bool warnedStep_ = false;
   bool aabbsStale_ = true;
-
-  friend class FilterCallback;
-  friend struct WheelSolver;
 };
 
 /// Registers the physics component types under their scene-data names: Rigidbody, BoxCollider,

@@ -206,6 +206,62 @@ bool RigidBody::isSleeping() const {
   return body_->getActivationState() == ISLAND_SLEEPING;
 }
 
+void RigidBody::keepVelocities() {
+  if (!body_) return;
+  pendingVelocity_ = toVec(body_->getLinearVelocity());
+  pendingAngular_ = toVec(body_->getAngularVelocity());
+  hasPendingVelocity_ = hasPendingAngular_ = true;
+}
+
+void RigidBody::applyRequests() {
+  if (!isKinematic) {
+    if (hasPendingVelocity_) body_->setLinearVelocity(toBt(pendingVelocity_));
+    if (hasPendingAngular_) body_->setAngularVelocity(toBt(pendingAngular_));
+  }
+  hasPendingVelocity_ = hasPendingAngular_ = false;
+  pendingVelocity_ = pendingAngular_ = Vec3(0);
+  if (sleepRequested_) {
+    sleepRequested_ = false;
+    sleep();
+  }
+}
+
+bool RigidBody::takeKinematicTarget(btRigidBody& body) {
+  const bool move = hasKinematicTarget_ && isKinematic;
+  hasKinematicTarget_ = false;
+  if (move)
+    body.setWorldTransform(
+        toBt(kinematicPosition_ + kinematicRotation_ * comLocal_, kinematicRotation_));
+  return move;
+}
+
+void RigidBody::applyStepForces() {
+  if (!body_ || isKinematic) return;
+  const Vec3 f = pendingForce_ + constantForce;
+  const Vec3 tq = pendingTorque_ + constantTorque;
+  if (f != Vec3(0)) {
+    body_->applyCentralForce(toBt(f));
+    body_->activate(true);
+  }
+  if (tq != Vec3(0)) {
+    body_->applyTorque(toBt(tq));
+    body_->activate(true);
+  }
+  pendingForce_ = pendingTorque_ = Vec3(0);
+}
+
+void RigidBody::rememberPreStep() {
+  if (!body_) return;
+  preVelocity_ = toVec(body_->getLinearVelocity());
+  preAngular_ = toVec(body_->getAngularVelocity());
+  preCom_ = toVec(body_->getCenterOfMassPosition());
+}
+
+Vec3 RigidBody::preStepPointVelocity(const Vec3& p) const {
+  if (!body_) return Vec3(0);
+  return preVelocity_ + glm::cross(preAngular_, p - preCom_);
+}
+
 Vec3 RigidBody::position() const {
   return transform().position();
 }

@@ -119,19 +119,23 @@ class RigidBody : public Component {
   const std::vector<WheelCollider*>& wheels() const { return wheels_; }
   /// Colliders forming the body's shape, in child order.
   const std::vector<Collider*>& colliders() const { return parts_; }
+  /// Offset of the centre of mass from the object's position, in the object's rotated frame
+  /// (metres, scale included); valid once the world has built the body.
+  Vec3 centerOfMassOffset() const { return comLocal_; }
+  /// Force (N, world) added with addForce since the last step, applied at the next one.
+  Vec3 pendingForce() const { return pendingForce_; }
 
  protected:
   void onEnable() override;
   void onDisable() override;
 
  private:
+  // The world builds, steps and tears down the Bullet body: it owns the block of state below
+  // and hands the body's own requests over through the functions after it.
   friend class PhysicsWorld;
-  friend class WheelCollider;
-  friend class ConfigurableJoint;
-  friend struct WheelSolver;
   PhysicsWorld* world() const;
-  void applyPending();
 
+  // ---- Owned by the PhysicsWorld ----
   uint64_t serial_ = 0;
   btRigidBody* body_ = nullptr;
   class btCompoundShape* compound_ = nullptr;
@@ -147,7 +151,8 @@ class RigidBody : public Component {
   bool dirty_ = true;
   bool registered_ = false;
   int version_ = 0;
-  // Values set before the Bullet body exists, or pending for the next step.
+
+  // ---- The body's own requests, kept until the next step or until the Bullet body exists ----
   Vec3 pendingVelocity_{0};
   Vec3 pendingAngular_{0};
   bool hasPendingVelocity_ = false;
@@ -163,6 +168,20 @@ class RigidBody : public Component {
   Vec3 preCom_{0};
   bool warnedMove_ = false;
   bool sleepRequested_ = false;
+
+  // ---- Hand-over with the world ----
+  /// The Bullet body is about to go: its velocities are kept for the rebuilt one.
+  void keepVelocities();
+  /// The Bullet body `body_` was just built: gives it the velocities and sleep asked for.
+  void applyRequests();
+  /// Moves a kinematic body to its movePosition/moveRotation target; false when none.
+  bool takeKinematicTarget(btRigidBody& body);
+  /// Applies the forces and torques of this step (addForce plus the constant ones).
+  void applyStepForces();
+  /// Remembers the velocities before a step.
+  void rememberPreStep();
+  /// Velocity (m/s) of the body's material at world point `p` before the last step.
+  Vec3 preStepPointVelocity(const Vec3& p) const;
 };
 
 }  // namespace bp

@@ -50,8 +50,8 @@ void WheelSolver::afterStep(WheelCollider& w) {
 }
 
 void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
-  btRigidBody* b = rb.body_;
-  auto& wheels = rb.wheels_;
+  btRigidBody* b = rb.bulletBody();
+  const auto& wheels = rb.wheels();
   if (!b || rb.isKinematic) {
     for (WheelCollider* w : wheels)
       w->grounded_ = false;
@@ -74,7 +74,7 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
   const btVector3 up = R.getColumn(1);
   const btVector3 bodyFwd = R.getColumn(2);
   const btVector3 bodyRight = R.getColumn(0);
-  const btVector3 objPos = com - R * toBt(rb.comLocal_);
+  const btVector3 objPos = com - R * toBt(rb.centerOfMassOffset());
   const btScalar invMass = b->getInvMass();
   const btMatrix3x3& invI = b->getInvInertiaTensorWorld();
   btVector3 v = b->getLinearVelocity();
@@ -103,7 +103,7 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
   int n = 0;
 
   QueryOptions q;
-  q.layerMask = world.layerMatrix_[rb.gameObject().layer];
+  q.layerMask = world.collisionMask(rb.gameObject().layer);
   q.triggers = QueryTriggers::Ignore;
   q.ignoreBody = &rb;
 
@@ -178,7 +178,7 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
   // 2. What the world will add during the step (gravity, constant and pending forces), so that
   //    the tyres hold against it and a braked car on a slope does not creep.
   btVector3 ext = b->getGravity();
-  if (invMass > 0) ext += toBt(rb.constantForce + rb.pendingForce_) * invMass;
+  if (invMass > 0) ext += toBt(rb.constantForce + rb.pendingForce()) * invMass;
   v += ext * dt;
 
   // 3. Drive, then brake/rolling and sideways friction solved together (warm started).

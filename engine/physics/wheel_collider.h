@@ -96,7 +96,6 @@ class WheelCollider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class RigidBody;
   friend struct WheelSolver;
   RigidBody* body_ = nullptr;
   Vec3 anchorLocal_{0};  // suspension top in the body's object frame (scaled)

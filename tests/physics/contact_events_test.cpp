@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -149,6 +150,61 @@ TEST_F(PhysicsFixture, LayerPairsSetToIgnoreDoNotCollide) {
 
 namespace bp {
 namespace {
+
+// Every body and collider a world has seen has a 64-bit serial. A session that has handed out
+// more than 2^32 of them must neither make one body look like another (its trigger would let
+// the other pass unseen, a ray told to pass it would pass the other too) nor make a body look
+// like no body at all (its own trigger would report it, a ray told to pass it would stop on it).
+TEST(PhysicsSerials, BodiesStayApartHoweverManySerialsTheWorldHasGiven) {
+  constexpr uint64_t k32 = uint64_t{1} << 32;
+  struct Case {
+    const char* what;
+    uint64_t ball, carrier;  // first serial of each body
+  };
+  const Case cases[] = {
+      {"a few serials", 1000, 2000},
+      {"the carrier's serial is the ball's plus 2^32", 1000, 1000 + k32},
+      {"the carrier's serial is 2^32", 1000, k32},
+  };
+  log::setEcho(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    journal().clear();
+    Engine engine{EngineConfig{}};
+    registerCoreTypes(engine.types());
+    registerPhysicsTypes(engine.types());
+    Scene& scene = engine.activeScene();
+    PhysicsWorld& world = PhysicsWorld::of(scene);
+    // A gravity-free ball sliding along +X towards a body that carries a 3 m trigger.
+    world.setNextSerial(c.ball);
+    GameObject& ball = scene.createObject("Ball");
+    ball.transform().setPosition({-4, 0, 0});
+    auto* ballBody = ball.addComponent<RigidBody>();
+    ballBody->useGravity = false;
+    ballBody->setVelocity({5, 0, 0});
+    ball.addComponent<BoxCollider>()->size = Vec3(0.5f);
+    world.setNextSerial(c.carrier);
+    GameObject& carrier = scene.createObject("Carrier");
+    auto* carrierBody = carrier.addComponent<RigidBody>();
+    carrierBody->useGravity = false;
+    carrier.addComponent<BoxCollider>();
+    GameObject& sensor = scene.createObject("Sensor", &carrier);
+    auto* zone = sensor.addComponent<BoxCollider>();
+    zone->isTrigger = true;
+    zone->size = Vec3(3);
+    sensor.addComponent<Listener>();
+
+    RaycastHit hit;
+    QueryOptions past;
+    past.ignoreBody = carrierBody;
+    EXPECT_TRUE(world.raycast({3, 0, 0}, {-1, 0, 0}, hit, past));
+    EXPECT_EQ(hit.gameObject, &ball) << "the ray passes the carrier and its trigger";
+    for (int i = 0; i < 30; ++i)
+      engine.step(PhysicsWorld::kStep);
+    EXPECT_EQ(journal(), std::vector<std::string>{"Sensor.enter:Ball"});
+  }
+  log::setEcho(true);
+}
 
 TEST(PhysicsLayerRules, IgnoredPairsComeFromPhysicsJsonInTheAssetFolder) {
   log::setEcho(false);
