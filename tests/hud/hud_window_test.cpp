@@ -131,7 +131,7 @@ TEST_P(HudWindow, DrawsTheControlsInTheirCornersThenThePauseAndResultPanels) {
   for (const char* path :
        {"Canvas/PlayArea/Gas", "Canvas/PlayArea/Brake", "Canvas/PlayArea/SteerLeft",
         "Canvas/PlayArea/SteerRight", "Canvas/PlayArea/Gears/0/On", "Canvas/PlayArea/Gears/1",
-        "Canvas/TimerPanel"})
+        "Canvas/PlayArea/TimerPanel"})
     expectDrawn(play, path);
 
   ASSERT_TRUE(ui::pressByName(engine().activeScene(), "PauseButton"));

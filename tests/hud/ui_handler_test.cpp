@@ -23,7 +23,7 @@ TEST_F(UIHandlerTest, ACompletedLevelSwapsTheControlsForTheCompletePanelWithTheA
   ASSERT_TRUE(openLevel({.level = 1, .cash = 300}));
   untilPlaying();
   EXPECT_TRUE(shown("Canvas/PlayArea"));
-  EXPECT_TRUE(shown("Canvas/TimerPanel"));
+  EXPECT_TRUE(shown("Canvas/PlayArea/TimerPanel"));
   EXPECT_FALSE(shown("Canvas/LevelComplete"));
   EXPECT_FALSE(shown("Canvas/Pause"));
 
@@ -33,6 +33,7 @@ TEST_F(UIHandlerTest, ACompletedLevelSwapsTheControlsForTheCompletePanelWithTheA
   EXPECT_TRUE(rig->LevelFailRoateCam) << "the camera circles the car";
   EXPECT_EQ(hud()._cashValue, 925);
   EXPECT_FALSE(shown("Canvas/PlayArea"));
+  EXPECT_FALSE(shown("Canvas/PlayArea/TimerPanel")) << "the countdown leaves with the controls";
   EXPECT_TRUE(shown("Canvas/LevelComplete"));
   EXPECT_EQ(text("Canvas/LevelComplete/Panel/CashEarned"), "925");
   EXPECT_EQ(text("Canvas/LevelComplete/Panel/PlayerMoney"), "1225");
@@ -92,6 +93,7 @@ TEST_F(UIHandlerTest, AFailureShowsTheFailPanelOverAStoppedCarAndHidesThePreFail
   EXPECT_FALSE(shown("Canvas/PreFail"));
   EXPECT_TRUE(shown("Canvas/LevelFail"));
   EXPECT_FALSE(shown("Canvas/PlayArea"));
+  EXPECT_FALSE(shown("Canvas/PlayArea/TimerPanel"));
   EXPECT_FALSE(shown("Canvas/LevelComplete"));
   EXPECT_FALSE(gm().currentCarController->canControl);
   EXPECT_EQ(cash(), 0);

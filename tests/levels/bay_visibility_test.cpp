@@ -50,7 +50,6 @@ std::vector<Rect> controlRects(LevelRun& run) {
   if (play && play->activeInHierarchy())
     for (GameObject* c : play->children())
       roots.push_back(c);
-  if (GameObject* timer = run.game().find("HUD/Canvas/TimerPanel")) roots.push_back(timer);
   for (GameObject* o : roots) {
     if (!o->activeInHierarchy()) continue;
     const Image* img = o->getComponent<Image>();

@@ -37,7 +37,7 @@ namespace bp::levels {
 namespace {
 
 // HUD elements checked on screen (paths in the scene).
-const char* const kTimerPanel = "HUD/Canvas/TimerPanel";
+const char* const kTimerPanel = "HUD/Canvas/PlayArea/TimerPanel";
 const char* const kGasPedal = "HUD/Canvas/PlayArea/Gas";
 const char* const kResultCard = "HUD/Canvas/LevelComplete/Panel";
 
