@@ -3,6 +3,8 @@
 // full-screen switch, the rotate component, the back key and keyboard focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -139,8 +141,9 @@ TEST_F(MenuComponents, TheTitleWordsFillInAChain) {
   EXPECT_NEAR(at(w + "1/Reveal").getComponent<RectTransform>()->anchorMax.x, 1.0f, 1e-4f);
 }
 
-// The side buttons slide in after the title; the icon row rises 0.24, 0.44 and 0.64 s after its
-// buttons start (0.6 s after the row shows, 1.5 s after the menu opens).
+// The side buttons slide in after the title, without passing their place (the settings button
+// would run over the garage button beside it); the icon row rises 0.24, 0.44 and 0.64 s after
+// its buttons start (0.6 s after the row shows, 1.5 s after the menu opens).
 TEST_F(MenuComponents, ButtonsSlideInAndRiseOneAfterAnother) {
   ASSERT_TRUE(openMenu());
   EXPECT_FALSE(shown("Canvas/MenuPage/IconRow"));
@@ -149,8 +152,11 @@ TEST_F(MenuComponents, ButtonsSlideInAndRiseOneAfterAnother) {
   const char* risers[] = {"Upgrade", "Achievements", "Leaderboards"};
   double started[3] = {-1, -1, -1};
   const double t0 = engine().time().unscaledTime;
+  float furthest = -3000.0f;
   while (engine().time().unscaledTime - t0 < 4.0) {
     game->frames(1);
+    furthest = std::max(
+        furthest, at("Canvas/MenuPage/Settings").getComponent<RectTransform>()->anchoredPosition.x);
     if (!shown("Canvas/MenuPage/IconRow")) continue;
     for (int i = 0; i < 3; ++i) {
       const float y =
@@ -169,6 +175,7 @@ TEST_F(MenuComponents, ButtonsSlideInAndRiseOneAfterAnother) {
       at("Canvas/MenuPage/Settings").getComponent<RectTransform>()->anchoredPosition;
   EXPECT_NEAR(settings.x, -388.0f, 0.5f);
   EXPECT_NEAR(settings.y, 112.0f, 0.5f);
+  EXPECT_LE(furthest, -388.0f + 0.5f) << "the settings button overshot its place";
   EXPECT_NEAR(
       at("Canvas/MenuPage/TopBar/MoreGames").getComponent<RectTransform>()->anchoredPosition.x,
       316.0f, 0.5f);
