@@ -300,7 +300,7 @@ std::unique_ptr<Renderer> Renderer::create(Engine& engine, const RendererDef& de
              !d.antialiasInSoftware) {
     log::info(
         "renderer: edges are not smoothed on a software rasteriser (BAYPARK_AA=4 or edge "
-        "smooths them at about twice the frame time)");
+        "smooths them at 2.6 times the frame time)");
   }
   return r;
 }

@@ -80,8 +80,8 @@ struct RendererDef {
   float renderScale = 1.0f;
   /// Edge smoothing of the 3D world and the samples per pixel of Multisample. Multisampling
   /// multiplies the depth tests and colour writes of every covered pixel; a GPU does that for
-  /// little, a software rasteriser pays more than the whole frame again (llvmpipe, 1280x720:
-  /// level frames 2.3 times as long with 4 samples, 1.9 times with the edge pass). So on a
+  /// little, a software rasteriser pays more than the whole frame again (llvmpipe, 1280x720,
+  /// level frames p50 9 ms without, 24 ms with 4 samples or with the edge pass). So on a
   /// software rasteriser (llvmpipe, softpipe, SwiftShader) edges stay unsmoothed unless
   /// `antialiasInSoftware` is set. The environment variable BAYPARK_AA (none, edge, or a
   /// number of samples) overrides all three, on any rasteriser.

@@ -14,7 +14,7 @@
 //                 sky 0.5-0.6 ms, transparent runs 0.3 ms
 //   world out     nothing (drawn straight into the window), the scaled-down world's blit, the
 //                 samples' resolve or the edge pass (blitWorld; off on a software rasteriser,
-//                 where multisampling or the pass makes a frame 1.9-2.3 times as long)
+//                 where multisampling or the pass makes a frame 2.6 times as long)
 //   swap          0.5 ms
 //
 // Internal to bp_render; main thread only.

@@ -350,8 +350,9 @@ std::vector<std::pair<int, int>> Renderer::Impl::openSky(const Mat4& invViewProj
 }
 
 // Cost: resolving the samples reads each of them once (llvmpipe, 1280x720, 4 samples: with the
-// multisampled drawing itself a level frame takes 2.3 times as long); the edge pass is one
-// full-screen triangle of seven texture taps a pixel (1.9 times as long on llvmpipe); the
+// multisampled drawing itself a level frame's p50 goes from 9 to 24 ms); the edge pass is one
+// full-screen triangle of seven texture taps a pixel (on llvmpipe also 9 to 24 ms: about 2 ms
+// a full-screen tap); the
 // scaled blit one bilinear tap a pixel.
 void Renderer::Impl::blitWorld(const Frame& f) {
   const GLint tw = static_cast<GLint>(f.target.x), th = static_cast<GLint>(f.target.y);

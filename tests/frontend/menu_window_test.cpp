@@ -179,15 +179,21 @@ TEST_P(MenuWindow, DrawsTheSettingsPage) {
                            "Canvas/SettingsPage/Card/Right/SteeringRow/Wheel",
                            "Canvas/SettingsPage/Card/Left/MusicRow/Music/Track/Fill"})
     expectDrawn(b, path);
-  // Graphics quality reaches the renderer at once: Low draws the world at half resolution and
-  // without shadows.
+  // Graphics quality reaches the renderer at once: Low draws the world at half resolution,
+  // without shadows or smoothed edges; High multisamples, except on a software rasteriser.
   if (std::getenv("BAYPARK_RENDER_SCALE")) return;  // a developer's override keeps its scale
+  Renderer& r = *runtime_->renderer();
+  const Antialiasing high = std::getenv("BAYPARK_AA")         ? r.antialiasing()
+                            : r.window().softwareRasteriser() ? Antialiasing::None
+                                                              : Antialiasing::Multisample;
   ASSERT_TRUE(ui::pressByName(engine().activeScene(), "Low"));
-  EXPECT_FLOAT_EQ(runtime_->renderer()->def().renderScale, 0.5f);
-  EXPECT_FALSE(runtime_->renderer()->shadowsEnabled());
+  EXPECT_FLOAT_EQ(r.def().renderScale, 0.5f);
+  EXPECT_FALSE(r.shadowsEnabled());
+  if (!std::getenv("BAYPARK_AA")) EXPECT_EQ(r.antialiasing(), Antialiasing::None);
   ASSERT_TRUE(ui::pressByName(engine().activeScene(), "High"));
-  EXPECT_FLOAT_EQ(runtime_->renderer()->def().renderScale, 1.0f);
-  EXPECT_TRUE(runtime_->renderer()->shadowsEnabled());
+  EXPECT_FLOAT_EQ(r.def().renderScale, 1.0f);
+  EXPECT_TRUE(r.shadowsEnabled());
+  EXPECT_EQ(r.antialiasing(), high);
 }
 
 TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
