@@ -1,0 +1,63 @@
+// Frame times of the car selection garage ("CarSelection") in a real 1280×720 window while the
+// player browses it, measured the way a player sees them: each frame is one engine step (the
+// slides, bars, camera framing, draw, swap) followed by glFinish. The calibration frame (200 lit
+// cubes, bench/render/cube_calibration.h) is measured first in the same run.
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" env LP_NUM_THREADS=2
+//       build/bench/garage/bench_garage_frames [frames]   (one command line)
+//
+// "NextCar" is pressed every 1.6 s (every car of the list, the trucks with their trailers too)
+// for `frames` frames (default 1200). Prints p50, p99 and max; the target is p99 <= 16.7 ms.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/runtime.h"
+#include "bench/render/cube_calibration.h"
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/pointer_driver.h"
+#include "tests/common/temp_dir.h"
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 1200;
+  bp::log::setEcho(true, bp::LogLevel::Error);
+  bp::testing::TempDir data;
+  baypark::RuntimeConfig rc;
+  rc.dataDir = data.path();
+  rc.headless = false;
+  baypark::GameRuntime game(rc);
+  std::string error;
+  if (!game.openWindow(error)) {
+    std::fprintf(stderr, "bench_garage_frames: %s\n", error.c_str());
+    return 2;
+  }
+  bp::Renderer& r = *game.renderer();
+  bp::bench::reportCubes(r, bp::bench::measureCubes(r, 300));
+  if (!game.start("CarSelection")) return 1;
+  bp::Engine& engine = game.engine();
+  for (int i = 0; i < 60; ++i) {
+    engine.step(1.0f / 60.0f);
+    r.finish();
+  }
+  std::vector<double> ms, cpu;
+  for (int i = 0; i < frames; ++i) {
+    if (i % 96 == 0) bp::ui::pressByName(engine.activeScene(), "NextCar");
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = bp::bench::cpuMs();
+    engine.step(1.0f / 60.0f);
+    r.finish();
+    cpu.push_back(bp::bench::cpuMs() - c0);
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  const bp::bench::FrameTimes t = bp::bench::summarise(ms, cpu);
+  std::printf(
+      "garage   %dx%d browsed  objects %d  triangles %d  draw calls %d   p50 %.2f ms  p99 %.2f ms"
+      "  max %.2f ms  cpu p50 %.2f ms  (target p99 16.7)\n",
+      r.screen().width(), r.screen().height(), r.stats().objects, r.stats().triangles,
+      r.stats().drawCalls, t.p50, t.p99, t.max, t.cpu50);
+  return 0;
+}
