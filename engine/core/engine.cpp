@@ -64,6 +64,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 }
 
 Engine::~Engine() {
+  builtAhead_.reset();
   pending_.reset();
   async_.clear();
   active_.reset();
@@ -150,6 +151,24 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name, int buildInde
   return nullptr;
 }
 
+std::unique_ptr<Scene> Engine::buildSceneAhead(std::string_view name, std::string& error) {
+  int index;
+  if (name.empty() || sceneFile(name, index).empty()) {
+    error = fmt::format("scene \"{}\" is not in the build", name);
+    return nullptr;
+  }
+  return buildScene(std::string(name), index, error);
+}
+
+void Engine::keepBuiltScene(std::unique_ptr<Scene> scene) {
+  builtAhead_ = std::move(scene);
+}
+
+std::unique_ptr<Scene> Engine::takeBuiltAhead(std::string_view name) {
+  if (!builtAhead_ || builtAhead_->name() != name) return nullptr;
+  return std::move(builtAhead_);
+}
+
 bool Engine::loadScene(std::string_view name) {
   int index;
   if (name.empty() || sceneFile(name, index).empty()) {
@@ -157,7 +176,8 @@ bool Engine::loadScene(std::string_view name) {
     return false;
   }
   std::string error;
-  auto scene = buildScene(std::string(name), index, error);
+  auto scene = takeBuiltAhead(name);
+  if (!scene) scene = buildScene(std::string(name), index, error);
   if (!scene) {
     log::error("{}", error);
     return false;
@@ -195,18 +215,22 @@ void Engine::advanceAsync() {
     try {
       switch (op->stage_) {
         case 0: {
-          auto doc = std::make_shared<nlohmann::json>(
-              SceneLoader::readFile(op->file_, op->name_ + ".json"));
-          op->document_ = doc;
+          op->scene_ = takeBuiltAhead(op->name_);
+          if (!op->scene_)
+            op->document_ = std::make_shared<nlohmann::json>(
+                SceneLoader::readFile(op->file_, op->name_ + ".json"));
           op->progress_ = 0.3f;
           op->stage_ = 1;
           break;
         }
         case 1: {
-          auto scene = std::make_unique<Scene>(*this, op->name_, op->buildIndex_);
-          SceneLoader(*this).build(*scene, *static_cast<const nlohmann::json*>(op->document_.get()),
-                                   op->name_ + ".json");
-          op->scene_ = std::move(scene);
+          if (!op->scene_) {
+            auto scene = std::make_unique<Scene>(*this, op->name_, op->buildIndex_);
+            SceneLoader(*this).build(*scene,
+                                     *static_cast<const nlohmann::json*>(op->document_.get()),
+                                     op->name_ + ".json");
+            op->scene_ = std::move(scene);
+          }
           op->document_.reset();
           op->progress_ = 0.9f;
           op->stage_ = 2;

@@ -154,6 +154,17 @@ class Engine {
   };
   /// Starts a background load that advances one stage per frame.
   std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+  /// Builds the scene called `name` from its file without making it active (nothing wakes up),
+  /// for reading a scene's data before it opens. Null with `error` set to the one error line
+  /// when the name is unknown or the data is bad. Cost: a whole scene build (the 25-level
+  /// gameplay scene takes tens of milliseconds).
+  std::unique_ptr<Scene> buildSceneAhead(std::string_view name, std::string& error);
+  /// Keeps a scene from buildSceneAhead for its opening: the next load of that scene, at once
+  /// or in the background, takes it instead of building the file a second time (a background
+  /// load still takes its frames, so a run stays frame for frame the same). It waits through
+  /// loads of other scenes (a loading screen opens first) and is replaced by the next scene
+  /// kept; keep only a scene that is about to be opened.
+  void keepBuiltScene(std::unique_ptr<Scene> scene);
   /// The active scene. Only empty before the first load.
   Scene& activeScene();
   bool hasActiveScene() const { return active_ != nullptr; }
@@ -205,6 +216,8 @@ class Engine {
 
  private:
   std::unique_ptr<Scene> buildScene(const std::string& name, int buildIndex, std::string& error);
+  /// The scene kept by keepBuiltScene when it is `name`, taken out of its slot; else null.
+  std::unique_ptr<Scene> takeBuiltAhead(std::string_view name);
   void activatePending();
   void advanceAsync();
   std::string sceneFile(std::string_view name, int& buildIndex) const;
@@ -220,6 +233,7 @@ class Engine {
   std::unique_ptr<Scene> keepAlive_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> pending_;
+  std::unique_ptr<Scene> builtAhead_;
   std::vector<std::shared_ptr<AsyncLoad>> async_;
   std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded_;
   int nextListener_ = 1;

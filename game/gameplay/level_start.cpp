@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_loader.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_manager.h"
@@ -50,17 +47,16 @@ bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error)
     return false;
   }
 
-  // Build the scene's data once, without starting anything, to read its lists.
-  bp::Scene probe(engine, start.scene, -1);
-  try {
-    nlohmann::json doc = bp::SceneLoader::readFile(file, start.scene + ".json");
-    bp::SceneLoader(engine).build(probe, doc, start.scene + ".json");
-  } catch (const bp::SceneError& e) {
-    error = fmt::format("--scene: {}", e.what());
+  // Build the scene without starting anything to read its lists; the load below opens this
+  // very build.
+  std::string why;
+  std::unique_ptr<bp::Scene> built = engine.buildSceneAhead(start.scene, why);
+  if (!built) {
+    error = fmt::format("--scene: {}", why);
     return false;
   }
-  const auto managers = probe.findComponents<LevelManager>(true);
-  const auto controllers = probe.findComponents<GameManager>(true);
+  const auto managers = built->findComponents<LevelManager>(true);
+  const auto controllers = built->findComponents<GameManager>(true);
   if (managers.empty() || controllers.empty()) {
     error = fmt::format(
         "--scene: \"{}\" is not a gameplay scene (it needs a LevelManager and a "
@@ -87,6 +83,7 @@ bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error)
   sv.currentVehicleNum = *car;
   sv.sv_iselectedCar = *car;
   sv.mCurrentScene = e_SCENE_STATE::GamePlay;
+  engine.keepBuiltScene(std::move(built));
   openSceneThroughLoading(engine, start.scene);
   return true;
 }

@@ -2,7 +2,7 @@
 // skipping the front end: for playing a level and for tests.
 //
 // startLevel checks the request against the gameplay scene's own lists before anything runs —
-// the scene is built once without being started (LevelManager's levels, GameManager's cars), so
+// the scene is built without being started (LevelManager's levels, GameManager's cars), so
 // a level that cannot be played, a level or car outside the lists, or a text that is not a
 // number is refused with one clear message. Then it writes the level and the car into the shared
 // state (sv_ilevelSelected, currentVehicleNum, sv_iselectedCar) and opens the scene through the
@@ -31,5 +31,5 @@ struct LevelStart {
 
 /// Checks `start` and opens its scene. Returns false with `error` set (naming the option and
 /// what would be right) when refused; nothing is changed then. Call between frames. Cost: one
-/// extra build of the scene's data.
+/// build of the scene, which the load then opens (it is not built again).
 bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error);

@@ -458,6 +458,48 @@ TEST_F(SceneFiles, BackgroundLoadReachesPointNineThenActivates) {
   EXPECT_EQ(journal().front(), "lvl.awake");
 }
 
+// startLevel builds the gameplay scene to read its lists, then opens it through the loading
+// screen: that build must be the scene that opens, on the same frames as a fresh load.
+TEST_F(SceneFiles, ASceneBuiltAheadOpensInsteadOfASecondBuild) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background load" : "load at once");
+    dir.write(
+        "scenes/Level.json",
+        R"({"objects": [{"name": "L", "components": [{"type": "Recorder", "label": "a"}]}]})");
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->loadScene("Boot"));
+    std::string error;
+    std::unique_ptr<Scene> ahead = engine->buildSceneAhead("Level", error);
+    ASSERT_TRUE(ahead) << error;
+    EXPECT_EQ(ahead->buildIndex(), 2);
+    EXPECT_EQ(engine->buildSceneAhead("Nowhere", error), nullptr);
+    EXPECT_EQ(error, "scene \"Nowhere\" is not in the build");
+    journal().clear();
+    // A rebuild from the file would wake "b".
+    dir.write(
+        "scenes/Level.json",
+        R"({"objects": [{"name": "L", "components": [{"type": "Recorder", "label": "b"}]}]})");
+    engine->keepBuiltScene(std::move(ahead));
+    ASSERT_TRUE(engine->loadScene("MenuScene")) << "another scene (a loading screen) first";
+    std::vector<float> progress;
+    if (background) {
+      auto op = engine->loadSceneAsync("Level");
+      while (!op->isDone() && progress.size() < 5) {
+        engine->step();
+        progress.push_back(op->progress());
+      }
+    } else {
+      ASSERT_TRUE(engine->loadScene("Level"));
+    }
+    EXPECT_EQ(engine->activeScene().name(), "Level");
+    EXPECT_EQ(journal().front(), "a.awake");
+    if (background) EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.9f, 1.0f}));
+    journal().clear();
+    ASSERT_TRUE(engine->loadScene("Level"));
+    EXPECT_EQ(journal().back(), "b.enable") << "a kept scene opens once";
+  }
+}
+
 TEST_F(SceneFiles, KeepAliveObjectsSurviveSceneLoads) {
   dir.write("scenes/Level.json", R"({"objects": [{"name": "Ads", "components": [
       {"type": "KeepAlive"}, {"type": "Recorder", "label": "ads"}]}, {"name": "Plain"}]})");
