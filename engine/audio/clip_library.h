@@ -39,10 +39,12 @@ class ClipLibrary {
   static const std::vector<std::string>& builtInNames();
   /// Sample rate of the built-in clips generated from now on (44100 by default). Without an
   /// audio output nobody hears them: the AudioSystem then asks for kSilentRate, which keeps
-  /// every clip's length (when a sound ends) at a fraction of the synthesis time.
+  /// every clip's length (when a sound ends) exactly, since each built-in clip lasts a whole
+  /// number of milliseconds, at 1/44 of the synthesis time (a headless level attempt synthesises
+  /// its music, engine and tyre loops in well under a millisecond).
   void setSampleRate(int rate) { rate_ = rate; }
   int sampleRate() const { return rate_; }
-  static constexpr int kSilentRate = 8000;
+  static constexpr int kSilentRate = 1000;
 
  private:
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

@@ -144,17 +144,18 @@ TEST(AudioDevice, WhenNoDeviceOpensTheGameRunsSilentButObservable) {
 }
 
 // Without an output the clips are made at a low rate: nobody hears them, but their lengths,
-// which decide when a sound ends, stay those of the full-rate clips.
+// which decide when a sound ends, stay exactly those of the full-rate clips (a headless run and
+// a windowed one end their sounds on the same frames).
 TEST_F(AudioTest, SilentClipsAreCheapButAsLongAsTheRealOnes) {
   ASSERT_FALSE(audio.deviceOpen());
-  for (const char* name : {"click", "win", "engine", "ingame_music"}) {
+  for (const std::string& name : ClipLibrary::builtInNames()) {
     SCOPED_TRACE(name);
     const AudioClip* silent = audio.clips().find(name);
     ASSERT_NE(silent, nullptr);
     EXPECT_EQ(silent->sampleRate, ClipLibrary::kSilentRate);
     const auto full = generateClip(name, 44100);
     ASSERT_TRUE(full);
-    EXPECT_NEAR(silent->duration(), full->duration(), 1e-3);
+    EXPECT_DOUBLE_EQ(silent->duration(), full->duration());
     EXPECT_EQ(silent->seamless, full->seamless);
   }
 }
