@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
+#include <unordered_map>
 
 #include "engine/core/data_file.h"
 #include "engine/core/engine.h"
@@ -30,13 +30,27 @@ struct SceneLoader::Builder : public FieldContext {
   struct Prefab {
     std::string file;  // resolved path: the prefab's identity in cycle checks
     json doc;
+    bool group = false;  // a file {"objects": [...]} of several objects
+  };
+
+  // The component field being read, for the error lines of its reader and of its references;
+  // the text is put together only when one is needed.
+  struct Reading {
+    const std::string* file = nullptr;  // the document: the scene or "prefab \"...\""
+    const std::string* path = nullptr;
+    const std::string* type = nullptr;
+    const std::string* field = nullptr;
+    std::string text(const std::string& scene) const {
+      return "scene \"" + scene + "\": " + (*file == scene ? std::string() : "in " + *file + ": ") +
+             "object \"" + *path + "\" component \"" + *type + "\" field \"" + *field + "\"";
+    }
   };
 
   Builder(Engine& engine, Scene& scene, std::string file)
       : engine_(engine), scene_(scene), file_(std::move(file)) {}
 
   void defer(std::string path, std::function<std::string(GameObject*)> resolve) override {
-    fixups_.push_back({std::move(path), docRoot_, std::move(resolve), where_});
+    fixups_.push_back({std::move(path), docRoot_, std::move(resolve), reading_.text(file_)});
   }
   std::string assetPath(const std::string& name) const override {
     std::string error;
@@ -47,9 +61,10 @@ struct SceneLoader::Builder : public FieldContext {
   // root); a prefab's root entry is its own document root (`selfRoot`). `parentPath` is the
   // parent's path, carried down so that no object walks up the tree for its own; `depth` counts
   // the levels of objects (children and prefabs) above this one.
+  // `placed`: place() has already seen that the entry is not a group prefab.
   GameObject& object(const json& e, GameObject* parent, GameObject* docRoot,
                      const std::string& file, const std::string& parentPath, int depth,
-                     bool selfRoot = false) {
+                     bool selfRoot = false, bool placed = false) {
     const std::string shownParent = parent ? parentPath : std::string("(root)");
     if (depth > SceneLoader::kMaxObjectDepth)
       fail(file, shownParent,
@@ -57,7 +72,7 @@ struct SceneLoader::Builder : public FieldContext {
                        SceneLoader::kMaxObjectDepth));
     if (!e.is_object())
       fail(file, shownParent, "expected an object entry {...}, got " + jsonExcerpt(e));
-    if (isGroup(e, file, entryPath(e, parent, parentPath)))
+    if (!placed && isGroup(e, file, parent, parentPath))
       fail(file, shownParent,
            "group prefab \"" + e["prefab"].get<std::string>() +
                "\" holds several objects: it can only be placed in a list of objects, not as "
@@ -65,9 +80,9 @@ struct SceneLoader::Builder : public FieldContext {
     static const char* known[] = {"name",     "tag",      "layer",    "active",
                                   "position", "rotation", "scale",    "components",
                                   "children", "prefab",   "overrides"};
-    const std::string name = e.contains("name") && e["name"].is_string()
-                                 ? e["name"].get<std::string>()
-                                 : std::string("GameObject");
+    const json* nameEntry = member(e, "name");
+    const std::string name = nameEntry && nameEntry->is_string() ? nameEntry->get<std::string>()
+                                                                 : std::string("GameObject");
     const std::string here = parent ? parentPath + "/" + name : name;
     for (auto& [k, _] : e.items()) {
       bool ok = false;
@@ -76,9 +91,9 @@ struct SceneLoader::Builder : public FieldContext {
       if (!ok) fail(file, here, "unknown key \"" + k + "\"");
     }
     GameObject* obj = nullptr;
-    if (e.contains("prefab")) {
-      if (!e["prefab"].is_string()) fail(file, here, "\"prefab\" must be a file name");
-      const std::string prefab = e["prefab"].get<std::string>();
+    if (const json* prefabEntry = member(e, "prefab")) {
+      if (!prefabEntry->is_string()) fail(file, here, "\"prefab\" must be a file name");
+      const std::string& prefab = prefabEntry->get_ref<const std::string&>();
       const Prefab& p = loadPrefab(prefab, file, here);
       enterPrefab(p, prefab, file, here);
       obj =
@@ -91,9 +106,9 @@ struct SceneLoader::Builder : public FieldContext {
       if (selfRoot) docRoot = obj;
     }
     const std::string& path = here;
-    if (e.contains("tag")) obj->tag = str(e["tag"], file, path, "tag");
-    if (e.contains("layer")) {
-      const json& l = e["layer"];
+    if (const json* tag = member(e, "tag")) obj->tag = str(*tag, file, path, "tag");
+    if (const json* layer = member(e, "layer")) {
+      const json& l = *layer;
       if (l.is_number_integer() && !l.is_number_unsigned() && l.get<int64_t>() >= 0 &&
           l.get<int64_t>() < 32) {
         obj->layer = l.get<int>();
@@ -105,37 +120,37 @@ struct SceneLoader::Builder : public FieldContext {
         fail(file, path, "field \"layer\": no layer " + jsonExcerpt(l));
       }
     }
-    if (e.contains("active")) {
+    if (const json* active = member(e, "active")) {
       bool a = true;
-      check(readJson(e["active"], a), file, path, "field \"active\"");
+      check(readJson(*active, a), file, path, "field \"active\"");
       obj->activeSelf_ = a;
     }
-    if (e.contains("position")) {
+    if (const json* position = member(e, "position")) {
       Vec3 p;
-      check(readJson(e["position"], p), file, path, "field \"position\"");
+      check(readJson(*position, p), file, path, "field \"position\"");
       obj->transform().setLocalPosition(p);
     }
-    if (e.contains("rotation")) {
+    if (const json* rotation = member(e, "rotation")) {
       Quat q;
-      check(readJson(e["rotation"], q), file, path, "field \"rotation\"");
+      check(readJson(*rotation, q), file, path, "field \"rotation\"");
       obj->transform().setLocalRotation(q);
     }
-    if (e.contains("scale")) {
+    if (const json* scale = member(e, "scale")) {
       Vec3 s;
-      check(readJson(e["scale"], s), file, path, "field \"scale\"");
+      check(readJson(*scale, s), file, path, "field \"scale\"");
       obj->transform().setLocalScale(s);
     }
     GameObject* savedRoot = docRoot_;
     docRoot_ = docRoot;
-    if (e.contains("components")) {
-      if (!e["components"].is_array()) fail(file, path, "\"components\" must be a list");
-      for (const json& c : e["components"])
+    if (const json* components = member(e, "components")) {
+      if (!components->is_array()) fail(file, path, "\"components\" must be a list");
+      for (const json& c : *components)
         component(*obj, path, c, file);
     }
-    if (e.contains("overrides")) {
-      if (!e["overrides"].is_object())
+    if (const json* overrides = member(e, "overrides")) {
+      if (!overrides->is_object())
         fail(file, path, "\"overrides\" must map child paths to component lists");
-      for (auto& [sub, list] : e["overrides"].items()) {
+      for (auto& [sub, list] : overrides->items()) {
         GameObject* target = obj->find(sub);
         if (!target) fail(file, path, "overrides: no child \"" + sub + "\" in the prefab");
         if (!list.is_array()) fail(file, path, "overrides of \"" + sub + "\" must be a list");
@@ -145,9 +160,9 @@ struct SceneLoader::Builder : public FieldContext {
       }
     }
     docRoot_ = savedRoot;
-    if (e.contains("children")) {
-      if (!e["children"].is_array()) fail(file, path, "\"children\" must be a list");
-      for (const json& ch : e["children"])
+    if (const json* children = member(e, "children")) {
+      if (!children->is_array()) fail(file, path, "\"children\" must be a list");
+      for (const json& ch : *children)
         place(ch, obj, docRoot, file, path, depth + 1);
     }
     return *obj;
@@ -158,8 +173,8 @@ struct SceneLoader::Builder : public FieldContext {
   void place(const json& e, GameObject* parent, GameObject* docRoot, const std::string& file,
              const std::string& parentPath, int depth) {
     const std::string shownParent = parent ? parentPath : std::string("(root)");
-    if (!e.is_object() || !isGroup(e, file, entryPath(e, parent, parentPath))) {
-      object(e, parent, docRoot, file, parentPath, depth);
+    if (!e.is_object() || !isGroup(e, file, parent, parentPath)) {
+      object(e, parent, docRoot, file, parentPath, depth, false, true);
       return;
     }
     const std::string prefab = e["prefab"].get<std::string>();
@@ -185,11 +200,21 @@ struct SceneLoader::Builder : public FieldContext {
   }
 
   // True when entry `e` places a group prefab: a file {"objects": [...]} of several objects
-  // instead of one object. `here` names the entry in errors (its prefab may be missing).
-  bool isGroup(const json& e, const std::string& file, const std::string& here) {
-    if (!e.contains("prefab") || !e["prefab"].is_string()) return false;
-    const json& doc = loadPrefab(e["prefab"].get<std::string>(), file, here).doc;
-    return doc.is_object() && doc.contains("objects");
+  // instead of one object. The entry's path names it in errors (its prefab may be missing).
+  bool isGroup(const json& e, const std::string& file, GameObject* parent,
+               const std::string& parentPath) {
+    const json* prefab = member(e, "prefab");
+    if (!prefab || !prefab->is_string()) return false;
+    const std::string& name = prefab->get_ref<const std::string&>();
+    auto it = prefabDocs_.find(name);
+    return (it != prefabDocs_.end() ? it->second
+                                    : loadPrefab(name, file, entryPath(e, parent, parentPath)))
+        .group;
+  }
+  // The entry `key` of object `e`, or nullptr (one lookup where contains() and [] take two).
+  static const json* member(const json& e, const char* key) {
+    auto it = e.find(key);
+    return it == e.end() ? nullptr : &*it;
   }
   // The path an entry's object gets (its name defaults to "GameObject").
   static std::string entryPath(const json& e, GameObject* parent, const std::string& parentPath) {
@@ -217,9 +242,10 @@ struct SceneLoader::Builder : public FieldContext {
   }
 
   void component(GameObject& obj, const std::string& path, const json& c, const std::string& file) {
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+    const json* typeEntry = c.is_object() ? member(c, "type") : nullptr;
+    if (!typeEntry || !typeEntry->is_string())
       fail(file, path, "a component entry needs \"type\": " + jsonExcerpt(c));
-    const std::string typeName = c["type"].get<std::string>();
+    const std::string& typeName = typeEntry->get_ref<const std::string&>();
     const TypeInfo* type = engine_.types().find(typeName);
     if (!type || !type->create) fail(file, path, "unknown component type \"" + typeName + "\"");
     // A prefab instance's entry of a type the prefab already has merges into it.
@@ -234,24 +260,29 @@ struct SceneLoader::Builder : public FieldContext {
     }
     // Fields are the entry's other keys; a field whose name is itself "type" or "enabled" goes
     // in a nested "fields" object.
-    std::vector<std::pair<std::string, const json*>> entries;
-    for (auto& [key, value] : c.items()) {
-      if (key == "fields" && value.is_object()) {
-        for (auto& [k, v] : value.items())
-          entries.emplace_back(k, &v);
+    struct Entry {
+      const std::string* key;
+      const json* value;
+      bool nested;  // inside "fields"
+    };
+    std::vector<Entry> entries;
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "fields" && it->is_object()) {
+        for (auto f = it->begin(); f != it->end(); ++f)
+          entries.push_back({&f.key(), &*f, true});
       } else if (key != "type") {
-        entries.emplace_back(key, &value);
+        entries.push_back({&key, &*it, false});
       }
     }
-    for (auto& [key, valuePtr] : entries) {
+    for (const auto& [keyPtr, valuePtr, nested] : entries) {
+      const std::string& key = *keyPtr;
       const json& value = *valuePtr;
-      const bool nested = !c.contains(key) || &c[key] != valuePtr;
-      const std::string where =
-          "scene \"" + file_ + "\": " + (file == file_ ? std::string() : "in " + file + ": ") +
-          "object \"" + path + "\" component \"" + typeName + "\" field \"" + key + "\"";
+      reading_ = Reading{&file, &path, &typeName, &key};
       if (key == "enabled" && !nested) {
         bool en = true;
-        if (!readJson(value, en).empty()) throw SceneError(where + ": expected true or false");
+        if (!readJson(value, en).empty())
+          throw SceneError(reading_.text(file_) + ": expected true or false");
         comp->enabled_ = en;
         continue;
       }
@@ -260,10 +291,9 @@ struct SceneLoader::Builder : public FieldContext {
         std::string list;
         for (const auto& [n, _] : type->fields)
           list += (list.empty() ? "" : ", ") + n;
-        throw SceneError(where + ": no such field (fields of " + typeName + ": " +
+        throw SceneError(reading_.text(file_) + ": no such field (fields of " + typeName + ": " +
                          (list.empty() ? "none" : list) + ")");
       }
-      where_ = where;
       std::string err;
       try {
         err = f->read(*comp, value, *this);
@@ -274,7 +304,7 @@ struct SceneLoader::Builder : public FieldContext {
         // convert) still gives the one error line.
         err = e.what();
       }
-      if (!err.empty()) throw SceneError(where + ": " + err);
+      if (!err.empty()) throw SceneError(reading_.text(file_) + ": " + err);
     }
   }
 
@@ -314,7 +344,9 @@ struct SceneLoader::Builder : public FieldContext {
     std::string identity = std::filesystem::weakly_canonical(path, ec).string();
     if (ec) identity = path;
     try {
-      return prefabDocs_[prefab] = Prefab{identity, SceneLoader::readFile(path, prefab)};
+      json doc = SceneLoader::readFile(path, prefab);
+      const bool group = doc.is_object() && doc.contains("objects");
+      return prefabDocs_[prefab] = Prefab{identity, std::move(doc), group};
     } catch (const SceneError& e) {
       fail(file, here, std::string("prefab: ") + e.what());
     }
@@ -341,12 +373,12 @@ struct SceneLoader::Builder : public FieldContext {
   Scene& scene_;
   std::string file_;
   std::vector<Fixup> fixups_;
-  std::map<std::string, Prefab> prefabDocs_;
+  std::unordered_map<std::string, Prefab> prefabDocs_;
   std::vector<std::string>
       prefabChain_;  // resolved files of the prefabs being built, outermost first
   std::vector<std::string> prefabNames_;  // the same, as the data names them
   GameObject* docRoot_ = nullptr;
-  std::string where_;
+  Reading reading_;
 };
 
 json SceneLoader::readFile(const std::string& path, const std::string& displayName) {
