@@ -15,7 +15,10 @@ class Button : public Selectable {
   UiEvent<> onClick;
 
   static void describe(TypeBuilder<Button>& t) {
-    t.inherit<Selectable>().field("onClick", &Button::onClick).op("Click", &Button::click);
+    t.inherit<Selectable>()
+        .field("onClick", &Button::onClick,
+               "calls made when the button is clicked (pressed and released over it)")
+        .op("Click", &Button::click);
   }
 
   /// Calls onClick if the button is interactable and active (as a click would).

@@ -23,10 +23,14 @@ class Canvas : public Component {
   int sortingOrder = 0;
 
   static void describe(TypeBuilder<Canvas>& t) {
-    t.field("referenceResolution", &Canvas::referenceResolution)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
-        .field("sortingOrder", &Canvas::sortingOrder);
+    t.field("referenceResolution", &Canvas::referenceResolution, unit::px,
+            "screen size the layout is made for; other screens scale from it")
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, unit::fraction,
+               "scale by the screen's width (0), height (1) or a blend")
+        .field("scaleWithScreenSize", &Canvas::scaleWithScreenSize,
+               "false: one canvas unit is one screen pixel")
+        .field("sortingOrder", &Canvas::sortingOrder,
+               "canvases with a higher order draw over lower ones");
   }
 
   /// Pixels per canvas unit on a screen of `screen` pixels.

@@ -16,9 +16,12 @@
 namespace bp {
 
 void FocusNavigator::describe(TypeBuilder<FocusNavigator>& t) {
-  t.field("ring", &FocusNavigator::ring)
-      .field("firstSelected", &FocusNavigator::firstSelected)
-      .field("ringPadding", &FocusNavigator::ringPadding)
+  t.field("ring", &FocusNavigator::ring,
+          "focus ring drawn around the focused button (a child of this canvas); optional")
+      .field("firstSelected", &FocusNavigator::firstSelected,
+             "button focused by the first arrow or tab key; optional")
+      .field("ringPadding", &FocusNavigator::ringPadding, unit::px,
+             "how far the ring reaches past the focused rectangle on each side")
       .op("PressFocused", &FocusNavigator::PressFocused);
 }
 

@@ -21,7 +21,9 @@ class Graphic : public Component {
   Color tint;
 
   static void describe(TypeBuilder<Graphic>& t) {
-    t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+    t.field("color", &Graphic::color, "colour and opacity it is drawn with")
+        .field("raycastTarget", &Graphic::raycastTarget,
+               "false: presses pass through to what lies beneath");
   }
 
   /// The colour it is drawn with: color × tint.

@@ -61,11 +61,18 @@ class RectTransform : public Component {
   Vec2 sizeDelta{100.0f, 100.0f};
 
   static void describe(TypeBuilder<RectTransform>& t) {
-    t.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+    t.field("anchorMin", &RectTransform::anchorMin, unit::fraction,
+            "lower-left anchor as a share of the parent's rectangle")
+        .field("anchorMax", &RectTransform::anchorMax, unit::fraction,
+               "upper-right anchor as a share of the parent's rectangle (equal to anchorMin: fixed "
+               "size)")
+        .field(
+            "pivot", &RectTransform::pivot, unit::fraction,
+            "point of the rectangle that sits at the position and that it turns and scales about")
+        .field("anchoredPosition", &RectTransform::anchoredPosition, unit::px,
+               "pivot's offset from the anchors")
+        .field("sizeDelta", &RectTransform::sizeDelta, unit::px,
+               "size, or with spread anchors how much larger than the anchors' span");
   }
 
   /// Rectangle on the screen in pixels with every scale of the chain applied; for a turned

@@ -9,15 +9,20 @@
 namespace bp {
 
 void Selectable::describe(TypeBuilder<Selectable>& t) {
-  t.field("interactable", &Selectable::interactable)
-      .field("transition", &Selectable::transition)
-      .field("targetGraphic", &Selectable::targetGraphic)
-      .field("normalColor", &Selectable::normalColor)
-      .field("highlightedColor", &Selectable::highlightedColor)
-      .field("pressedColor", &Selectable::pressedColor)
-      .field("disabledColor", &Selectable::disabledColor)
-      .field("colorMultiplier", &Selectable::colorMultiplier)
-      .field("fadeDuration", &Selectable::fadeDuration)
+  t.field("interactable", &Selectable::interactable,
+          "false: ignores presses and shows disabledColor")
+      .field("transition", &Selectable::transition,
+             "ColorTint tints targetGraphic by state; None leaves it alone")
+      .field("targetGraphic", &Selectable::targetGraphic, "graphic tinted by the state colours")
+      .field("normalColor", &Selectable::normalColor, "tint at rest")
+      .field("highlightedColor", &Selectable::highlightedColor,
+             "tint while a pointer hovers over it")
+      .field("pressedColor", &Selectable::pressedColor, "tint while held down")
+      .field("disabledColor", &Selectable::disabledColor, "tint while not interactable")
+      .field("colorMultiplier", &Selectable::colorMultiplier,
+             "state tints are multiplied by this (capped at 1)")
+      .field("fadeDuration", &Selectable::fadeDuration, unit::s,
+             "time to blend to a new state's tint (unscaled time)")
       .op("SetInteractable", &Selectable::setInteractable);
 }
 

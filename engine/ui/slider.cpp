@@ -10,14 +10,16 @@ namespace bp {
 
 void Slider::describe(TypeBuilder<Slider>& t) {
   t.inherit<Selectable>()
-      .field("minValue", &Slider::minValue)
-      .field("maxValue", &Slider::maxValue)
-      .field("value", &Slider::value)
-      .field("wholeNumbers", &Slider::wholeNumbers)
-      .field("direction", &Slider::direction)
-      .field("fillRect", &Slider::fillRect)
-      .field("handleRect", &Slider::handleRect)
-      .field("onValueChanged", &Slider::onValueChanged)
+      .field("minValue", &Slider::minValue, "value at the start of the track")
+      .field("maxValue", &Slider::maxValue, "value at the end of the track")
+      .field("value", &Slider::value, "value when the scene starts")
+      .field("wholeNumbers", &Slider::wholeNumbers, "values snap to whole numbers")
+      .field("direction", &Slider::direction, "which way the value grows along the track")
+      .field("fillRect", &Slider::fillRect,
+             "rectangle stretched from the start of the track to the value; optional")
+      .field("handleRect", &Slider::handleRect, "knob placed at the value; optional")
+      .field("onValueChanged", &Slider::onValueChanged,
+             "calls made with the new value when the player moves it")
       .op("SetValue", &Slider::set);
 }
 

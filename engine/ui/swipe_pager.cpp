@@ -13,14 +13,22 @@
 namespace bp {
 
 void SwipePager::describe(TypeBuilder<SwipePager>& t) {
-  t.field("content", &SwipePager::content)
-      .field("startPage", &SwipePager::startPage)
-      .field("lastPage", &SwipePager::lastPage)
-      .field("pageWidth", &SwipePager::pageWidth)
-      .field("dragArea", &SwipePager::dragArea)
-      .field("settleTime", &SwipePager::settleTime)
-      .field("flickSpeed", &SwipePager::flickSpeed)
-      .field("onPageChanged", &SwipePager::onPageChanged)
+  t.field("content", &SwipePager::content,
+          "rectangle whose children are the pages, moved sideways by a swipe")
+      .field("startPage", &SwipePager::startPage, "page shown when the scene starts (0: the first)")
+      .field("lastPage", &SwipePager::lastPage,
+             "index of the last page; -1: one page per child of content")
+      .field("pageWidth", &SwipePager::pageWidth,
+             "screen pixels of finger travel per page; 0: the drag area's width")
+      .field("dragArea", &SwipePager::dragArea,
+             "screen area that takes swipes (x, y, width, height in screen pixels); zero size: the "
+             "whole screen")
+      .field("settleTime", &SwipePager::settleTime, unit::s,
+             "time of the eased snap to a page after release")
+      .field("flickSpeed", &SwipePager::flickSpeed, unit::per_s,
+             "pages per second above which a release flicks on to the next page")
+      .field("onPageChanged", &SwipePager::onPageChanged,
+             "calls made with the new page's index when it settles on another page")
       .op("GoToPage", &SwipePager::goTo)
       .op("NextPage", &SwipePager::nextPage)
       .op("PreviousPage", &SwipePager::previousPage)

@@ -9,16 +9,19 @@ namespace bp {
 
 void Text::describe(TypeBuilder<Text>& t) {
   t.inherit<Graphic>()
-      .field("text", &Text::text)
-      .field("font", &Text::font)
-      .field("fontStyle", &Text::fontStyle)
-      .field("fontSize", &Text::fontSize)
-      .field("alignment", &Text::alignment)
-      .field("lineSpacing", &Text::lineSpacing)
-      .field("wrap", &Text::wrap)
-      .field("resizeTextForBestFit", &Text::resizeTextForBestFit)
-      .field("resizeTextMinSize", &Text::resizeTextMinSize)
-      .field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+      .field("text", &Text::text, "words shown")
+      .field("font", &Text::font, "font name (\"DejaVuSans\") or .ttf file under the assets")
+      .field("fontStyle", &Text::fontStyle, "Normal or Bold")
+      .field("fontSize", &Text::fontSize, unit::px, "letter size")
+      .field("alignment", &Text::alignment, "where the lines sit in the rectangle")
+      .field("lineSpacing", &Text::lineSpacing, "line height as a multiple of the font's")
+      .field("wrap", &Text::wrap, "break lines at the rectangle's width")
+      .field("resizeTextForBestFit", &Text::resizeTextForBestFit,
+             "shrink or grow the size to fit the rectangle, between the min and max sizes")
+      .field("resizeTextMinSize", &Text::resizeTextMinSize, unit::px,
+             "smallest size best fit may choose")
+      .field("resizeTextMaxSize", &Text::resizeTextMaxSize, unit::px,
+             "largest size best fit may choose")
       .op("SetText", &Text::setText);
 }
 

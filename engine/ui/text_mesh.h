@@ -27,13 +27,17 @@ class TextMesh : public Graphic {
 
   static void describe(TypeBuilder<TextMesh>& t) {
     t.inherit<Graphic>()
-        .field("text", &TextMesh::text)
-        .field("font", &TextMesh::font)
-        .field("fontSize", &TextMesh::fontSize)
-        .field("characterSize", &TextMesh::characterSize)
-        .field("anchor", &TextMesh::anchor)
-        .field("alignment", &TextMesh::alignment)
-        .field("sortingOrder", &TextMesh::sortingOrder);
+        .field("text", &TextMesh::text, "words shown in the world")
+        .field("font", &TextMesh::font,
+               "font name (\"DejaVuSans-Bold\") or .ttf file under the assets")
+        .field("fontSize", &TextMesh::fontSize, unit::px,
+               "size the glyphs are rasterised at (sharpness, not the size in the world)")
+        .field("characterSize", &TextMesh::characterSize, unit::m,
+               "height of one line in the world")
+        .field("anchor", &TextMesh::anchor, "where the object's origin sits on the text block")
+        .field("alignment", &TextMesh::alignment, "how the lines line up inside the block")
+        .field("sortingOrder", &TextMesh::sortingOrder,
+               "world sprites and texts with a higher order draw over lower ones");
   }
 
  protected:

@@ -10,10 +10,11 @@ namespace bp {
 
 void Toggle::describe(TypeBuilder<Toggle>& t) {
   t.inherit<Selectable>()
-      .field("isOn", &Toggle::isOn)
-      .field("graphic", &Toggle::graphic)
-      .field("group", &Toggle::group)
-      .field("onValueChanged", &Toggle::onValueChanged)
+      .field("isOn", &Toggle::isOn, "on when the scene starts")
+      .field("graphic", &Toggle::graphic, "shown while on (its object is turned on and off)")
+      .field("group", &Toggle::group, "group in which only one toggle is on at a time; optional")
+      .field("onValueChanged", &Toggle::onValueChanged,
+             "calls made with the new state when it changes")
       .op("SetIsOn", &Toggle::setOn);
 }
 

@@ -17,7 +17,8 @@ class ToggleGroup : public Component {
   bool allowSwitchOff = false;
 
   static void describe(TypeBuilder<ToggleGroup>& t) {
-    t.field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    t.field("allowSwitchOff", &ToggleGroup::allowSwitchOff,
+            "the player may turn the last toggle off, leaving none on");
   }
 
   /// Active toggles of the group, in the order they joined.
