@@ -41,10 +41,14 @@ class Collider : public Component {
   float bounciness = 0.0f;
 
   static void describe(TypeBuilder<Collider>& t) {
-    t.field("isTrigger", &Collider::isTrigger)
-        .field("center", &Collider::center)
-        .field("friction", &Collider::friction)
-        .field("bounciness", &Collider::bounciness);
+    t.field("isTrigger", &Collider::isTrigger,
+            "only reports what enters and leaves it; nothing collides with it")
+        .field("center", &Collider::center, unit::m,
+               "centre of the shape in the object's local space, before scale")
+        .field("friction", &Collider::friction,
+               "friction coefficient, multiplied with the other collider's")
+        .field("bounciness", &Collider::bounciness, unit::fraction,
+               "how much speed a hit gives back, multiplied with the other collider's");
   }
 
   Collider();
@@ -88,7 +92,8 @@ class BoxCollider : public Collider {
  public:
   Vec3 size{1};
   static void describe(TypeBuilder<BoxCollider>& t) {
-    t.inherit<Collider>().field("size", &BoxCollider::size);
+    t.inherit<Collider>().field("size", &BoxCollider::size, unit::m,
+                                "full width, height and length of the box, before scale");
   }
   std::unique_ptr<btCollisionShape> createShape(const Vec3& scale) override;
   float volume(const Vec3& scale) const override;
@@ -99,7 +104,8 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   static void describe(TypeBuilder<SphereCollider>& t) {
-    t.inherit<Collider>().field("radius", &SphereCollider::radius);
+    t.inherit<Collider>().field("radius", &SphereCollider::radius, unit::m,
+                                "radius of the sphere, scaled by the object's largest scale");
   }
   std::unique_ptr<btCollisionShape> createShape(const Vec3& scale) override;
   float volume(const Vec3& scale) const override;
@@ -114,9 +120,12 @@ class CapsuleCollider : public Collider {
   int direction = 1;
   static void describe(TypeBuilder<CapsuleCollider>& t) {
     t.inherit<Collider>()
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+        .field("radius", &CapsuleCollider::radius, unit::m,
+               "radius of the capsule and its round caps")
+        .field("height", &CapsuleCollider::height, unit::m,
+               "total length along direction, caps included")
+        .field("direction", &CapsuleCollider::direction,
+               "local axis the capsule lies along: 0 X, 1 Y, 2 Z");
   }
   std::unique_ptr<btCollisionShape> createShape(const Vec3& scale) override;
   float volume(const Vec3& scale) const override;

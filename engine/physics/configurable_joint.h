@@ -45,19 +45,32 @@ class ConfigurableJoint : public Component {
   float angularZLimit = 30.0f;
 
   static void describe(TypeBuilder<ConfigurableJoint>& t) {
-    t.field("connectedBody", &ConfigurableJoint::connectedBody)
-        .field("anchor", &ConfigurableJoint::anchor)
-        .field("xMotion", &ConfigurableJoint::xMotion)
-        .field("yMotion", &ConfigurableJoint::yMotion)
-        .field("zMotion", &ConfigurableJoint::zMotion)
-        .field("angularXMotion", &ConfigurableJoint::angularXMotion)
-        .field("angularYMotion", &ConfigurableJoint::angularYMotion)
-        .field("angularZMotion", &ConfigurableJoint::angularZMotion)
-        .field("linearLimit", &ConfigurableJoint::linearLimit)
-        .field("lowAngularXLimit", &ConfigurableJoint::lowAngularXLimit)
-        .field("highAngularXLimit", &ConfigurableJoint::highAngularXLimit)
-        .field("angularYLimit", &ConfigurableJoint::angularYLimit)
-        .field("angularZLimit", &ConfigurableJoint::angularZLimit);
+    t.field("connectedBody", &ConfigurableJoint::connectedBody,
+            "body it ties this one to; none: tied to the world")
+        .field("anchor", &ConfigurableJoint::anchor, unit::m,
+               "joint position in the object's local space")
+        .field("xMotion", &ConfigurableJoint::xMotion,
+               "movement along local X: Locked, Limited (by linearLimit) or Free")
+        .field("yMotion", &ConfigurableJoint::yMotion,
+               "movement along local Y: Locked, Limited or Free")
+        .field("zMotion", &ConfigurableJoint::zMotion,
+               "movement along local Z: Locked, Limited or Free")
+        .field("angularXMotion", &ConfigurableJoint::angularXMotion,
+               "turning about local X: Locked, Limited (by the X limits) or Free")
+        .field("angularYMotion", &ConfigurableJoint::angularYMotion,
+               "turning about local Y: Locked, Limited (by angularYLimit) or Free")
+        .field("angularZMotion", &ConfigurableJoint::angularZMotion,
+               "turning about local Z: Locked, Limited (by angularZLimit) or Free")
+        .field("linearLimit", &ConfigurableJoint::linearLimit, unit::m,
+               "how far a Limited movement may go either way")
+        .field("lowAngularXLimit", &ConfigurableJoint::lowAngularXLimit, unit::deg,
+               "lowest angle of a Limited turn about X")
+        .field("highAngularXLimit", &ConfigurableJoint::highAngularXLimit, unit::deg,
+               "highest angle of a Limited turn about X")
+        .field("angularYLimit", &ConfigurableJoint::angularYLimit, unit::deg,
+               "how far a Limited turn about Y may go either way")
+        .field("angularZLimit", &ConfigurableJoint::angularZLimit, unit::deg,
+               "how far a Limited turn about Z may go either way");
   }
 
   ConfigurableJoint();

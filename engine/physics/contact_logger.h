@@ -19,8 +19,10 @@ class ContactLogger : public Component, public CollisionListener, public Trigger
   bool logExits = true;
 
   static void describe(TypeBuilder<ContactLogger>& t) {
-    t.field("minImpactSpeed", &ContactLogger::minImpactSpeed)
-        .field("logExits", &ContactLogger::logExits);
+    t.field("minImpactSpeed", &ContactLogger::minImpactSpeed, unit::m_per_s,
+            "hits slower than this are not logged")
+        .field("logExits", &ContactLogger::logExits,
+               "also log when contacts and trigger overlaps end");
   }
 
   void onCollisionEnter(const Collision& c) override;

@@ -30,11 +30,17 @@ class MeshCollider : public Collider {
 
   static void describe(TypeBuilder<MeshCollider>& t) {
     t.inherit<Collider>()
-        .field("mesh", &MeshCollider::mesh)
-        .field("meshSize", &MeshCollider::meshSize)
-        .field("vertices", &MeshCollider::vertices)
-        .field("indices", &MeshCollider::indices)
-        .field("convex", &MeshCollider::convex);
+        .field("mesh", &MeshCollider::mesh,
+               "shape: \"box\", \"ramp\" or \"custom\" (from vertices and indices)")
+        .field("meshSize", &MeshCollider::meshSize, unit::m,
+               "size of the \"box\" and \"ramp\" shapes")
+        .field("vertices", &MeshCollider::vertices, unit::m,
+               "corners of a \"custom\" shape in the object's local space")
+        .field("indices", &MeshCollider::indices,
+               "triangles of a \"custom\" shape: three vertex numbers each")
+        .field(
+            "convex", &MeshCollider::convex,
+            "use the hull around the vertices instead of the triangles (needed on moving bodies)");
   }
 
   MeshCollider();

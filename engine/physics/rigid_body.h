@@ -54,15 +54,23 @@ class RigidBody : public Component {
   Vec3 constantTorque{0};
 
   static void describe(TypeBuilder<RigidBody>& t) {
-    t.field("mass", &RigidBody::mass)
-        .field("drag", &RigidBody::drag)
-        .field("angularDrag", &RigidBody::angularDrag)
-        .field("useGravity", &RigidBody::useGravity)
-        .field("isKinematic", &RigidBody::isKinematic)
-        .field("centerOfMass", &RigidBody::centerOfMass)
-        .field("automaticCenterOfMass", &RigidBody::automaticCenterOfMass)
-        .field("constantForce", &RigidBody::constantForce)
-        .field("constantTorque", &RigidBody::constantTorque)
+    t.field("mass", &RigidBody::mass, unit::kg, "mass of the body (more than 0)")
+        .field("drag", &RigidBody::drag, unit::per_s,
+               "slows moving: speed shrinks by 1 / (1 + drag × step time) each step")
+        .field("angularDrag", &RigidBody::angularDrag, unit::per_s,
+               "slows turning by the same rule")
+        .field("useGravity", &RigidBody::useGravity, "gravity pulls the body")
+        .field("isKinematic", &RigidBody::isKinematic,
+               "moved only by its Transform or by scripts; pushes other bodies but is not pushed")
+        .field(
+            "centerOfMass", &RigidBody::centerOfMass, unit::m,
+            "centre of mass in the object's local space, used when automaticCenterOfMass is false")
+        .field("automaticCenterOfMass", &RigidBody::automaticCenterOfMass,
+               "take the centre of mass from the colliders' volumes")
+        .field("constantForce", &RigidBody::constantForce, unit::N,
+               "force in world axes applied every step")
+        .field("constantTorque", &RigidBody::constantTorque, unit::N_m,
+               "torque in world axes applied every step")
         .op("Sleep", &RigidBody::sleep)
         .op("WakeUp", &RigidBody::wakeUp)
         .op("SetKinematic", &RigidBody::setKinematic)

@@ -65,17 +65,26 @@ class WheelCollider : public Component {
   float steerAngle = 0.0f;
 
   static void describe(TypeBuilder<WheelCollider>& t) {
-    t.field("radius", &WheelCollider::radius)
-        .field("wheelMass", &WheelCollider::wheelMass)
-        .field("suspensionDistance", &WheelCollider::suspensionDistance)
-        .field("spring", &WheelCollider::spring)
-        .field("damper", &WheelCollider::damper)
-        .field("forwardFriction", &WheelCollider::forwardFriction)
-        .field("sidewaysFriction", &WheelCollider::sidewaysFriction)
-        .field("rollingResistance", &WheelCollider::rollingResistance)
-        .field("motorTorque", &WheelCollider::motorTorque)
-        .field("brakeTorque", &WheelCollider::brakeTorque)
-        .field("steerAngle", &WheelCollider::steerAngle);
+    t.field("radius", &WheelCollider::radius, unit::m, "tyre radius")
+        .field("wheelMass", &WheelCollider::wheelMass, unit::kg,
+               "wheel mass, for the spin of a wheel off the ground")
+        .field("suspensionDistance", &WheelCollider::suspensionDistance, unit::m,
+               "suspension travel")
+        .field("spring", &WheelCollider::spring, unit::N_per_m,
+               "spring rate; the spring is relaxed at full extension")
+        .field("damper", &WheelCollider::damper, unit::N_s_per_m, "damper rate")
+        .field("forwardFriction", &WheelCollider::forwardFriction,
+               "grip along the rolling direction (drive and brakes)")
+        .field("sidewaysFriction", &WheelCollider::sidewaysFriction,
+               "grip across the rolling direction (cornering)")
+        .field("rollingResistance", &WheelCollider::rollingResistance, unit::fraction,
+               "rolling resistance as a share of the load on the wheel")
+        .field("motorTorque", &WheelCollider::motorTorque, unit::N_m,
+               "drive torque at start (positive drives forward); set by the car each step")
+        .field("brakeTorque", &WheelCollider::brakeTorque, unit::N_m,
+               "brake torque at start; set by the car each step")
+        .field("steerAngle", &WheelCollider::steerAngle, unit::deg,
+               "steering angle at start (positive turns toward +X); set by the car each step");
   }
 
   /// Centre and rotation of the visible wheel (steer and spin included), as of the last step.
