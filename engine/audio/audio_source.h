@@ -38,11 +38,12 @@ class AudioSource : public Component {
   VoiceId voice() const { return voice_; }
 
   static void describe(TypeBuilder<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake)
+    t.field("clip", &AudioSource::clip, "sound clip name")
+        .field("volume", &AudioSource::volume, unit::fraction, "loudness, times the master volume")
+        .field("pitch", &AudioSource::pitch, "playback speed: 1 as recorded, 2 an octave up")
+        .field("loop", &AudioSource::loop, "play again from the start when it ends")
+        .field("playOnAwake", &AudioSource::playOnAwake,
+               "starts playing each time the component is enabled")
         .op("Play", &AudioSource::Play)
         .op("Stop", &AudioSource::Stop);
   }
