@@ -37,7 +37,9 @@ class Animator : public Component {
   float speed = 1.0f;
 
   static void describe(TypeBuilder<Animator>& t) {
-    t.field("clip", &Animator::clip).field("speed", &Animator::speed).op("Play", &Animator::Play);
+    t.field("clip", &Animator::clip, "animation clip played; none: the animator does nothing")
+        .field("speed", &Animator::speed, "playback rate (1: the clip's own seconds)")
+        .op("Play", &Animator::Play);
   }
 
   /// Plays the clip from its start (enables the animator if needed).
