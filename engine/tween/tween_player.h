@@ -72,25 +72,36 @@ class TweenPlayer : public Component {
   const TweenHandle& handle() const { return handle_; }
 
   static void describe(TypeBuilder<TweenPlayer>& t) {
-    t.field("kind", &TweenPlayer::kind)
-        .field("to", &TweenPlayer::to)
-        .field("from", &TweenPlayer::from)
-        .field("axis", &TweenPlayer::axis)
-        .field("amount", &TweenPlayer::amount)
-        .field("fromValue", &TweenPlayer::fromValue)
-        .field("color", &TweenPlayer::color)
-        .field("duration", &TweenPlayer::duration)
-        .field("delay", &TweenPlayer::delay)
-        .field("ease", &TweenPlayer::ease)
-        .field("loop", &TweenPlayer::loop)
-        .field("loops", &TweenPlayer::loops)
-        .field("axes", &TweenPlayer::axes)
-        .field("name", &TweenPlayer::tweenName)
-        .field("ignoreTimeScale", &TweenPlayer::ignoreTimeScale)
-        .field("playOnStart", &TweenPlayer::playOnStart)
-        .field("onUpdate", &TweenPlayer::onUpdate)
-        .field("onComplete", &TweenPlayer::onComplete)
-        .field("callbackTarget", &TweenPlayer::callbackTarget)
+    t.field("kind", &TweenPlayer::kind,
+            "what it animates: Move/MoveLocal to `to`, MoveFrom/MoveLocalFrom from `from`, Scale "
+            "to `to`, ScaleFrom, Rotate/RotateLocal to angles `to`, RotateAround(Local) by amount "
+            "about axis, Fade to amount, Color to color, Value from fromValue to amount")
+        .field("to", &TweenPlayer::to, "end position (m), scale or angles (deg), by kind")
+        .field("from", &TweenPlayer::from, "start position (m) or scale of the From kinds")
+        .field("axis", &TweenPlayer::axis, "axis of the RotateAround kinds")
+        .field("amount", &TweenPlayer::amount,
+               "degrees of a RotateAround, end opacity of a Fade, end number of a Value")
+        .field("fromValue", &TweenPlayer::fromValue, "start number of a Value")
+        .field("color", &TweenPlayer::color, "end colour of a Color tween")
+        .field("duration", &TweenPlayer::duration, unit::s, "time of one pass")
+        .field("delay", &TweenPlayer::delay, unit::s,
+               "wait before the first pass (not between loops)")
+        .field("ease", &TweenPlayer::ease, "easing curve of each pass")
+        .field("loop", &TweenPlayer::loop, "None, Loop (start over) or PingPong (there and back)")
+        .field("loops", &TweenPlayer::loops,
+               "passes of a Loop or round trips of a PingPong; 0 or less: until stopped")
+        .field("axes", &TweenPlayer::axes,
+               "which axes a Move or Scale changes (y: only the height)")
+        .field("name", &TweenPlayer::tweenName, "name other components stop or count the tween by")
+        .field("ignoreTimeScale", &TweenPlayer::ignoreTimeScale,
+               "runs in real time, also while the game is paused")
+        .field("playOnStart", &TweenPlayer::playOnStart, "plays when the scene starts")
+        .field("onUpdate", &TweenPlayer::onUpdate,
+               "operation called on callbackTarget every frame of the tween; empty: none")
+        .field("onComplete", &TweenPlayer::onComplete,
+               "operation called on callbackTarget after the last pass; empty: none")
+        .field("callbackTarget", &TweenPlayer::callbackTarget,
+               "object the callbacks are called on; empty: this object")
         .op("Play", &TweenPlayer::Play)
         .op("Stop", &TweenPlayer::Stop);
   }
