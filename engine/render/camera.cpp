@@ -10,17 +10,24 @@
 namespace bp {
 
 void Camera::describe(TypeBuilder<Camera>& t) {
-  t.field("fieldOfView", &Camera::fieldOfView)
-      .field("nearClipPlane", &Camera::nearClipPlane)
-      .field("farClipPlane", &Camera::farClipPlane)
-      .field("orthographic", &Camera::orthographic)
-      .field("orthographicSize", &Camera::orthographicSize)
-      .field("cullingMask", &Camera::cullingMask)
-      .field("cullingLayers", &Camera::cullingLayers)
-      .field("viewport", &Camera::viewport)
-      .field("depth", &Camera::depth)
-      .field("clearFlags", &Camera::clearFlags)
-      .field("backgroundColor", &Camera::backgroundColor);
+  t.field("fieldOfView", &Camera::fieldOfView, unit::deg, "vertical field of view (perspective)")
+      .field("nearClipPlane", &Camera::nearClipPlane, unit::m, "nothing nearer than this is drawn")
+      .field("farClipPlane", &Camera::farClipPlane, unit::m, "nothing farther than this is drawn")
+      .field("orthographic", &Camera::orthographic, "flat projection without perspective")
+      .field("orthographicSize", &Camera::orthographicSize, unit::m,
+             "half the view's height (orthographic only)")
+      .field("cullingMask", &Camera::cullingMask,
+             "layers drawn, one bit per layer (-1: all); cullingLayers replaces it")
+      .field("cullingLayers", &Camera::cullingLayers,
+             "names of the layers drawn; when given, replaces cullingMask")
+      .field("viewport", &Camera::viewport, unit::fraction,
+             "part of the screen drawn into (x, y, width, height)")
+      .field("depth", &Camera::depth, "order among cameras: lower draws first, higher over it")
+      .field("clearFlags", &Camera::clearFlags,
+             "what is behind everything: Skybox, SolidColor (backgroundColor), Depth (keep the "
+             "picture beneath) or Nothing")
+      .field("backgroundColor", &Camera::backgroundColor,
+             "colour behind everything when clearFlags is SolidColor");
 }
 
 void Camera::awake() {

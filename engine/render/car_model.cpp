@@ -217,9 +217,11 @@ std::string FieldCodec<CarModelDef>::read(const nlohmann::json& j, CarModelDef& 
 }
 
 void CarModel::describe(TypeBuilder<CarModel>& t) {
-  t.field("car", &CarModel::def)
-      .field("spinSpeed", &CarModel::spinSpeed)
-      .field("steerAngle", &CarModel::steerAngle);
+  t.field("car", &CarModel::def, "the car drawn: body style, colours and trims")
+      .field("spinSpeed", &CarModel::spinSpeed, unit::deg_per_s,
+             "wheel spin for display (0: still)")
+      .field("steerAngle", &CarModel::steerAngle, unit::deg,
+             "front wheels' steering for display (positive: right)");
 }
 
 void CarModel::awake() {

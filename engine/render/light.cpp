@@ -5,11 +5,13 @@
 namespace bp {
 
 void Light::describe(TypeBuilder<Light>& t) {
-  t.field("color", &Light::color)
-      .field("intensity", &Light::intensity)
-      .field("shadows", &Light::shadows)
-      .field("shadowStrength", &Light::shadowStrength)
-      .field("shadowDistance", &Light::shadowDistance);
+  t.field("color", &Light::color, "colour of the light")
+      .field("intensity", &Light::intensity, "brightness, multiplies color")
+      .field("shadows", &Light::shadows, "None, Hard or Soft edged shadows")
+      .field("shadowStrength", &Light::shadowStrength, unit::fraction,
+             "how dark shadows are (0: none, 1: black)")
+      .field("shadowDistance", &Light::shadowDistance, unit::m,
+             "shadows are drawn up to this distance from the camera");
 }
 
 Vec3 Light::direction() const {

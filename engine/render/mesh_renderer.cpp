@@ -11,21 +11,27 @@
 namespace bp {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
-  t.field("mesh", &MeshRenderer::mesh)
-      .field("size", &MeshRenderer::size)
-      .field("radius", &MeshRenderer::radius)
-      .field("tiles", &MeshRenderer::tiles)
-      .field("color", &MeshRenderer::color)
-      .field("specColor", &MeshRenderer::specColor)
-      .field("emission", &MeshRenderer::emission)
-      .field("glossiness", &MeshRenderer::glossiness)
-      .field("texture", &MeshRenderer::texture)
-      .field("textureOffset", &MeshRenderer::textureOffset)
-      .field("textureScale", &MeshRenderer::textureScale)
-      .field("transparent", &MeshRenderer::transparent)
-      .field("unlit", &MeshRenderer::unlit)
-      .field("castShadows", &MeshRenderer::castShadows)
-      .field("receiveShadows", &MeshRenderer::receiveShadows);
+  t.field("mesh", &MeshRenderer::mesh,
+          "shape drawn: Box, Plane, Quad, Cylinder, RoundedBox, Sphere or Wheel")
+      .field("size", &MeshRenderer::size, unit::m,
+             "extents: box, rounded box, sphere (x, y, z); plane (x, -, z); quad (x, y); cylinder "
+             "(diameter, height, diameter); wheel (width, diameter, diameter)")
+      .field("radius", &MeshRenderer::radius, unit::m, "edge radius of a RoundedBox")
+      .field("tiles", &MeshRenderer::tiles, "how often the texture repeats across a Plane")
+      .field("color", &MeshRenderer::color, "surface colour (and opacity when transparent)")
+      .field("specColor", &MeshRenderer::specColor, "colour of the shine")
+      .field("emission", &MeshRenderer::emission, "light the surface gives off itself")
+      .field("glossiness", &MeshRenderer::glossiness, unit::fraction,
+             "how tight the shine is (0: dull, 1: mirror-like)")
+      .field("texture", &MeshRenderer::texture,
+             "picture under the assets laid on the surface; empty: plain colour")
+      .field("textureOffset", &MeshRenderer::textureOffset, "texture shift, in texture repeats")
+      .field("textureScale", &MeshRenderer::textureScale, "texture repeats across the surface")
+      .field("transparent", &MeshRenderer::transparent,
+             "drawn with color's opacity, after the solid things")
+      .field("unlit", &MeshRenderer::unlit, "shows its colour as is, without light or shade")
+      .field("castShadows", &MeshRenderer::castShadows, "throws a shadow")
+      .field("receiveShadows", &MeshRenderer::receiveShadows, "shadows fall on it");
 }
 
 Material& MeshRenderer::material() {

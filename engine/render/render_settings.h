@@ -22,13 +22,16 @@ class RenderSettings : public Component {
   float fogEnd = 180.0f;
 
   static void describe(TypeBuilder<RenderSettings>& t) {
-    t.field("ambientColor", &RenderSettings::ambientColor)
-        .field("skyTopColor", &RenderSettings::skyTopColor)
-        .field("skyHorizonColor", &RenderSettings::skyHorizonColor)
-        .field("fog", &RenderSettings::fog)
-        .field("fogColor", &RenderSettings::fogColor)
-        .field("fogStart", &RenderSettings::fogStart)
-        .field("fogEnd", &RenderSettings::fogEnd);
+    t.field("ambientColor", &RenderSettings::ambientColor,
+            "light that reaches every surface, shadowed or not")
+        .field("skyTopColor", &RenderSettings::skyTopColor,
+               "sky colour overhead, for cameras that clear with Skybox")
+        .field("skyHorizonColor", &RenderSettings::skyHorizonColor, "sky colour at the horizon")
+        .field("fog", &RenderSettings::fog, "the world fades into fogColor with distance")
+        .field("fogColor", &RenderSettings::fogColor, "colour far things fade to")
+        .field("fogStart", &RenderSettings::fogStart, unit::m, "distance at which the fog begins")
+        .field("fogEnd", &RenderSettings::fogEnd, unit::m,
+               "distance at which things are wholly fog");
   }
 };
 

@@ -17,9 +17,10 @@ class Spinner : public Component {
   bool unscaledTime = false;
 
   static void describe(TypeBuilder<Spinner>& t) {
-    t.field("axis", &Spinner::axis)
-        .field("speed", &Spinner::speed)
-        .field("unscaledTime", &Spinner::unscaledTime);
+    t.field("axis", &Spinner::axis, "local axis it turns about")
+        .field("speed", &Spinner::speed, unit::deg_per_s,
+               "turning speed; positive turns +Z toward +X about +Y")
+        .field("unscaledTime", &Spinner::unscaledTime, "keeps turning while the game is paused");
   }
 
  protected:

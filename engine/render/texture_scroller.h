@@ -14,7 +14,8 @@ class TextureScroller : public Component {
   Vec2 speed{0.5f, 0.0f};
 
   static void describe(TypeBuilder<TextureScroller>& t) {
-    t.field("speed", &TextureScroller::speed);
+    t.field("speed", &TextureScroller::speed, unit::per_s,
+            "texture repeats the texture slides by per second (x, y)");
   }
 
  protected:
