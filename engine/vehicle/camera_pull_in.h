@@ -35,11 +35,15 @@ class CameraPullIn : public Component {
   Transform* car = nullptr;
 
   static void describe(TypeBuilder<CameraPullIn>& t) {
-    t.field("radius", &CameraPullIn::radius)
-        .field("minDistance", &CameraPullIn::minDistance)
-        .field("easeOut", &CameraPullIn::easeOut)
-        .field("blockers", &CameraPullIn::blockers)
-        .field("car", &CameraPullIn::car);
+    t.field("radius", &CameraPullIn::radius, unit::m,
+            "how far the lens stays from a wall or roof in the way")
+        .field("minDistance", &CameraPullIn::minDistance, unit::m,
+               "closest the camera comes to what it looks at")
+        .field("easeOut", &CameraPullIn::easeOut, unit::per_s,
+               "rate at which the camera eases back out once the way is clear")
+        .field("blockers", &CameraPullIn::blockers,
+               "layers that block the view and pull the camera in")
+        .field("car", &CameraPullIn::car, "car followed; its own colliders never block");
   }
 
   /// Follows `carObject` (its body is ignored by the sweep).

@@ -55,19 +55,32 @@ class CarCamera : public Component {
   float focusAngle = 24.0f;
 
   static void describe(TypeBuilder<CarCamera>& t) {
-    t.field("playerCar", &CarCamera::playerCar)
-        .field("distance", &CarCamera::distance)
-        .field("height", &CarCamera::height)
-        .field("lookHeight", &CarCamera::lookHeight)
-        .field("positionSmoothing", &CarCamera::positionSmoothing)
-        .field("headingSmoothing", &CarCamera::headingSmoothing)
-        .field("swingWhenReversing", &CarCamera::swingWhenReversing)
-        .field("reverseSpeed", &CarCamera::reverseSpeed)
-        .field("reverseSmoothing", &CarCamera::reverseSmoothing)
-        .field("focus", &CarCamera::focus)
-        .field("eye", &CarCamera::eye)
-        .field("focusRange", &CarCamera::focusRange)
-        .field("focusAngle", &CarCamera::focusAngle);
+    t.field("playerCar", &CarCamera::playerCar, "car followed; none: the camera stays put")
+        .field("distance", &CarCamera::distance, unit::m, "distance behind the car")
+        .field("height", &CarCamera::height, unit::m, "height above the car's origin")
+        .field("lookHeight", &CarCamera::lookHeight, unit::m,
+               "height above the car's origin that the camera looks at")
+        .field("positionSmoothing", &CarCamera::positionSmoothing, unit::per_s,
+               "how tightly the position chases the car (higher: tighter)")
+        .field("headingSmoothing", &CarCamera::headingSmoothing, unit::per_s,
+               "rate at which the camera swings round behind the car's heading")
+        .field("swingWhenReversing", &CarCamera::swingWhenReversing,
+               "in reverse, swing round to look the way the car travels (at the bay it backs into)")
+        .field("reverseSpeed", &CarCamera::reverseSpeed, unit::m_per_s,
+               "backward speed from which the car counts as reversing (until it goes forward at "
+               "half of it)")
+        .field("reverseSmoothing", &CarCamera::reverseSmoothing, unit::per_s,
+               "rate of the swing round for reversing and back")
+        .field("focus", &CarCamera::focus,
+               "point kept in the frame while within focusRange of the car (the game sets the "
+               "active bay); none: just follow")
+        .field("eye", &CarCamera::eye,
+               "object the view is seen from (the camera child), for keeping focus in frame; none: "
+               "distance behind the car")
+        .field("focusRange", &CarCamera::focusRange, unit::m,
+               "focus is kept in the frame while it lies this close to the car")
+        .field("focusAngle", &CarCamera::focusAngle, unit::deg,
+               "focus is kept within this angle of the middle of the view");
   }
 
   /// Follows `car` from now on; the camera jumps behind it at the next late update.
@@ -103,11 +116,15 @@ class CarCameraRig : public Component {
   float turnSpeed = 1.0f;
 
   static void describe(TypeBuilder<CarCameraRig>& t) {
-    t.field("target", &CarCameraRig::target)
-        .field("autoTargetPlayer", &CarCameraRig::autoTargetPlayer)
-        .field("autoFollow", &CarCameraRig::autoFollow)
-        .field("moveSpeed", &CarCameraRig::moveSpeed)
-        .field("turnSpeed", &CarCameraRig::turnSpeed)
+    t.field("target", &CarCameraRig::target,
+            "object followed; empty with autoTargetPlayer: the first object tagged \"Player\"")
+        .field("autoTargetPlayer", &CarCameraRig::autoTargetPlayer,
+               "with no target, follow the first object tagged \"Player\"")
+        .field("autoFollow", &CarCameraRig::autoFollow, "false: the rig stops where it is")
+        .field("moveSpeed", &CarCameraRig::moveSpeed, unit::per_s,
+               "how fast the rig's position chases the target")
+        .field("turnSpeed", &CarCameraRig::turnSpeed, unit::per_s,
+               "how fast the rig's heading chases the target's")
         .op("SetAutoFollow", &CarCameraRig::setAutoFollow);
   }
 

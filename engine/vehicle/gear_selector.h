@@ -44,7 +44,9 @@ class GearButton : public Component {
   std::vector<CarController*> cars;
 
   static void describe(TypeBuilder<GearButton>& t) {
-    t.field("cars", &GearButton::cars).op("ApplySelectedGear", &GearButton::applySelectedGear);
+    t.field("cars", &GearButton::cars,
+            "cars the selector shifts; empty: the car on this object or its parents")
+        .op("ApplySelectedGear", &GearButton::applySelectedGear);
   }
 
   /// Reads the live selector's value and shifts the cars (what the registered callback does).

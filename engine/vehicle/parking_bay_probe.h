@@ -30,11 +30,15 @@ class ParkingBayProbe : public Component {
   bool parked = false;
 
   static void describe(TypeBuilder<ParkingBayProbe>& t) {
-    t.field("car", &ParkingBayProbe::car)
-        .field("size", &ParkingBayProbe::size)
-        .field("margin", &ParkingBayProbe::margin)
-        .field("maxSpeed", &ParkingBayProbe::maxSpeed)
-        .field("holdSeconds", &ParkingBayProbe::holdSeconds);
+    t.field("car", &ParkingBayProbe::car, "car watched")
+        .field("size", &ParkingBayProbe::size, unit::m,
+               "bay frame: width across (local X) and length along (local Z)")
+        .field("margin", &ParkingBayProbe::margin, unit::m,
+               "how far inside the frame's edges each wheel centre must be")
+        .field("maxSpeed", &ParkingBayProbe::maxSpeed, unit::m_per_s,
+               "the car counts as stopped below this speed")
+        .field("holdSeconds", &ParkingBayProbe::holdSeconds, unit::s,
+               "how long the car must stand stopped inside to count as parked");
   }
 
   /// True if all four wheel centres of the car are inside the frame now.
