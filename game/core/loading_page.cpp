@@ -13,10 +13,13 @@ const char* kLoadingScene = "LoadScene";
 }  // namespace
 
 void LoadingPage::describe(bp::TypeBuilder<LoadingPage>& t) {
-  t.field("_progressBar", &LoadingPage::_progressBar)
-      .field("_LoadingText", &LoadingPage::_LoadingText)
-      .field("_FootArray", &LoadingPage::_FootArray)
-      .field("_enabledSpr", &LoadingPage::_enabledSpr);
+  t.field("_progressBar", &LoadingPage::_progressBar,
+          "bar (a horizontally filled image) that fills as the next scene loads; optional")
+      .field("_LoadingText", &LoadingPage::_LoadingText,
+             "caption under the bar, reads \"loading... \"; optional")
+      .field("_FootArray", &LoadingPage::_FootArray, "decoration images; not driven by code")
+      .field("_enabledSpr", &LoadingPage::_enabledSpr,
+             "decoration sprite name; not driven by code");
 }
 
 void LoadingPage::start() {
