@@ -22,7 +22,9 @@ class BackKeyAction : public bp::Component {
   bp::UiEvent<> onBack;
 
   static void describe(bp::TypeBuilder<BackKeyAction>& t) {
-    t.field("onBack", &BackKeyAction::onBack).op("Trigger", &BackKeyAction::Trigger);
+    t.field("onBack", &BackKeyAction::onBack,
+            "calls made on the back key instead of clicking this object's button; empty: click it")
+        .op("Trigger", &BackKeyAction::Trigger);
   }
   /// The live actions, oldest first.
   static const std::vector<BackKeyAction*>& live() { return live_; }

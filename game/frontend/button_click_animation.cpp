@@ -9,7 +9,8 @@
 #include "game/frontend/sound/sound_manager.h"
 
 void ButtonClickAnimation::describe(bp::TypeBuilder<ButtonClickAnimation>& t) {
-  t.field("mImg_overlay", &ButtonClickAnimation::mImg_overlay)
+  t.field("mImg_overlay", &ButtonClickAnimation::mImg_overlay,
+          "highlight faded in and out over the button when pressed; optional")
       .op("Fade", &ButtonClickAnimation::Fade)
       .op("FadeIcon", &ButtonClickAnimation::FadeIcon);
 }

@@ -5,7 +5,8 @@
 #include "engine/ui/rect_transform.h"
 
 void FillReveal::describe(bp::TypeBuilder<FillReveal>& t) {
-  t.field("source", &FillReveal::source);
+  t.field("source", &FillReveal::source,
+          "filled image whose fill amount the text's mask follows (normally the parent's)");
 }
 
 void FillReveal::lateUpdate() {

@@ -4,13 +4,19 @@
 #include "game/frontend/slide_ui.h"
 
 void MenuButtonSlideHandler::describe(bp::TypeBuilder<MenuButtonSlideHandler>& t) {
-  t.field("script_play", &MenuButtonSlideHandler::script_play)
-      .field("script_moreGames", &MenuButtonSlideHandler::script_moreGames)
-      .field("script_settings", &MenuButtonSlideHandler::script_settings)
-      .field("mv_playPosi", &MenuButtonSlideHandler::mv_playPosi)
-      .field("mv_mgPosi", &MenuButtonSlideHandler::mv_mgPosi)
-      .field("mv_stsPosi", &MenuButtonSlideHandler::mv_stsPosi)
-      .field("mf_animationTime", &MenuButtonSlideHandler::mf_animationTime);
+  t.field("script_play", &MenuButtonSlideHandler::script_play,
+          "play button's slide; the play button does not move")
+      .field("script_moreGames", &MenuButtonSlideHandler::script_moreGames,
+             "more-games button's slide")
+      .field("script_settings", &MenuButtonSlideHandler::script_settings, "settings button's slide")
+      .field("mv_playPosi", &MenuButtonSlideHandler::mv_playPosi, bp::unit::px,
+             "held for the scene; the play button does not move")
+      .field("mv_mgPosi", &MenuButtonSlideHandler::mv_mgPosi, bp::unit::px,
+             "anchored position the more-games button slides in to")
+      .field("mv_stsPosi", &MenuButtonSlideHandler::mv_stsPosi, bp::unit::px,
+             "anchored position the settings button slides in to")
+      .field("mf_animationTime", &MenuButtonSlideHandler::mf_animationTime, bp::unit::s,
+             "time of each slide in");
 }
 
 void MenuButtonSlideHandler::CallMenuButtonSlide(float, float mgDelay, float, float stsDelay) {

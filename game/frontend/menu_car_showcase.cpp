@@ -9,9 +9,14 @@
 #include "game/gameplay/car_roster.h"
 
 void MenuCarShowcase::describe(bp::TypeBuilder<MenuCarShowcase>& t) {
-  t.field("mg_cars", &MenuCarShowcase::mg_cars)
-      .field("script_carRoster", &MenuCarShowcase::script_carRoster)
-      .field("mf_fitLength", &MenuCarShowcase::mf_fitLength)
+  t.field("mg_cars", &MenuCarShowcase::mg_cars,
+          "one car per car index for the turntable; empty: the car list's; only the player's car "
+          "shows")
+      .field("script_carRoster", &MenuCarShowcase::script_carRoster,
+             "car list the turntable shows when mg_cars is empty")
+      .field("mf_fitLength", &MenuCarShowcase::mf_fitLength, bp::unit::m,
+             "longest rig shown full size (wheel to wheel plus a wheel's width at each end); "
+             "longer ones are scaled down; 0: never scale")
       .op("ShowCar", &MenuCarShowcase::ShowCar);
 }
 

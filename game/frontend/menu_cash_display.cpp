@@ -8,7 +8,7 @@
 #include "game/core/static_variables.h"
 
 void MenuCashDisplay::describe(bp::TypeBuilder<MenuCashDisplay>& t) {
-  t.field("mtext_cash", &MenuCashDisplay::mtext_cash)
+  t.field("mtext_cash", &MenuCashDisplay::mtext_cash, "text that shows the player's saved cash")
       .op("UpdateMoneyText", &MenuCashDisplay::UpdateMoneyText);
 }
 

@@ -12,21 +12,27 @@
 #include "game/frontend/title_animation_handler.h"
 
 void MenuManager::describe(bp::TypeBuilder<MenuManager>& t) {
-  t.field("script_menuUI", &MenuManager::script_menuUI)
-      .field("script_settingsUI", &MenuManager::script_settingsUI)
-      .field("script_topBar", &MenuManager::script_topBar)
-      .field("mv_topBarSlide", &MenuManager::mv_topBarSlide)
-      .field("script_btmBar", &MenuManager::script_btmBar)
-      .field("mv_btmBarSlide", &MenuManager::mv_btmBarSlide)
-      .field("script_settingsPanel", &MenuManager::script_settingsPanel)
-      .field("mv_settingPanelSlide", &MenuManager::mv_settingPanelSlide)
-      .field("script_dailyBonus", &MenuManager::script_dailyBonus)
-      .field("mv_dailyBonus", &MenuManager::mv_dailyBonus)
-      .field("mImg_alpha", &MenuManager::mImg_alpha)
-      .field("mImg_aboutInfo", &MenuManager::mImg_aboutInfo)
-      .field("mImg_integerInfo", &MenuManager::mImg_integerInfo)
-      .field("callBack", &MenuManager::callBack)
-      .field("b_about", &MenuManager::b_about)
+  t.field("script_menuUI", &MenuManager::script_menuUI,
+          "menu panel shown 1.5 s after the title reveal, and its entrance and exit")
+      .field("script_settingsUI", &MenuManager::script_settingsUI, "held for the scene; not used")
+      .field("script_topBar", &MenuManager::script_topBar, "top bar's slide")
+      .field("mv_topBarSlide", &MenuManager::mv_topBarSlide, bp::unit::px,
+             "anchored position the top bar slides to when the menu opens (x, y)")
+      .field("script_btmBar", &MenuManager::script_btmBar, "bottom bar's slide")
+      .field("mv_btmBarSlide", &MenuManager::mv_btmBarSlide, bp::unit::px,
+             "anchored position the bottom bar slides to when the menu opens (x, y)")
+      .field("script_settingsPanel", &MenuManager::script_settingsPanel,
+             "held for the scene; not used")
+      .field("mv_settingPanelSlide", &MenuManager::mv_settingPanelSlide, bp::unit::px,
+             "held for the scene; not used")
+      .field("script_dailyBonus", &MenuManager::script_dailyBonus, "held for the scene; not used")
+      .field("mv_dailyBonus", &MenuManager::mv_dailyBonus, bp::unit::px,
+             "held for the scene; not used")
+      .field("mImg_alpha", &MenuManager::mImg_alpha, "held for the scene; not used")
+      .field("mImg_aboutInfo", &MenuManager::mImg_aboutInfo, "held for the scene; not used")
+      .field("mImg_integerInfo", &MenuManager::mImg_integerInfo, "held for the scene; not used")
+      .field("callBack", &MenuManager::callBack, "held for the scene; not called")
+      .field("b_about", &MenuManager::b_about, "held for the scene; not used")
       .op("CallMenuUI", &MenuManager::CallMenuUI)
       .op("BarIn", &MenuManager::BarIn)
       .op("BarOut", &MenuManager::BarOut)

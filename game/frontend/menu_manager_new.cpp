@@ -41,15 +41,22 @@ MenuManager_New::MenuManager_New() {
 }
 
 void MenuManager_New::describe(bp::TypeBuilder<MenuManager_New>& t) {
-  t.field("MenuPage", &MenuManager_New::MenuPage)
-      .field("SettingsPage", &MenuManager_New::SettingsPage)
-      .field("helpImage", &MenuManager_New::helpImage)
-      .field("UnlockCarWithVideoPage", &MenuManager_New::UnlockCarWithVideoPage)
-      .field("CloseBtnWatchVideo", &MenuManager_New::CloseBtnWatchVideo)
-      .field("QuitPrompt", &MenuManager_New::QuitPrompt)
-      .field("b_about", &MenuManager_New::b_about)
-      .field("callBack", &MenuManager_New::callBack)
-      .field("Myslider", &MenuManager_New::Myslider)
+  t.field("MenuPage", &MenuManager_New::MenuPage,
+          "the menu page, shown at start and after settings or the offer page close")
+      .field("SettingsPage", &MenuManager_New::SettingsPage, "the settings page")
+      .field("helpImage", &MenuManager_New::helpImage,
+             "shown while the first play opens the tutorial level")
+      .field("UnlockCarWithVideoPage", &MenuManager_New::UnlockCarWithVideoPage,
+             "offer page (unlock a car by watching videos) shown on every second start-up after a "
+             "level")
+      .field("CloseBtnWatchVideo", &MenuManager_New::CloseBtnWatchVideo,
+             "the offer page's close button, shown 5 s after start-up")
+      .field("QuitPrompt", &MenuManager_New::QuitPrompt,
+             "\"leave the game?\" prompt the back key opens over the menu page; optional")
+      .field("b_about", &MenuManager_New::b_about,
+             "about-box flag read by the \"About\" button; no code sets it")
+      .field("callBack", &MenuManager_New::callBack, "held for the scene; not used")
+      .field("Myslider", &MenuManager_New::Myslider, "held for the scene; not used")
       .op("MenuIn", &MenuManager_New::MenuIn)
       .op("CallMenuUI", &MenuManager_New::CallMenuUI)
       .op("MenuOut", &MenuManager_New::MenuOut)

@@ -13,11 +13,16 @@ void setAlpha(bp::Image* img, float a) {
 }  // namespace
 
 void MenuPopUpEffects::describe(bp::TypeBuilder<MenuPopUpEffects>& t) {
-  t.field("BG_Panel", &MenuPopUpEffects::BG_Panel)
-      .field("PopUpObjects", &MenuPopUpEffects::PopUpObjects)
-      .field("MenuButtons", &MenuPopUpEffects::MenuButtons)
-      .field("title", &MenuPopUpEffects::title)
-      .field("lightCar", &MenuPopUpEffects::lightCar)
+  t.field("BG_Panel", &MenuPopUpEffects::BG_Panel,
+          "background panel; adds 0.35 s to the exit; optional")
+      .field("PopUpObjects", &MenuPopUpEffects::PopUpObjects,
+             "the panel's pop-up objects; each adds 0.05 s to the exit")
+      .field("MenuButtons", &MenuPopUpEffects::MenuButtons,
+             "buttons that rise into place one after another when the panel starts")
+      .field("title", &MenuPopUpEffects::title,
+             "title images; the first two fade in when the panel starts")
+      .field("lightCar", &MenuPopUpEffects::lightCar,
+             "light over the car that blinks while the panel is up")
       .op("ButtonsTwn", &MenuPopUpEffects::ButtonsTwn)
       .op("OnExitAnimation", &MenuPopUpEffects::OnExitAnimation)
       .op("OnPanelFade", &MenuPopUpEffects::OnPanelFade);

@@ -16,7 +16,9 @@ class ScaleFonts : public bp::Component {
   float ratio = 10.0f;
 
   static void describe(bp::TypeBuilder<ScaleFonts>& t) {
-    t.field("offset", &ScaleFonts::offset).field("ratio", &ScaleFonts::ratio);
+    t.field("offset", &ScaleFonts::offset, bp::unit::fraction,
+            "place of the text from its anchor, as shares of the screen's width and height")
+        .field("ratio", &ScaleFonts::ratio, "font size is the screen width divided by this");
   }
 
   /// Font size for a screen `width` pixels wide (1080 with the default ratio: 108).

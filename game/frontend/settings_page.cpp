@@ -44,13 +44,17 @@ void showChoice(const std::vector<bp::Toggle*>& toggles, int index) {
 }  // namespace
 
 void SettingsPage::describe(bp::TypeBuilder<SettingsPage>& t) {
-  t.field("mToggle_fullScreen", &SettingsPage::mToggle_fullScreen)
-      .field("mToggle_quality", &SettingsPage::mToggle_quality)
-      .field("mToggle_steering", &SettingsPage::mToggle_steering)
-      .field("mToggle_camera", &SettingsPage::mToggle_camera)
-      .field("mSlider_music", &SettingsPage::mSlider_music)
-      .field("mSlider_effects", &SettingsPage::mSlider_effects)
-      .field("mg_resetConfirm", &SettingsPage::mg_resetConfirm)
+  t.field("mToggle_fullScreen", &SettingsPage::mToggle_fullScreen, "full screen on or off")
+      .field("mToggle_quality", &SettingsPage::mToggle_quality,
+             "graphics quality toggles: low, medium, high (render scale and shadows)")
+      .field("mToggle_steering", &SettingsPage::mToggle_steering,
+             "steering toggles: buttons, wheel (read when a level starts)")
+      .field("mToggle_camera", &SettingsPage::mToggle_camera,
+             "camera toggles: follow, top view (read when a level starts)")
+      .field("mSlider_music", &SettingsPage::mSlider_music, "music volume")
+      .field("mSlider_effects", &SettingsPage::mSlider_effects, "sound effects volume")
+      .field("mg_resetConfirm", &SettingsPage::mg_resetConfirm,
+             "\"reset progress?\" box shown before progress is deleted")
       .op("OnMusicVolume", &SettingsPage::OnMusicVolume)
       .op("OnEffectsVolume", &SettingsPage::OnEffectsVolume)
       .op("OnFullScreen", &SettingsPage::OnFullScreen)
@@ -199,7 +203,9 @@ void SettingsPage::ApplyDisplaySettings(bp::Engine& engine) {
 }
 
 void VolumeSlider::describe(bp::TypeBuilder<VolumeSlider>& t) {
-  t.field("mSlider_volume", &VolumeSlider::mSlider_volume).op("Back", &VolumeSlider::Back);
+  t.field("mSlider_volume", &VolumeSlider::mSlider_volume,
+          "master volume slider; saved as \"Sound\" when the page is left with Back")
+      .op("Back", &VolumeSlider::Back);
 }
 
 void VolumeSlider::onEnable() {

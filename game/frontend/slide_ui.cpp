@@ -18,8 +18,9 @@ int axisIndex(const std::string& axis) {
 }  // namespace
 
 void SlideUI::describe(bp::TypeBuilder<SlideUI>& t) {
-  t.field("easeTypeSlide", &SlideUI::easeTypeSlide)
-      .field("looptypeSlide", &SlideUI::looptypeSlide)
+  t.field("easeTypeSlide", &SlideUI::easeTypeSlide, "easing curve of the slide")
+      .field("looptypeSlide", &SlideUI::looptypeSlide,
+             "None, Loop or PingPong: whether the slide repeats")
       .op("MoveCanvasElement", &SlideUI::MoveCanvasElement);
 }
 
@@ -51,9 +52,11 @@ void SlideUI::MoveCanvasElement(const bp::Vec3& position) {
 }
 
 void RotateUI::describe(bp::TypeBuilder<RotateUI>& t) {
-  t.field("easeTypeRotate", &RotateUI::easeTypeRotate)
-      .field("looptypeRotation", &RotateUI::looptypeRotation)
-      .field("str_axis", &RotateUI::str_axis)
+  t.field("easeTypeRotate", &RotateUI::easeTypeRotate, "easing curve of the turn")
+      .field("looptypeRotation", &RotateUI::looptypeRotation,
+             "None, Loop or PingPong: whether the turn repeats")
+      .field("str_axis", &RotateUI::str_axis,
+             "axis of the turn: \"x\", \"y\" or \"z\" (set by each turn the menu starts)")
       .op("RotateCanvasElement", &RotateUI::RotateCanvasElement);
 }
 

@@ -18,10 +18,13 @@ void setFill(bp::Image* img, float v) {
 }  // namespace
 
 void TitleAnimationHandler::describe(bp::TypeBuilder<TitleAnimationHandler>& t) {
-  t.field("mg_titleWord1", &TitleAnimationHandler::mg_titleWord1)
-      .field("mg_titleWord2", &TitleAnimationHandler::mg_titleWord2)
-      .field("mg_titleWord3", &TitleAnimationHandler::mg_titleWord3)
-      .field("mg_titleWord4", &TitleAnimationHandler::mg_titleWord4)
+  t.field("mg_titleWord1", &TitleAnimationHandler::mg_titleWord1,
+          "first title word filled in (its image fills from the left)")
+      .field("mg_titleWord2", &TitleAnimationHandler::mg_titleWord2,
+             "second title word, filled after the first")
+      .field("mg_titleWord3", &TitleAnimationHandler::mg_titleWord3,
+             "third title word, filled after the second")
+      .field("mg_titleWord4", &TitleAnimationHandler::mg_titleWord4, "held for the scene; not used")
       .op("TitleWord1Call", &TitleAnimationHandler::TitleWord1Call)
       .op("TitleWord2Call", &TitleAnimationHandler::TitleWord2Call)
       .op("TitleWord3Call", &TitleAnimationHandler::TitleWord3Call)

@@ -26,7 +26,8 @@ void absent(std::string_view row, std::string_view what) {
 }  // namespace
 
 void UIInputHandler::describe(bp::TypeBuilder<UIInputHandler>& t) {
-  t.field("selectedLevelRefs", &UIInputHandler::selectedLevelRefs)
+  t.field("selectedLevelRefs", &UIInputHandler::selectedLevelRefs,
+          "held for the scene; no button reads it")
       .op("InputRecieved", &UIInputHandler::InputRecieved)
       .op("ShowAchivementss", &UIInputHandler::ShowAchivementss)
       .op("Showleader", &UIInputHandler::Showleader);

@@ -11,10 +11,14 @@
 #include "game/core/static_variables.h"
 
 void AudioManager::describe(bp::TypeBuilder<AudioManager>& t) {
-  t.field("mImg_source", &AudioManager::mImg_source)
-      .field("msprite_soundOff", &AudioManager::msprite_soundOff)
-      .field("msprite_soundOn", &AudioManager::msprite_soundOn)
-      .field("mtext_sound", &AudioManager::mtext_sound)
+  t.field("mImg_source", &AudioManager::mImg_source,
+          "the sound button's image, which shows the on or off sprite")
+      .field("msprite_soundOff", &AudioManager::msprite_soundOff,
+             "sprite shown while the sound is off; optional")
+      .field("msprite_soundOn", &AudioManager::msprite_soundOn,
+             "sprite shown while the sound is on; optional")
+      .field("mtext_sound", &AudioManager::mtext_sound,
+             "text that reads \"/\" while muted when there are no sprites; optional")
       .op("SoundClick", &AudioManager::SoundClick)
       .op("checkButtonshow", &AudioManager::checkButtonshow);
 }

@@ -18,16 +18,20 @@ void playFromStart(bp::AudioSource* source) {
 }  // namespace
 
 void SoundManager::describe(bp::TypeBuilder<SoundManager>& t) {
-  t.field("audio_menu", &SoundManager::audio_menu)
-      .field("audio_btn", &SoundManager::audio_btn)
-      .field("audio_levelSelection", &SoundManager::audio_levelSelection)
-      .field("audio_carSelection", &SoundManager::audio_carSelection)
-      .field("audio_levelFail", &SoundManager::audio_levelFail)
-      .field("audio_levelWin", &SoundManager::audio_levelWin)
-      .field("audio_inGame", &SoundManager::audio_inGame)
-      .field("audio_nextCarClick", &SoundManager::audio_nextCarClick)
-      .field("audio_pregameFail", &SoundManager::audio_pregameFail)
-      .field("SoundSlider", &SoundManager::SoundSlider)
+  t.field("audio_menu", &SoundManager::audio_menu, "menu music")
+      .field("audio_btn", &SoundManager::audio_btn, "button click")
+      .field("audio_levelSelection", &SoundManager::audio_levelSelection,
+             "played when the level selection opens")
+      .field("audio_carSelection", &SoundManager::audio_carSelection,
+             "played when the garage opens")
+      .field("audio_levelFail", &SoundManager::audio_levelFail, "played when a level is failed")
+      .field("audio_levelWin", &SoundManager::audio_levelWin, "played when a level is won")
+      .field("audio_inGame", &SoundManager::audio_inGame, "music while driving")
+      .field("audio_nextCarClick", &SoundManager::audio_nextCarClick,
+             "played when the garage shows another car")
+      .field("audio_pregameFail", &SoundManager::audio_pregameFail,
+             "sting of the offer shown before a level fails")
+      .field("SoundSlider", &SoundManager::SoundSlider, "held for the scene; no code reads it")
       .op("MenuMusic", &SoundManager::MenuMusic)
       .op("InGameMusic", &SoundManager::InGameMusic)
       .op("StopIngameSound", &SoundManager::StopIngameSound)
