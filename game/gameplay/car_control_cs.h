@@ -77,18 +77,28 @@ class CarControlCS : public bp::Component {
   std::string gearLabel = "Gear: 0";
 
   static void describe(bp::TypeBuilder<CarControlCS>& t) {
-    t.field("wheels", &CarControlCS::wheels)
-        .field("tires", &CarControlCS::tires)
-        .field("centerOfGravity", &CarControlCS::centerOfGravity)
-        .field("maxTorque", &CarControlCS::maxTorque)
-        .field("maxReverseSpeed", &CarControlCS::maxReverseSpeed)
-        .field("handBrakeTorque", &CarControlCS::handBrakeTorque)
-        .field("maxSteer", &CarControlCS::maxSteer)
-        .field("maxSpeed", &CarControlCS::maxSpeed)
-        .field("mobileInput", &CarControlCS::mobileInput)
-        .field("GearRatio", &CarControlCS::GearRatio)
-        .field("speedReadout", &CarControlCS::speedReadout)
-        .field("gearReadout", &CarControlCS::gearReadout);
+    t.field("wheels", &CarControlCS::wheels,
+            "the four wheel colliders: front left, front right, rear left, rear right")
+        .field("tires", &CarControlCS::tires,
+               "visible wheel models, same order, turned with their wheels")
+        .field("centerOfGravity", &CarControlCS::centerOfGravity, bp::unit::m,
+               "centre of mass given to the body at start, in the car's local space")
+        .field("maxTorque", &CarControlCS::maxTorque, bp::unit::N_m,
+               "motor torque at full throttle")
+        .field("maxReverseSpeed", &CarControlCS::maxReverseSpeed, bp::unit::mph,
+               "reverse speed cap")
+        .field("handBrakeTorque", &CarControlCS::handBrakeTorque, bp::unit::N_m,
+               "brake torque of the handbrake")
+        .field("maxSteer", &CarControlCS::maxSteer, bp::unit::deg, "steering angle at full lock")
+        .field("maxSpeed", &CarControlCS::maxSpeed, bp::unit::mph, "forward speed cap")
+        .field("mobileInput", &CarControlCS::mobileInput,
+               "true: on-screen pedals; false: keyboard and gamepad")
+        .field("GearRatio", &CarControlCS::GearRatio, bp::unit::mph,
+               "top speed of each gear band, ascending (engine pitch and the gear readout)")
+        .field("speedReadout", &CarControlCS::speedReadout,
+               "text that shows \"MPH: \" and the speed; optional")
+        .field("gearReadout", &CarControlCS::gearReadout,
+               "text that shows \"Gear: \" and the band; optional");
   }
 
   /// The readout of `mph`: "MPH: " and the speed rounded to the nearest whole number, halves

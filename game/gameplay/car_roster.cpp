@@ -76,9 +76,14 @@ std::string bp::FieldCodec<RosterCarList>::read(const nlohmann::json& j, RosterC
 }
 
 void CarRoster::describe(bp::TypeBuilder<CarRoster>& t) {
-  t.field("cars", &CarRoster::cars)
-      .field("mb_showroom", &CarRoster::mb_showroom)
-      .field("mv_showroomStep", &CarRoster::mv_showroomStep);
+  t.field("cars", &CarRoster::cars,
+          "the cars in garage order, each with its price, trailer and driving parts")
+      .field(
+          "mb_showroom", &CarRoster::mb_showroom,
+          "garage and menu scenes: the cars are display pieces standing at the roster's position")
+      .field(
+          "mv_showroomStep", &CarRoster::mv_showroomStep, bp::unit::m,
+          "display pieces: car i stands i steps from the roster's position (0: all on one spot)");
 }
 
 std::vector<bp::GameObject*> CarRoster::carObjects() const {

@@ -64,25 +64,42 @@ GameManager::GameManager() {
 GameManager::~GameManager() = default;
 
 void GameManager::describe(bp::TypeBuilder<GameManager>& t) {
-  t.field("mtext_timer", &GameManager::mtext_timer)
-      .field("mg_playerCarArray", &GameManager::mg_playerCarArray)
-      .field("mg_playerCarArrayTrailer", &GameManager::mg_playerCarArrayTrailer)
-      .field("script_carRoster", &GameManager::script_carRoster)
-      .field("isTimeStart", &GameManager::isTimeStart)
-      .field("fadeImage", &GameManager::fadeImage)
-      .field("helpImage", &GameManager::helpImage)
-      .field("handHelp", &GameManager::handHelp)
-      .field("fadeImageRetry", &GameManager::fadeImageRetry)
-      .field("checkPointText", &GameManager::checkPointText)
-      .field("Gotext", &GameManager::Gotext)
-      .field("GirlChar", &GameManager::GirlChar)
-      .field("Effs", &GameManager::Effs)
-      .field("LevelNo", &GameManager::LevelNo)
-      .field("Savepoint", &GameManager::Savepoint)
-      .field("resetButton", &GameManager::resetButton)
-      .field("videoResetbutton", &GameManager::videoResetbutton)
-      .field("mg_preLevelFailUI", &GameManager::mg_preLevelFailUI)
-      .field("PreLfPage", &GameManager::PreLfPage)
+  t.field("mtext_timer", &GameManager::mtext_timer,
+          "countdown display; its parent object is the timer panel")
+      .field("mg_playerCarArray", &GameManager::mg_playerCarArray,
+             "one player car per car index; only the chosen one is placed and active")
+      .field("mg_playerCarArrayTrailer", &GameManager::mg_playerCarArrayTrailer,
+             "the trailer of each car index, or empty; placed and brought back with its car")
+      .field("script_carRoster", &GameManager::script_carRoster,
+             "the scene's car list; when set it fills both car arrays at start")
+      .field(
+          "isTimeStart", &GameManager::isTimeStart,
+          "the countdown runs while true; pause and a crash stop it, resume and a reset restart it")
+      .field("fadeImage", &GameManager::fadeImage, "full-screen fade at the scene's opening")
+      .field("helpImage", &GameManager::helpImage,
+             "help overlay picture, shown when the saved help flag is 1")
+      .field("handHelp", &GameManager::handHelp, "pointing hand shown after the help overlay")
+      .field("fadeImageRetry", &GameManager::fadeImageRetry,
+             "fade over the car's return after a watched video continue")
+      .field("checkPointText", &GameManager::checkPointText,
+             "checkpoint banner that save points show on levels 1 and 2")
+      .field("Gotext", &GameManager::Gotext,
+             "\"Go\" banner, shown from 3 to 5 seconds after the start")
+      .field("GirlChar", &GameManager::GirlChar,
+             "the level's character figure, placed at the level's charpos")
+      .field("Effs", &GameManager::Effs,
+             "completion effects, shown one after another when the level is won")
+      .field("LevelNo", &GameManager::LevelNo, "level number on the level-complete panel")
+      .field("Savepoint", &GameManager::Savepoint,
+             "where the reset button puts the car back; reset points move it")
+      .field("resetButton", &GameManager::resetButton,
+             "free reset button; after the third reset it gives way to the video reset button")
+      .field("videoResetbutton", &GameManager::videoResetbutton,
+             "reset-by-video button, shown instead of the free one after three resets")
+      .field("mg_preLevelFailUI", &GameManager::mg_preLevelFailUI,
+             "the pre-fail offer panel, shown before the level fails")
+      .field("PreLfPage", &GameManager::PreLfPage,
+             "the pre-fail offer's page, hidden when a video continue is watched")
       .op("DelayInGameStart", &GameManager::DelayInGameStart)
       .op("LevelComplete", &GameManager::LevelComplete)
       .op("StarCheck", &GameManager::StarCheck)

@@ -7,7 +7,8 @@
 #include "game/gameplay/player_manager.h"
 
 void GearTogglesUI::describe(bp::TypeBuilder<GearTogglesUI>& t) {
-  t.field("GearToggles", &GearTogglesUI::GearToggles)
+  t.field("GearToggles", &GearTogglesUI::GearToggles,
+          "group of the gear toggles, named \"0\" drive, \"1\" park, \"2\" reverse")
       .op("GetActiveToggle", &GearTogglesUI::OnToggleChanged);
 }
 

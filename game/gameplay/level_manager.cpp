@@ -72,12 +72,16 @@ std::string bp::FieldCodec<LevelList>::read(const nlohmann::json& j, LevelList& 
 }
 
 void LevelManager::describe(bp::TypeBuilder<LevelManager>& t) {
-  t.field("mg_levelDataArray", &LevelManager::mg_levelDataArray)
+  t.field("mg_levelDataArray", &LevelManager::mg_levelDataArray,
+          "the theme's levels, element n - 1 is level n: an object whose children are the levels, "
+          "or a list of level objects")
       .field("mi_themeNumber", &LevelManager::mi_themeNumber,
              "1: the carousel's levels (their stars and unlocks); another theme keeps its own "
              "stars and unlocks nothing")
-      .field("mi_levelSelected", &LevelManager::mi_levelSelected)
-      .field("mb_istestLevel", &LevelManager::mb_istestLevel)
+      .field("mi_levelSelected", &LevelManager::mi_levelSelected,
+             "held for the scene; no rule reads it")
+      .field("mb_istestLevel", &LevelManager::mb_istestLevel,
+             "held for the scene; no rule reads it")
       .op("ActivateLevel", &LevelManager::ActivateLevel)
       .op("SendLevelData", &LevelManager::SendLevelData);
 }

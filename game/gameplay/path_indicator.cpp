@@ -6,7 +6,8 @@
 #include "game/gameplay/path_indicator_trigger.h"
 
 void PathIndicator::describe(bp::TypeBuilder<PathIndicator>& t) {
-  t.field("script_pathArray", &PathIndicator::script_pathArray)
+  t.field("script_pathArray", &PathIndicator::script_pathArray,
+          "the route's indicators, in order; all must be driven through before a parking counts")
       .op("CheckIfAllPathSCrossed", &PathIndicator::CheckIfAllPathSCrossed)
       .op("ActivateNextPath", &PathIndicator::ActivateNextPath);
 }

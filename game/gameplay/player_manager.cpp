@@ -28,11 +28,17 @@ void warn(const char* message) {
 }  // namespace
 
 void PlayerManager::describe(bp::TypeBuilder<PlayerManager>& t) {
-  t.field("layer_ignore_m_Mask", &PlayerManager::layer_ignore_m_Mask)
-      .field("mt_raycastOrigin_Front", &PlayerManager::mt_raycastOrigin_Front)
-      .field("mt_raycastOrigin_Back", &PlayerManager::mt_raycastOrigin_Back)
-      .field("mt_raycastOrigin_Right", &PlayerManager::mt_raycastOrigin_Right)
-      .field("mt_raycastOrigin_Left", &PlayerManager::mt_raycastOrigin_Left)
+  t.field("layer_ignore_m_Mask", &PlayerManager::layer_ignore_m_Mask,
+          "layers the four parking rays may hit")
+      .field("mt_raycastOrigin_Front", &PlayerManager::mt_raycastOrigin_Front,
+             "start of the front parking ray (must meet the bay's \"FrontZone\")")
+      .field(
+          "mt_raycastOrigin_Back", &PlayerManager::mt_raycastOrigin_Back,
+          "start of the back parking ray (a trailer's RayBack child takes over when pulling one)")
+      .field("mt_raycastOrigin_Right", &PlayerManager::mt_raycastOrigin_Right,
+             "start of the right parking ray")
+      .field("mt_raycastOrigin_Left", &PlayerManager::mt_raycastOrigin_Left,
+             "start of the left parking ray")
       .op("ParkCheck", &PlayerManager::ParkCheck)
       .op("ResetParkingFlags", &PlayerManager::ResetParkingFlags)
       .op("StopCar", &PlayerManager::StopCar)

@@ -8,7 +8,8 @@
 #include "game/monetisation/ad_manager.h"
 
 void PreLf::describe(bp::TypeBuilder<PreLf>& t) {
-  t.field("fillBar", &PreLf::fillBar)
+  t.field("fillBar", &PreLf::fillBar,
+          "bar that drains over the decision time; when empty the level fails")
       .op("ContinueGame", &PreLf::ContinueGame)
       .op("ExitGame", &PreLf::ExitGame)
       .op("CallExit", &PreLf::CallExit)

@@ -24,7 +24,9 @@ class SavePointHandler : public bp::Component {
 
   SavePointHandler() { instance.bind(this); }
   static void describe(bp::TypeBuilder<SavePointHandler>& t) {
-    t.field("LastSavePointTransformTrailer", &SavePointHandler::LastSavePointTransformTrailer)
-        .field("SavePointArray", &SavePointHandler::SavePointArray);
+    t.field("LastSavePointTransformTrailer", &SavePointHandler::LastSavePointTransformTrailer,
+            "normally empty; when set, a video continue leaves the car where it is")
+        .field("SavePointArray", &SavePointHandler::SavePointArray,
+               "the scene's save points; not read");
   }
 };

@@ -24,19 +24,28 @@ void show(bp::Image* image, bool on) {
 }  // namespace
 
 void TutorialHandler::describe(bp::TypeBuilder<TutorialHandler>& t) {
-  t.field("mg_tutorialPage", &TutorialHandler::mg_tutorialPage)
-      .field("mg_tutorialAlpha", &TutorialHandler::mg_tutorialAlpha)
-      .field("tutorialPannel", &TutorialHandler::tutorialPannel)
-      .field("mtext_instructions", &TutorialHandler::mtext_instructions)
-      .field("mImg_finger1", &TutorialHandler::mImg_finger1)
-      .field("mImg_finger2", &TutorialHandler::mImg_finger2)
-      .field("mImg_finger4", &TutorialHandler::mImg_finger4)
-      .field("mg_btnP", &TutorialHandler::mg_btnP)
-      .field("mg_btnGas", &TutorialHandler::mg_btnGas)
-      .field("mg_btnBrake", &TutorialHandler::mg_btnBrake)
-      .field("mImg_highlight", &TutorialHandler::mImg_highlight)
-      .field("mg_btnControl", &TutorialHandler::mg_btnControl)
-      .field("mg_btnOk", &TutorialHandler::mg_btnOk)
+  t.field("mg_tutorialPage", &TutorialHandler::mg_tutorialPage, "the tutorial overlay page")
+      .field("mg_tutorialAlpha", &TutorialHandler::mg_tutorialAlpha,
+             "dimming backdrop behind the overlay")
+      .field("tutorialPannel", &TutorialHandler::tutorialPannel, "panel holding the step controls")
+      .field("mtext_instructions", &TutorialHandler::mtext_instructions,
+             "text of the current step's line")
+      .field("mImg_finger1", &TutorialHandler::mImg_finger1,
+             "pointer on the park button (first step)")
+      .field("mImg_finger2", &TutorialHandler::mImg_finger2,
+             "pointer on the gas and brake pedals (second and third steps)")
+      .field("mImg_finger4", &TutorialHandler::mImg_finger4,
+             "pointer on the control button (last step)")
+      .field("mg_btnP", &TutorialHandler::mg_btnP,
+             "park gear button, highlighted by the first step")
+      .field("mg_btnGas", &TutorialHandler::mg_btnGas, "gas pedal, highlighted by the second step")
+      .field("mg_btnBrake", &TutorialHandler::mg_btnBrake,
+             "brake pedal, highlighted by the third step")
+      .field("mImg_highlight", &TutorialHandler::mImg_highlight,
+             "ring placed around the highlighted control")
+      .field("mg_btnControl", &TutorialHandler::mg_btnControl,
+             "control button that pulses in the last step")
+      .field("mg_btnOk", &TutorialHandler::mg_btnOk, "OK button of the closing message")
       .op("TutorialStart", &TutorialHandler::TutorialStart)
       .op("EndTutorial", &TutorialHandler::EndTutorial)
       .op("RemoveTuts", &TutorialHandler::RemoveTuts)
