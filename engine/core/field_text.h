@@ -55,6 +55,8 @@ inline constexpr Unit m_per_s2{"m/s²"};
 inline constexpr Unit deg{"deg"};
 inline constexpr Unit deg_per_s{"deg/s"};
 inline constexpr Unit rad_per_s{"rad/s"};
+/// Camera turn per pixel a finger moves.
+inline constexpr Unit deg_per_px{"deg/px"};
 inline constexpr Unit kg{"kg"};
 inline constexpr Unit N{"N"};
 inline constexpr Unit N_m{"N·m"};

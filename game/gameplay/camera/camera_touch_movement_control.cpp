@@ -32,18 +32,30 @@ CameraTouchMovementControl::CameraTouchMovementControl() {
 CameraTouchMovementControl::~CameraTouchMovementControl() = default;
 
 void CameraTouchMovementControl::describe(bp::TypeBuilder<CameraTouchMovementControl>& t) {
-  t.field("response", &CameraTouchMovementControl::response)
-      .field("yMinLimit", &CameraTouchMovementControl::yMinLimit)
-      .field("yMaxLimit", &CameraTouchMovementControl::yMaxLimit)
-      .field("LevelFailRoateCam", &CameraTouchMovementControl::LevelFailRoateCam)
-      .field("targetPos_x", &CameraTouchMovementControl::targetPos_x)
-      .field("targetPos_y", &CameraTouchMovementControl::targetPos_y)
-      .field("targetPos_z", &CameraTouchMovementControl::targetPos_z)
-      .field("f_PosLerpSpeed", &CameraTouchMovementControl::f_PosLerpSpeed)
-      .field("zoomMinimum", &CameraTouchMovementControl::zoomMinimum)
-      .field("zoomMaximum", &CameraTouchMovementControl::zoomMaximum)
-      .field("zoomResponse", &CameraTouchMovementControl::zoomResponse)
-      .field("dragSpeed", &CameraTouchMovementControl::dragSpeed)
+  t.field("response", &CameraTouchMovementControl::response, bp::unit::deg_per_px,
+          "camera turn per pixel of finger movement")
+      .field("yMinLimit", &CameraTouchMovementControl::yMinLimit, bp::unit::deg,
+             "lowest pitch the player can turn the camera to")
+      .field("yMaxLimit", &CameraTouchMovementControl::yMaxLimit, bp::unit::deg,
+             "highest pitch the player can turn the camera to")
+      .field("LevelFailRoateCam", &CameraTouchMovementControl::LevelFailRoateCam,
+             "circle the car without input (the HUD sets it on the result screens)")
+      .field("targetPos_x", &CameraTouchMovementControl::targetPos_x, bp::unit::m,
+             "local position x the rig eases to")
+      .field("targetPos_y", &CameraTouchMovementControl::targetPos_y, bp::unit::m,
+             "local position y the rig eases to")
+      .field("targetPos_z", &CameraTouchMovementControl::targetPos_z, bp::unit::m,
+             "local position z the rig eases to")
+      .field("f_PosLerpSpeed", &CameraTouchMovementControl::f_PosLerpSpeed, bp::unit::per_s,
+             "how fast the rig eases to its target position")
+      .field("zoomMinimum", &CameraTouchMovementControl::zoomMinimum,
+             "held for the scene; nothing zooms")
+      .field("zoomMaximum", &CameraTouchMovementControl::zoomMaximum,
+             "held for the scene; nothing zooms")
+      .field("zoomResponse", &CameraTouchMovementControl::zoomResponse,
+             "held for the scene; nothing zooms")
+      .field("dragSpeed", &CameraTouchMovementControl::dragSpeed,
+             "held for the scene; nothing drags the rig")
       .op("AutoCircleStep", &CameraTouchMovementControl::AutoCircleStep)
       .op("RotationStep", &CameraTouchMovementControl::RotationStep);
 }

@@ -8,10 +8,14 @@
 #include "game/gameplay/camera/camera_touch_movement_control.h"
 
 void CarCameraFraming::describe(bp::TypeBuilder<CarCameraFraming>& t) {
-  t.field("distance", &CarCameraFraming::distance)
-      .field("pivotHeight", &CarCameraFraming::pivotHeight)
-      .field("pivotForward", &CarCameraFraming::pivotForward)
-      .field("pitch", &CarCameraFraming::pitch)
+  t.field("distance", &CarCameraFraming::distance, bp::unit::m,
+          "distance from the pivot to the camera for this car")
+      .field("pivotHeight", &CarCameraFraming::pivotHeight, bp::unit::m,
+             "height of the pivot above the car's origin")
+      .field("pivotForward", &CarCameraFraming::pivotForward, bp::unit::m,
+             "pivot ahead of the car's origin (negative: behind it, e.g. over a trailer)")
+      .field("pitch", &CarCameraFraming::pitch, bp::unit::deg,
+             "pitch the camera starts from, within the rig's limits")
       .op("Apply", &CarCameraFraming::Apply);
 }
 

@@ -20,7 +20,10 @@ class TopViewCamera : public bp::Component {
   float distance = 26.0f;
 
   static void describe(bp::TypeBuilder<TopViewCamera>& t) {
-    t.field("pitch", &TopViewCamera::pitch).field("distance", &TopViewCamera::distance);
+    t.field("pitch", &TopViewCamera::pitch, bp::unit::deg,
+            "angle below the horizon the top view looks (90: straight down)")
+        .field("distance", &TopViewCamera::distance, bp::unit::m,
+               "distance from the pivot over the car to the camera in top view");
   }
 
   /// True when the player's setting asks for the top view (read at start).

@@ -4,8 +4,10 @@
 #include "engine/input/input.h"
 
 void TouchRegion::describe(bp::TypeBuilder<TouchRegion>& t) {
-  t.field("ControlsPressed", &TouchRegion::ControlsPressed)
-      .field("ControlsReleased", &TouchRegion::ControlsReleased);
+  t.field("ControlsPressed", &TouchRegion::ControlsPressed,
+          "state: a press that began on this area is held (set by presses)")
+      .field("ControlsReleased", &TouchRegion::ControlsReleased,
+             "state: the press on this area has just been released (set by releases)");
 }
 
 void TouchRegion::onPointerDown(const bp::PointerEvent&) {
