@@ -18,7 +18,11 @@ class BallSpawner : public bp::Component {
   /// Where the ball stood at start-up (world).
   bp::Vec3 ballPosition{0.0f};
 
-  static void describe(bp::TypeBuilder<BallSpawner>& t) { t.field("ball", &BallSpawner::ball); }
+  static void describe(bp::TypeBuilder<BallSpawner>& t) {
+    t.field("ball", &BallSpawner::ball,
+            "ball put back once: a copy appears where it stood 8 s after the start, and the first "
+            "goes 5 s later");
+  }
 
   /// The copy, once made.
   bp::GameObject* copy() const { return copy_; }

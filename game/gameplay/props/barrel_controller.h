@@ -15,7 +15,8 @@ class BarrelController : public bp::Component, public bp::TriggerListener {
   std::vector<bp::GameObject*> allBarrels;
 
   static void describe(bp::TypeBuilder<BarrelController>& t) {
-    t.field("allBarrels", &BarrelController::allBarrels);
+    t.field("allBarrels", &BarrelController::allBarrels,
+            "barrels that get gravity and fall when the player's car enters the trigger");
   }
 
   void onTriggerEnter(bp::Collider& other) override;

@@ -31,7 +31,10 @@ class BezierController : public bp::Component {
   bp::Vec3 lastpoint{0.0f};
 
   static void describe(bp::TypeBuilder<BezierController>& t) {
-    t.field("started", &BezierController::started).field("speed", &BezierController::speed);
+    t.field("started", &BezierController::started,
+            "the vehicle follows its animated path (turning true sets it off)")
+        .field("speed", &BezierController::speed, bp::unit::per_s,
+               "rate at which the path parameter advances; nothing else reads it");
   }
 
   /// The animator whose clip moves the vehicle, or nullptr.

@@ -32,9 +32,11 @@ class BreakTrigger : public bp::Component, public bp::TriggerListener {
   bp::RigidBody* rb = nullptr;
 
   static void describe(bp::TypeBuilder<BreakTrigger>& t) {
-    t.field("Body", &BreakTrigger::Body)
-        .field("Mass", &BreakTrigger::Mass)
-        .field("crane", &BreakTrigger::crane);
+    t.field(
+         "Body", &BreakTrigger::Body,
+         "pieces that fall loose when the walking figure \"char_anim\" enters, removed 7 s later")
+        .field("Mass", &BreakTrigger::Mass, bp::unit::kg, "mass of each loose piece")
+        .field("crane", &BreakTrigger::crane, "crane whose rope is hidden when the figure enters");
   }
 
   void onTriggerEnter(bp::Collider& other) override;

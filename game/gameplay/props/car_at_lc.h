@@ -21,7 +21,10 @@ class CarAtLc : public bp::Component, public bp::TriggerListener {
   bp::Vec3 dir{0.0f};
 
   static void describe(bp::TypeBuilder<CarAtLc>& t) {
-    t.field("lcPoint", &CarAtLc::lcPoint).field("dir", &CarAtLc::dir);
+    t.field("lcPoint", &CarAtLc::lcPoint,
+            "point the player's car is thrown towards when it enters the trigger")
+        .field("dir", &CarAtLc::dir, bp::unit::m,
+               "state: from the prop to lcPoint, set at each entry");
   }
 
   void onTriggerEnter(bp::Collider& other) override;

@@ -18,10 +18,11 @@ class ChopperGoUp : public bp::Component, public bp::TriggerListener {
   float delay = 10.0f;
 
   static void describe(bp::TypeBuilder<ChopperGoUp>& t) {
-    t.field("plane", &ChopperGoUp::plane)
-        .field("moveY", &ChopperGoUp::moveY)
-        .field("moveTime", &ChopperGoUp::moveTime)
-        .field("delay", &ChopperGoUp::delay);
+    t.field("plane", &ChopperGoUp::plane,
+            "the helicopter that lifts off when the player's car enters the trigger")
+        .field("moveY", &ChopperGoUp::moveY, bp::unit::m, "world height the helicopter climbs to")
+        .field("moveTime", &ChopperGoUp::moveTime, bp::unit::s, "time of the climb")
+        .field("delay", &ChopperGoUp::delay, bp::unit::s, "not used");
   }
 
   void onTriggerEnter(bp::Collider& other) override;

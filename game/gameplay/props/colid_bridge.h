@@ -41,7 +41,9 @@ class ColidBridge : public bp::Component, public bp::TriggerListener {
 
   ColidBridge() { _instance.bind(this); }
   static void describe(bp::TypeBuilder<ColidBridge>& t) {
-    t.field("max_down", &ColidBridge::max_down).op("ResetBridge", &ColidBridge::ResetBridge);
+    t.field("max_down", &ColidBridge::max_down, bp::unit::m,
+            "lowest world height the bridge sinks to under the car")
+        .op("ResetBridge", &ColidBridge::ResetBridge);
   }
 
   /// True for the car indices that weigh the bridge down to kHeavyMass.

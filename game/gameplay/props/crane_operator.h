@@ -20,11 +20,15 @@ class CraneOperator : public bp::Component {
   bp::GameObject* Rope = nullptr;
 
   static void describe(bp::TypeBuilder<CraneOperator>& t) {
-    t.field("axis", &CraneOperator::axis)
-        .field("dist_from_center", &CraneOperator::dist_from_center)
-        .field("rtime", &CraneOperator::rtime)
-        .field("RotObj", &CraneOperator::RotObj)
-        .field("Rope", &CraneOperator::Rope)
+    t.field("axis", &CraneOperator::axis,
+            "axis the arm swings about in its parent's frame: 0 x, 1 y, 2 z")
+        .field("dist_from_center", &CraneOperator::dist_from_center, bp::unit::deg,
+               "how far the arm swings either way from where it was placed")
+        .field("rtime", &CraneOperator::rtime, bp::unit::s,
+               "time of one swing from one side to the other")
+        .field("RotObj", &CraneOperator::RotObj, "the crane's arm that swings")
+        .field("Rope", &CraneOperator::Rope,
+               "the rope, hidden when the crane's break trigger fires")
         .op("Triggered", &CraneOperator::Triggered);
   }
 

@@ -13,7 +13,9 @@ class DoorOpen : public bp::Component, public bp::TriggerListener {
   bp::GameObject* door2 = nullptr;
 
   static void describe(bp::TypeBuilder<DoorOpen>& t) {
-    t.field("door1", &DoorOpen::door1).field("door2", &DoorOpen::door2);
+    t.field("door1", &DoorOpen::door1,
+            "door whose opening clip plays when the player's car enters; optional")
+        .field("door2", &DoorOpen::door2, "second door, the same; optional");
   }
 
   void onTriggerEnter(bp::Collider& other) override;

@@ -30,16 +30,22 @@ class LevelLighting : public bp::Component {
   float shadowStrength = 0.75f;
 
   static void describe(bp::TypeBuilder<LevelLighting>& t) {
-    t.field("ambientColor", &LevelLighting::ambientColor)
-        .field("skyTopColor", &LevelLighting::skyTopColor)
-        .field("skyHorizonColor", &LevelLighting::skyHorizonColor)
-        .field("fog", &LevelLighting::fog)
-        .field("fogColor", &LevelLighting::fogColor)
-        .field("fogStart", &LevelLighting::fogStart)
-        .field("fogEnd", &LevelLighting::fogEnd)
-        .field("sunColor", &LevelLighting::sunColor)
-        .field("sunIntensity", &LevelLighting::sunIntensity)
-        .field("shadowStrength", &LevelLighting::shadowStrength);
+    t.field("ambientColor", &LevelLighting::ambientColor,
+            "this level's ambient light, in place of the scene's")
+        .field("skyTopColor", &LevelLighting::skyTopColor, "this level's sky colour overhead")
+        .field("skyHorizonColor", &LevelLighting::skyHorizonColor,
+               "this level's sky colour at the horizon")
+        .field("fog", &LevelLighting::fog, "this level has fog")
+        .field("fogColor", &LevelLighting::fogColor, "colour far things fade to in this level")
+        .field("fogStart", &LevelLighting::fogStart, bp::unit::m,
+               "distance at which this level's fog begins")
+        .field("fogEnd", &LevelLighting::fogEnd, bp::unit::m,
+               "distance at which things are wholly fog")
+        .field("sunColor", &LevelLighting::sunColor, "colour of the sun in this level")
+        .field("sunIntensity", &LevelLighting::sunIntensity,
+               "brightness of the sun, multiplies sunColor")
+        .field("shadowStrength", &LevelLighting::shadowStrength, bp::unit::fraction,
+               "how dark shadows are in this level (0: none, 1: black)");
   }
 
  protected:

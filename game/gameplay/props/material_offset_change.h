@@ -24,10 +24,11 @@ class MaterialOffsetChange : public bp::Component {
   float Yoffset = 0.0f;
 
   static void describe(bp::TypeBuilder<MaterialOffsetChange>& t) {
-    t.field("scrollSpeed", &MaterialOffsetChange::scrollSpeed)
-        .field("Xaxis", &MaterialOffsetChange::Xaxis)
-        .field("Yaxis", &MaterialOffsetChange::Yaxis)
-        .field("DownToTop", &MaterialOffsetChange::DownToTop);
+    t.field("scrollSpeed", &MaterialOffsetChange::scrollSpeed, bp::unit::per_s,
+            "texture lengths the texture scrolls by per second of game time")
+        .field("Xaxis", &MaterialOffsetChange::Xaxis, "scroll sideways")
+        .field("Yaxis", &MaterialOffsetChange::Yaxis, "scroll lengthways (when Xaxis is off)")
+        .field("DownToTop", &MaterialOffsetChange::DownToTop, "scroll lengthways the other way");
   }
 
  protected:

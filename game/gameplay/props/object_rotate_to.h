@@ -13,9 +13,12 @@ class ObjectRotateTo : public bp::Component {
   float zSpeed = 0.0f;
 
   static void describe(bp::TypeBuilder<ObjectRotateTo>& t) {
-    t.field("xSpeed", &ObjectRotateTo::xSpeed)
-        .field("ySpeed", &ObjectRotateTo::ySpeed)
-        .field("zSpeed", &ObjectRotateTo::zSpeed);
+    t.field("xSpeed", &ObjectRotateTo::xSpeed, bp::unit::deg_per_s,
+            "turning speed about the object's own x")
+        .field("ySpeed", &ObjectRotateTo::ySpeed, bp::unit::deg_per_s,
+               "turning speed about the object's own y")
+        .field("zSpeed", &ObjectRotateTo::zSpeed, bp::unit::deg_per_s,
+               "turning speed about the object's own z");
   }
 
  protected:

@@ -15,7 +15,9 @@ class PushCar : public bp::Component, public bp::TriggerListener {
   std::vector<bp::GameObject*> animObjs;
 
   static void describe(bp::TypeBuilder<PushCar>& t) {
-    t.field("animObjs", &PushCar::animObjs).op("AnimFalse", &PushCar::AnimFalse);
+    t.field("animObjs", &PushCar::animObjs,
+            "objects whose animation shoves the car when it enters; their clip ends with AnimFalse")
+        .op("AnimFalse", &PushCar::AnimFalse);
   }
 
   /// Disables every animator of animObjs (the pose stays where the clip left it).

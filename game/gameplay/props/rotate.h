@@ -14,7 +14,10 @@ class Rotate : public bp::Component {
   /// Degrees about x, y, z per 60 Hz frame.
   bp::Vec3 speed{0.0f};
 
-  static void describe(bp::TypeBuilder<Rotate>& t) { t.field("speed", &Rotate::speed); }
+  static void describe(bp::TypeBuilder<Rotate>& t) {
+    t.field("speed", &Rotate::speed, bp::unit::deg,
+            "turn about x, y, z of its own frame per 60th of a second, at any frame rate");
+  }
 
  protected:
   void update() override;

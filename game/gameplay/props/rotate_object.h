@@ -24,11 +24,14 @@ class RotateObject : public bp::Component {
   float pendumum_time = 1.0f;
 
   static void describe(bp::TypeBuilder<RotateObject>& t) {
-    t.field("r_type", &RotateObject::r_type)
-        .field("axis", &RotateObject::axis)
-        .field("speed", &RotateObject::speed)
-        .field("pendulum_dist", &RotateObject::pendulum_dist)
-        .field("pendumum_time", &RotateObject::pendumum_time);
+    t.field("r_type", &RotateObject::r_type,
+            "Rotation turns steadily at speed; Pendulum swings to and fro")
+        .field("axis", &RotateObject::axis, "axis of the turn: 0 x, 1 y, 2 z")
+        .field("speed", &RotateObject::speed, bp::unit::deg_per_s, "turning speed (Rotation)")
+        .field("pendulum_dist", &RotateObject::pendulum_dist, bp::unit::deg,
+               "how far the swing goes either way (Pendulum)")
+        .field("pendumum_time", &RotateObject::pendumum_time, bp::unit::s,
+               "time of one swing from one side to the other (Pendulum)");
   }
 
  protected:
