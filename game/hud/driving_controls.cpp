@@ -34,14 +34,21 @@ bool showing(const bp::Button* b) {
 }  // namespace
 
 void DrivingControls::describe(bp::TypeBuilder<DrivingControls>& t) {
-  t.field("mg_gas", &DrivingControls::mg_gas)
-      .field("mg_brake", &DrivingControls::mg_brake)
-      .field("mg_steerLeft", &DrivingControls::mg_steerLeft)
-      .field("mg_steerRight", &DrivingControls::mg_steerRight)
-      .field("mg_steeringWheel", &DrivingControls::mg_steeringWheel)
-      .field("mt_gearToggles", &DrivingControls::mt_gearToggles)
-      .field("mg_resetButton", &DrivingControls::mg_resetButton)
-      .field("mg_videoResetButton", &DrivingControls::mg_videoResetButton)
+  t.field("mg_gas", &DrivingControls::mg_gas, "gas pedal (held: throttle)")
+      .field("mg_brake", &DrivingControls::mg_brake, "brake pedal (held: brake)")
+      .field("mg_steerLeft", &DrivingControls::mg_steerLeft,
+             "steer-left button (held: full lock left)")
+      .field("mg_steerRight", &DrivingControls::mg_steerRight,
+             "steer-right button (held: full lock right)")
+      .field("mg_steeringWheel", &DrivingControls::mg_steeringWheel,
+             "on-screen wheel shown instead of the two steering buttons when the player chose it "
+             "in settings")
+      .field("mt_gearToggles", &DrivingControls::mt_gearToggles,
+             "gear toggles by gear number: drive (\"0\"), park (\"1\"), reverse (\"2\")")
+      .field("mg_resetButton", &DrivingControls::mg_resetButton,
+             "free reset button, pressed by R when it shows")
+      .field("mg_videoResetButton", &DrivingControls::mg_videoResetButton,
+             "reset-by-video button, pressed by R when it shows")
       .op("ResetCar", &DrivingControls::ResetCar)
       .op("VideoResetCar", &DrivingControls::VideoResetCar);
 }

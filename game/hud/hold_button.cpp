@@ -6,7 +6,8 @@
 #include "engine/ui/image.h"
 
 void HoldButton::describe(bp::TypeBuilder<HoldButton>& t) {
-  t.field("pressedTint", &HoldButton::pressedTint).field("pressedScale", &HoldButton::pressedScale);
+  t.field("pressedTint", &HoldButton::pressedTint, "colour multiplier of the image while held")
+      .field("pressedScale", &HoldButton::pressedScale, "scale while held (1: no change)");
 }
 
 void HoldButton::awake() {

@@ -9,15 +9,20 @@
 #include "game/hud/panel_fade.h"
 
 void LevelFailTween::describe(bp::TypeBuilder<LevelFailTween>& t) {
-  t.field("mg_fail", &LevelFailTween::mg_fail)
-      .field("script_Panel", &LevelFailTween::script_Panel)
-      .field("script_more", &LevelFailTween::script_more)
-      .field("script_home", &LevelFailTween::script_home)
-      .field("script_retry", &LevelFailTween::script_retry)
-      .field("mv_Panel", &LevelFailTween::mv_Panel)
-      .field("mv_more", &LevelFailTween::mv_more)
-      .field("mv_home", &LevelFailTween::mv_home)
-      .field("mv_retry", &LevelFailTween::mv_retry)
+  t.field("mg_fail", &LevelFailTween::mg_fail,
+          "\"level failed\" banner, popped after the slides (starts at scale 0)")
+      .field("script_Panel", &LevelFailTween::script_Panel, "panel body slid in to mv_Panel")
+      .field("script_more", &LevelFailTween::script_more, "more-games button slid in to mv_more")
+      .field("script_home", &LevelFailTween::script_home, "home button slid in to mv_home")
+      .field("script_retry", &LevelFailTween::script_retry, "retry button slid in to mv_retry")
+      .field("mv_Panel", &LevelFailTween::mv_Panel, bp::unit::px,
+             "anchored position the panel body slides to")
+      .field("mv_more", &LevelFailTween::mv_more, bp::unit::px,
+             "anchored position the more-games button slides to")
+      .field("mv_home", &LevelFailTween::mv_home, bp::unit::px,
+             "anchored position the home button slides to")
+      .field("mv_retry", &LevelFailTween::mv_retry, bp::unit::px,
+             "anchored position the retry button slides to")
       .op("FadeValue", &LevelFailTween::FadeValue)
       .op("SlideInPanel", &LevelFailTween::SlideInPanel)
       .op("PopFbBtn", &LevelFailTween::PopFbBtn)

@@ -21,20 +21,23 @@ void pop(bp::GameObject* obj, float delay, bp::Ease ease, bp::OpCall onComplete 
 }  // namespace
 
 void LevelWinTween::describe(bp::TypeBuilder<LevelWinTween>& t) {
-  t.field("mg_bronze", &LevelWinTween::mg_bronze)
-      .field("mg_silver", &LevelWinTween::mg_silver)
-      .field("mg_gold", &LevelWinTween::mg_gold)
-      .field("mg_fbLike", &LevelWinTween::mg_fbLike)
-      .field("mg_fbShare", &LevelWinTween::mg_fbShare)
-      .field("script_Panel", &LevelWinTween::script_Panel)
-      .field("script_next", &LevelWinTween::script_next)
-      .field("script_home", &LevelWinTween::script_home)
-      .field("script_retry", &LevelWinTween::script_retry)
-      .field("mv_Panel", &LevelWinTween::mv_Panel)
-      .field("mv_next", &LevelWinTween::mv_next)
-      .field("mv_home", &LevelWinTween::mv_home)
-      .field("mv_retry", &LevelWinTween::mv_retry)
-      .field("badgeStars", &LevelWinTween::badgeStars)
+  t.field("mg_bronze", &LevelWinTween::mg_bronze,
+          "first star badge, popped for one star or more (starts at scale 0)")
+      .field("mg_silver", &LevelWinTween::mg_silver,
+             "second star badge, popped for two stars or more")
+      .field("mg_gold", &LevelWinTween::mg_gold, "third star badge, popped for three stars")
+      .field("mg_fbLike", &LevelWinTween::mg_fbLike, "like button, popped after the badges")
+      .field("mg_fbShare", &LevelWinTween::mg_fbShare, "share button, popped after the like button")
+      .field("script_Panel", &LevelWinTween::script_Panel, "held for the scene; not used")
+      .field("script_next", &LevelWinTween::script_next, "held for the scene; not used")
+      .field("script_home", &LevelWinTween::script_home, "held for the scene; not used")
+      .field("script_retry", &LevelWinTween::script_retry, "held for the scene; not used")
+      .field("mv_Panel", &LevelWinTween::mv_Panel, bp::unit::px, "held for the scene; not used")
+      .field("mv_next", &LevelWinTween::mv_next, bp::unit::px, "held for the scene; not used")
+      .field("mv_home", &LevelWinTween::mv_home, bp::unit::px, "held for the scene; not used")
+      .field("mv_retry", &LevelWinTween::mv_retry, bp::unit::px, "held for the scene; not used")
+      .field("badgeStars", &LevelWinTween::badgeStars,
+             "stars shown (1..3); the HUD writes the stars the level earned")
       .op("FadeValue", &LevelWinTween::FadeValue)
       .op("SlideInPanel", &LevelWinTween::SlideInPanel)
       .op("PopFbBtn", &LevelWinTween::PopFbBtn)

@@ -10,7 +10,7 @@
 #include "game/gameplay/game_manager.h"
 
 void SpeedReadout::describe(bp::TypeBuilder<SpeedReadout>& t) {
-  t.field("mtext_speed", &SpeedReadout::mtext_speed);
+  t.field("mtext_speed", &SpeedReadout::mtext_speed, "text the car's speed is written to, in km/h");
 }
 
 std::string SpeedReadout::format(float speedKmh) {

@@ -14,7 +14,10 @@ constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
 void SteeringWheel::describe(bp::TypeBuilder<SteeringWheel>& t) {
-  t.field("maxAngle", &SteeringWheel::maxAngle).field("returnSpeed", &SteeringWheel::returnSpeed);
+  t.field("maxAngle", &SteeringWheel::maxAngle, bp::unit::deg,
+          "wheel turn each way from straight to full lock")
+      .field("returnSpeed", &SteeringWheel::returnSpeed, bp::unit::deg_per_s,
+             "how fast the wheel springs back to straight once the finger lifts");
 }
 
 float SteeringWheel::steer() const {

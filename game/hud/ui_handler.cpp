@@ -43,16 +43,20 @@ void stopPlayerCar() {
 }  // namespace
 
 void UIHandler::describe(bp::TypeBuilder<UIHandler>& t) {
-  t.field("mg_playArea", &UIHandler::mg_playArea)
-      .field("mg_levelFailUI", &UIHandler::mg_levelFailUI)
-      .field("mg_levelCompleteUI", &UIHandler::mg_levelCompleteUI)
-      .field("mg_pauseUI", &UIHandler::mg_pauseUI)
-      .field("mg_parkBetterUI", &UIHandler::mg_parkBetterUI)
-      .field("mtext_warningText", &UIHandler::mtext_warningText)
-      .field("mtext_cashEarned", &UIHandler::mtext_cashEarned)
-      .field("ratePopUp", &UIHandler::ratePopUp)
-      .field("sharePopUp", &UIHandler::sharePopUp)
-      .field("mtext_playerMoney", &UIHandler::mtext_playerMoney)
+  t.field("mg_playArea", &UIHandler::mg_playArea, "driving controls and HUD shown during play")
+      .field("mg_levelFailUI", &UIHandler::mg_levelFailUI, "level-fail panel")
+      .field("mg_levelCompleteUI", &UIHandler::mg_levelCompleteUI, "level-complete panel")
+      .field("mg_pauseUI", &UIHandler::mg_pauseUI, "pause panel")
+      .field("mg_parkBetterUI", &UIHandler::mg_parkBetterUI,
+             "warning box of a refused parking (scale 0 while hidden)")
+      .field("mtext_warningText", &UIHandler::mtext_warningText,
+             "message line inside the warning box")
+      .field("mtext_cashEarned", &UIHandler::mtext_cashEarned,
+             "cash this level earned, counted up on the level-complete panel")
+      .field("ratePopUp", &UIHandler::ratePopUp, "held for the scene; not used")
+      .field("sharePopUp", &UIHandler::sharePopUp, "held for the scene; not used")
+      .field("mtext_playerMoney", &UIHandler::mtext_playerMoney,
+             "player's total cash on the level-complete panel")
       .op("LevelCompleteUI", &UIHandler::LevelCompleteUIByValue)
       .op("LevelFailUI", &UIHandler::LevelFailUI)
       .op("ParkBetterMessageIn", &UIHandler::ParkBetterMessageIn)

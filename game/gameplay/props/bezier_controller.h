@@ -34,7 +34,7 @@ class BezierController : public bp::Component {
     t.field("started", &BezierController::started,
             "the vehicle follows its animated path (turning true sets it off)")
         .field("speed", &BezierController::speed, bp::unit::per_s,
-               "rate at which the path parameter advances; nothing else reads it");
+               "rate at which t advances; nothing reads t (the path's animator sets the pace)");
   }
 
   /// The animator whose clip moves the vehicle, or nullptr.
