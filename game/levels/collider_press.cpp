@@ -20,8 +20,10 @@ void tell(bp::GameObject* obj, void (ColliderPressHandler::*what)()) {
 }  // namespace
 
 void ColliderPressRelay::describe(bp::TypeBuilder<ColliderPressRelay>& t) {
-  t.field("layerMask", &ColliderPressRelay::layerMask)
-      .field("maxDistance", &ColliderPressRelay::maxDistance);
+  t.field("layerMask", &ColliderPressRelay::layerMask,
+          "layers whose colliders can be pressed (all but \"Ignore Raycast\" by default)")
+      .field("maxDistance", &ColliderPressRelay::maxDistance, bp::unit::m,
+             "longest reach of a press into the world");
 }
 
 bp::GameObject* ColliderPressRelay::objectAt(const bp::Vec2& screenPos) {

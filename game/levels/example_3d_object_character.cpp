@@ -17,10 +17,13 @@
 #include "game/levels/level_tile.h"
 
 void Example3DObjectCharacter::describe(bp::TypeBuilder<Example3DObjectCharacter>& t) {
-  t.field("swipeCtrl", &Example3DObjectCharacter::swipeCtrl)
-      .field("obj", &Example3DObjectCharacter::obj)
-      .field("minXPos", &Example3DObjectCharacter::minXPos)
-      .field("maxXPos", &Example3DObjectCharacter::maxXPos);
+  t.field("swipeCtrl", &Example3DObjectCharacter::swipeCtrl,
+          "swipe pager that moves the carousel; empty: the one on this object")
+      .field("obj", &Example3DObjectCharacter::obj, "the level objects, level 1 first")
+      .field("minXPos", &Example3DObjectCharacter::minXPos, bp::unit::m,
+             "left end of the carousel's local x range (the centred level stands at minXPos - 1)")
+      .field("maxXPos", &Example3DObjectCharacter::maxXPos, bp::unit::m,
+             "right end of the carousel's local x range; the range is the spacing per page");
 }
 
 int Example3DObjectCharacter::unlockedLevels() {

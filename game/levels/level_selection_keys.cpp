@@ -7,10 +7,13 @@
 #include "game/levels/level_selection_manager.h"
 
 void LevelSelectionKeys::describe(bp::TypeBuilder<LevelSelectionKeys>& t) {
-  t.field("router", &LevelSelectionKeys::router)
-      .field("playRow", &LevelSelectionKeys::playRow)
-      .field("backRow", &LevelSelectionKeys::backRow)
-      .field("chooser", &LevelSelectionKeys::chooser);
+  t.field("router", &LevelSelectionKeys::router, "the scene's button router the keys press through")
+      .field("playRow", &LevelSelectionKeys::playRow,
+             "router button the play key (Return, gamepad A) presses; empty: none")
+      .field("backRow", &LevelSelectionKeys::backRow,
+             "router button the back key (Escape, Android back, gamepad B) presses; empty: none")
+      .field("chooser", &LevelSelectionKeys::chooser,
+             "three-level chooser the keys 1 to 3 pick from; optional");
 }
 
 void LevelSelectionKeys::update() {

@@ -17,14 +17,17 @@
 #include "game/monetisation/ad_manager.h"
 
 void LevelSelectionManager::describe(bp::TypeBuilder<LevelSelectionManager>& t) {
-  t.field("mg_levelSelectionParent", &LevelSelectionManager::mg_levelSelectionParent)
-      .field("mImg_badge", &LevelSelectionManager::mImg_badge)
-      .field("sprite_bronze", &LevelSelectionManager::sprite_bronze)
-      .field("sprite_silver", &LevelSelectionManager::sprite_silver)
-      .field("sprite_gold", &LevelSelectionManager::sprite_gold)
-      .field("mtext_playerMoney", &LevelSelectionManager::mtext_playerMoney)
-      .field("LockImg", &LevelSelectionManager::LockImg)
-      .field("mtext_levelName", &LevelSelectionManager::mtext_levelName)
+  t.field("mg_levelSelectionParent", &LevelSelectionManager::mg_levelSelectionParent,
+          "root of the screen's panels, scaled in at start")
+      .field("mImg_badge", &LevelSelectionManager::mImg_badge, "medal of the centred level")
+      .field("sprite_bronze", &LevelSelectionManager::sprite_bronze, "medal picture for one star")
+      .field("sprite_silver", &LevelSelectionManager::sprite_silver, "medal picture for two stars")
+      .field("sprite_gold", &LevelSelectionManager::sprite_gold, "medal picture for three stars")
+      .field("mtext_playerMoney", &LevelSelectionManager::mtext_playerMoney, "player's cash")
+      .field("LockImg", &LevelSelectionManager::LockImg,
+             "lock icons, one per level in level order, shown on levels not yet open")
+      .field("mtext_levelName", &LevelSelectionManager::mtext_levelName,
+             "name and state of the centred level (\"LEVEL 9 · LOCKED\"); optional")
       .field("mBtn_play", &LevelSelectionManager::mBtn_play,
              "the PLAY button, disabled while the centred level cannot be opened")
       .field("mBtn_previous", &LevelSelectionManager::mBtn_previous,

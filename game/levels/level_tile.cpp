@@ -22,10 +22,13 @@ int levelNumberFromName(std::string_view name) {
 }
 
 void LevelTile::describe(bp::TypeBuilder<LevelTile>& t) {
-  t.field("mg_art", &LevelTile::mg_art)
-      .field("mtext_number", &LevelTile::mtext_number)
-      .field("mImg_stars", &LevelTile::mImg_stars)
-      .field("sprite_stars", &LevelTile::sprite_stars)
+  t.field("mg_art", &LevelTile::mg_art,
+          "holder of the card's picture, number and stars, faded with the card")
+      .field("mtext_number", &LevelTile::mtext_number,
+             "the level number in the world, written at start")
+      .field("mImg_stars", &LevelTile::mImg_stars, "row of stars (one picture)")
+      .field("sprite_stars", &LevelTile::sprite_stars,
+             "pictures of the star row for 0, 1, 2 and 3 stars")
       .op("ShowStars", &LevelTile::ShowStars);
 }
 

@@ -12,7 +12,8 @@
 #include "game/levels/level_tile.h"
 
 void SelectedLevel::describe(bp::TypeBuilder<SelectedLevel>& t) {
-  t.field("VideoButton", &SelectedLevel::VideoButton)
+  t.field("VideoButton", &SelectedLevel::VideoButton,
+          "this level's watch-videos panel, hidden once videos have opened the level")
       .op("ValidationOfUnlock", &SelectedLevel::ValidationOfUnlock)
       .op("UnLockThisLevel", &SelectedLevel::UnLockThisLevel)
       .op("Press", &SelectedLevel::Press);

@@ -6,13 +6,16 @@
 #include "engine/ui/image.h"
 
 void Trackstweener::describe(bp::TypeBuilder<Trackstweener>& t) {
-  t.field("movefrom_obj", &Trackstweener::movefrom_obj)
-      .field("fromLeft_obj", &Trackstweener::fromLeft_obj)
-      .field("scalefrom_obj", &Trackstweener::scalefrom_obj)
-      .field("fromRight_obj", &Trackstweener::fromRight_obj)
-      .field("fromDown_obj", &Trackstweener::fromDown_obj)
-      .field("Test", &Trackstweener::Test)
-      .field("val", &Trackstweener::val)
+  t.field("movefrom_obj", &Trackstweener::movefrom_obj,
+          "elements that drop in from val above, one after another")
+      .field("fromLeft_obj", &Trackstweener::fromLeft_obj,
+             "elements that slide in from val to the left")
+      .field("scalefrom_obj", &Trackstweener::scalefrom_obj, "elements that grow in from nothing")
+      .field("fromRight_obj", &Trackstweener::fromRight_obj,
+             "elements that come in from 1000 to the right")
+      .field("fromDown_obj", &Trackstweener::fromDown_obj, "elements that rise in from val below")
+      .field("Test", &Trackstweener::Test, "images that take no taps while the entry plays")
+      .field("val", &Trackstweener::val, bp::unit::px, "travel of the drops, slides and rises")
       .op("EnableRayCasts", &Trackstweener::EnableRayCasts);
 }
 

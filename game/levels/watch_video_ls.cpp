@@ -38,9 +38,9 @@ std::vector<int> savedCounts(bp::Prefs& prefs) {
 }  // namespace
 
 void WatchVideoLS::describe(bp::TypeBuilder<WatchVideoLS>& t) {
-  t.field("Index", &WatchVideoLS::Index)
-      .field("VideoText", &WatchVideoLS::VideoText)
-      .field("selectedLevelRef", &WatchVideoLS::selectedLevelRef)
+  t.field("Index", &WatchVideoLS::Index, "this panel's entry in the saved video counts (0-based)")
+      .field("VideoText", &WatchVideoLS::VideoText, "caption with the videos still to watch")
+      .field("selectedLevelRef", &WatchVideoLS::selectedLevelRef, "level object this panel opens")
       .op("Press", &WatchVideoLS::Press)
       .op("PointerExit", &WatchVideoLS::PointerExit)
       .op("VideoLS", &WatchVideoLS::VideoLS)
@@ -154,7 +154,9 @@ void WatchVideoLS::EnableThisObject() {
 }
 
 void WatchVideoLSHandlerNew::describe(bp::TypeBuilder<WatchVideoLSHandlerNew>& t) {
-  t.field("WatchVideoButtons", &WatchVideoLSHandlerNew::WatchVideoButtons)
+  t.field(
+       "WatchVideoButtons", &WatchVideoLSHandlerNew::WatchVideoButtons,
+       "video panels in level order (element 0 is level 1); empty entries for levels without one")
       .op("UpdateStatusOfUnlock", &WatchVideoLSHandlerNew::UpdateStatusOfUnlock);
 }
 
