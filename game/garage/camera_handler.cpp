@@ -14,11 +14,15 @@ CameraHandler::CameraHandler() {
 }
 
 void CameraHandler::describe(bp::TypeBuilder<CameraHandler>& t) {
-  t.field("mt_vehicleArray", &CameraHandler::mt_vehicleArray)
-      .field("script_carRoster", &CameraHandler::script_carRoster)
-      .field("mv_camPosiArray", &CameraHandler::mv_camPosiArray)
-      .field("mg_btnChangeGroup", &CameraHandler::mg_btnChangeGroup)
-      .field("mi_carIndex", &CameraHandler::mi_carIndex)
+  t.field("mt_vehicleArray", &CameraHandler::mt_vehicleArray,
+          "cars in showroom order; empty: the car list's")
+      .field("script_carRoster", &CameraHandler::script_carRoster,
+             "car list the cars come from when mt_vehicleArray is empty")
+      .field("mv_camPosiArray", &CameraHandler::mv_camPosiArray, bp::unit::m,
+             "camera stop for each car; the camera pans along x to the car on show's stop")
+      .field("mg_btnChangeGroup", &CameraHandler::mg_btnChangeGroup,
+             "group of buttons shown on every car change")
+      .field("mi_carIndex", &CameraHandler::mi_carIndex, "car on show at start (0: the first)")
       .op("NextCar", &CameraHandler::NextCar)
       .op("PrevCar", &CameraHandler::PrevCar)
       .op("CarSelected", &CameraHandler::CarSelected)

@@ -54,25 +54,32 @@ int CarSelectionHandler::carIndex() const {
 }
 
 void CarSelectionHandler::describe(bp::TypeBuilder<CarSelectionHandler>& t) {
-  t.field("carArray", &CarSelectionHandler::carArray)
-      .field("carCostAry", &CarSelectionHandler::carCostAry)
-      .field("script_carRoster", &CarSelectionHandler::script_carRoster)
-      .field("totalCoinsText", &CarSelectionHandler::totalCoinsText)
-      .field("carCostText", &CarSelectionHandler::carCostText)
-      .field("carNameText", &CarSelectionHandler::carNameText)
-      .field("prevBtn", &CarSelectionHandler::prevBtn)
-      .field("nextBtn", &CarSelectionHandler::nextBtn)
-      .field("selectBtn", &CarSelectionHandler::selectBtn)
-      .field("buyBtn", &CarSelectionHandler::buyBtn)
-      .field("ownedBadge", &CarSelectionHandler::ownedBadge)
-      .field("pricePanel", &CarSelectionHandler::pricePanel)
-      .field("Pos1", &CarSelectionHandler::Pos1)
-      .field("Pos2", &CarSelectionHandler::Pos2)
-      .field("Pos3", &CarSelectionHandler::Pos3)
-      .field("mImg_barSpeed", &CarSelectionHandler::mImg_barSpeed)
-      .field("mImg_barBrake", &CarSelectionHandler::mImg_barBrake)
-      .field("mImg_barHandling", &CarSelectionHandler::mImg_barHandling)
-      .field("mImg_accel", &CarSelectionHandler::mImg_accel)
+  t.field("carArray", &CarSelectionHandler::carArray,
+          "cars in browsing order; empty: the car list's")
+      .field("carCostAry", &CarSelectionHandler::carCostAry,
+             "price of each car; empty: the car list's")
+      .field("script_carRoster", &CarSelectionHandler::script_carRoster,
+             "car list the cars and prices come from when the arrays are empty")
+      .field("totalCoinsText", &CarSelectionHandler::totalCoinsText, "player's cash")
+      .field("carCostText", &CarSelectionHandler::carCostText, "price of the car on show")
+      .field("carNameText", &CarSelectionHandler::carNameText, "name of the car on show; optional")
+      .field("prevBtn", &CarSelectionHandler::prevBtn, "previous-car button")
+      .field("nextBtn", &CarSelectionHandler::nextBtn, "next-car button")
+      .field("selectBtn", &CarSelectionHandler::selectBtn,
+             "button that drives the car on show (shown for an owned car)")
+      .field("buyBtn", &CarSelectionHandler::buyBtn,
+             "button that buys the car on show (shown for a car not owned)")
+      .field("ownedBadge", &CarSelectionHandler::ownedBadge, "shown for an owned car; optional")
+      .field("pricePanel", &CarSelectionHandler::pricePanel,
+             "price panel, shown for a car not owned; optional")
+      .field("Pos1", &CarSelectionHandler::Pos1, "where cars arrive from when browsing on")
+      .field("Pos2", &CarSelectionHandler::Pos2, "the stage the car on show stands on")
+      .field("Pos3", &CarSelectionHandler::Pos3, "where cars leave to when browsing on")
+      .field("mImg_barSpeed", &CarSelectionHandler::mImg_barSpeed, "speed bar of the car on show")
+      .field("mImg_barBrake", &CarSelectionHandler::mImg_barBrake, "brake bar of the car on show")
+      .field("mImg_barHandling", &CarSelectionHandler::mImg_barHandling,
+             "handling bar of the car on show")
+      .field("mImg_accel", &CarSelectionHandler::mImg_accel, "acceleration bar of the car on show")
       .op("NextBtnClicked", &CarSelectionHandler::NextBtnClicked)
       .op("PrevBtnClicked", &CarSelectionHandler::PrevBtnClicked)
       .op("BuyBtnClick", &CarSelectionHandler::BuyBtnClick)

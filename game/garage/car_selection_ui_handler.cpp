@@ -53,37 +53,56 @@ CarSelectionUIHandler::CarSelectionUIHandler() {
 }
 
 void CarSelectionUIHandler::describe(bp::TypeBuilder<CarSelectionUIHandler>& t) {
-  t.field("mi_costOfCar", &CarSelectionUIHandler::mi_costOfCar)
-      .field("script_carRoster", &CarSelectionUIHandler::script_carRoster)
-      .field("mtext_carCost", &CarSelectionUIHandler::mtext_carCost)
-      .field("mtext_playerMoney", &CarSelectionUIHandler::mtext_playerMoney)
-      .field("mtext_carName", &CarSelectionUIHandler::mtext_carName)
-      .field("script_select", &CarSelectionUIHandler::script_select)
-      .field("script_costPanel", &CarSelectionUIHandler::script_costPanel)
-      .field("mg_buyBtn", &CarSelectionUIHandler::mg_buyBtn)
-      .field("script_watchVideo", &CarSelectionUIHandler::script_watchVideo)
-      .field("watchVideoBtn1", &CarSelectionUIHandler::watchVideoBtn1)
-      .field("watchVideoBtn2", &CarSelectionUIHandler::watchVideoBtn2)
-      .field("watchVideoBtn3", &CarSelectionUIHandler::watchVideoBtn3)
-      .field("watchVideoBtn4", &CarSelectionUIHandler::watchVideoBtn4)
-      .field("watchVideoBtn5", &CarSelectionUIHandler::watchVideoBtn5)
-      .field("watchVideoBtn6", &CarSelectionUIHandler::watchVideoBtn6)
-      .field("watchVideoBtn7", &CarSelectionUIHandler::watchVideoBtn7)
-      .field("watchVideoBtn8", &CarSelectionUIHandler::watchVideoBtn8)
-      .field("watchVideoBtn9", &CarSelectionUIHandler::watchVideoBtn9)
-      .field("countText", &CarSelectionUIHandler::countText)
-      .field("countText1", &CarSelectionUIHandler::countText1)
-      .field("countText2", &CarSelectionUIHandler::countText2)
-      .field("countText3", &CarSelectionUIHandler::countText3)
-      .field("countText4", &CarSelectionUIHandler::countText4)
-      .field("countText5", &CarSelectionUIHandler::countText5)
-      .field("countText6", &CarSelectionUIHandler::countText6)
-      .field("countText7", &CarSelectionUIHandler::countText7)
-      .field("countText8", &CarSelectionUIHandler::countText8)
-      .field("mImg_barSpeed", &CarSelectionUIHandler::mImg_barSpeed)
-      .field("mImg_barBrake", &CarSelectionUIHandler::mImg_barBrake)
-      .field("mImg_barHandling", &CarSelectionUIHandler::mImg_barHandling)
-      .field("mImg_accel", &CarSelectionUIHandler::mImg_accel)
+  t.field("mi_costOfCar", &CarSelectionUIHandler::mi_costOfCar,
+          "price of each car; empty: the car list's")
+      .field("script_carRoster", &CarSelectionUIHandler::script_carRoster,
+             "car list the prices come from when mi_costOfCar is empty")
+      .field("mtext_carCost", &CarSelectionUIHandler::mtext_carCost,
+             "price of the car on show, counted up; empty for an owned car")
+      .field("mtext_playerMoney", &CarSelectionUIHandler::mtext_playerMoney, "player's cash")
+      .field("mtext_carName", &CarSelectionUIHandler::mtext_carName,
+             "name of the car on show; optional")
+      .field("script_select", &CarSelectionUIHandler::script_select,
+             "select group, shown for an owned car")
+      .field("script_costPanel", &CarSelectionUIHandler::script_costPanel,
+             "price panel, shown for a car not owned")
+      .field("mg_buyBtn", &CarSelectionUIHandler::mg_buyBtn,
+             "buy button, shown for a car not owned")
+      .field("script_watchVideo", &CarSelectionUIHandler::script_watchVideo,
+             "watch-video group, hidden once every car is owned")
+      .field("watchVideoBtn1", &CarSelectionUIHandler::watchVideoBtn1,
+             "watch-video button of car 1, shown only while car 1 is on show")
+      .field("watchVideoBtn2", &CarSelectionUIHandler::watchVideoBtn2,
+             "watch-video button of car 2, shown only while car 2 is on show")
+      .field("watchVideoBtn3", &CarSelectionUIHandler::watchVideoBtn3,
+             "watch-video button of car 3, shown only while car 3 is on show")
+      .field("watchVideoBtn4", &CarSelectionUIHandler::watchVideoBtn4,
+             "watch-video button of car 4, shown only while car 4 is on show")
+      .field("watchVideoBtn5", &CarSelectionUIHandler::watchVideoBtn5,
+             "watch-video button of car 5, shown only while car 5 is on show")
+      .field("watchVideoBtn6", &CarSelectionUIHandler::watchVideoBtn6,
+             "watch-video button of car 6, shown only while car 6 is on show")
+      .field("watchVideoBtn7", &CarSelectionUIHandler::watchVideoBtn7,
+             "watch-video button of car 7, shown only while car 7 is on show")
+      .field("watchVideoBtn8", &CarSelectionUIHandler::watchVideoBtn8,
+             "watch-video button of car 8, shown only while car 8 is on show")
+      .field("watchVideoBtn9", &CarSelectionUIHandler::watchVideoBtn9,
+             "watch-video button of car 9, shown only while car 9 is on show")
+      .field("countText", &CarSelectionUIHandler::countText, "videos still to watch for car 1")
+      .field("countText1", &CarSelectionUIHandler::countText1, "videos still to watch for car 2")
+      .field("countText2", &CarSelectionUIHandler::countText2, "videos still to watch for car 3")
+      .field("countText3", &CarSelectionUIHandler::countText3, "videos still to watch for car 4")
+      .field("countText4", &CarSelectionUIHandler::countText4, "videos still to watch for car 5")
+      .field("countText5", &CarSelectionUIHandler::countText5, "videos still to watch for car 6")
+      .field("countText6", &CarSelectionUIHandler::countText6, "videos still to watch for car 7")
+      .field("countText7", &CarSelectionUIHandler::countText7, "videos still to watch for car 8")
+      .field("countText8", &CarSelectionUIHandler::countText8, "videos still to watch for car 9")
+      .field("mImg_barSpeed", &CarSelectionUIHandler::mImg_barSpeed, "speed bar of the car on show")
+      .field("mImg_barBrake", &CarSelectionUIHandler::mImg_barBrake, "brake bar of the car on show")
+      .field("mImg_barHandling", &CarSelectionUIHandler::mImg_barHandling,
+             "handling bar of the car on show")
+      .field("mImg_accel", &CarSelectionUIHandler::mImg_accel,
+             "acceleration bar of the car on show")
       .op("CarCost", &CarSelectionUIHandler::CarCost)
       .op("CarUnlockCheck", &CarSelectionUIHandler::CarUnlockCheck)
       .op("BuyVehicle", &CarSelectionUIHandler::BuyVehicle)

@@ -30,17 +30,21 @@ constexpr int kLastOfferCar = 19;
 }  // namespace
 
 void displayCars::describe(bp::TypeBuilder<displayCars>& t) {
-  t.field("CarS", &displayCars::CarS)
-      .field("script_carRoster", &displayCars::script_carRoster)
-      .field("videoBtn", &displayCars::videoBtn)
-      .field("Text_watchVideo", &displayCars::Text_watchVideo)
-      .field("Text_Congrats", &displayCars::Text_Congrats)
-      .field("mtext_carName", &displayCars::mtext_carName)
-      .field("mImg_barSpeed", &displayCars::mImg_barSpeed)
-      .field("mImg_barBrake", &displayCars::mImg_barBrake)
-      .field("mImg_barHandling", &displayCars::mImg_barHandling)
-      .field("mImg_accel", &displayCars::mImg_accel)
-      .field("mg_hideWhileShown", &displayCars::mg_hideWhileShown)
+  t.field("CarS", &displayCars::CarS,
+          "cars that may be offered, in car order; empty: the car list's")
+      .field("script_carRoster", &displayCars::script_carRoster,
+             "car list the cars come from when CarS is empty")
+      .field("videoBtn", &displayCars::videoBtn, "watch-video button that wins the car on offer")
+      .field("Text_watchVideo", &displayCars::Text_watchVideo,
+             "invitation shown until the video is watched")
+      .field("Text_Congrats", &displayCars::Text_Congrats, "success text shown once the car is won")
+      .field("mtext_carName", &displayCars::mtext_carName, "name of the car on offer; optional")
+      .field("mImg_barSpeed", &displayCars::mImg_barSpeed, "speed bar of the car on offer")
+      .field("mImg_barBrake", &displayCars::mImg_barBrake, "brake bar of the car on offer")
+      .field("mImg_barHandling", &displayCars::mImg_barHandling, "handling bar of the car on offer")
+      .field("mImg_accel", &displayCars::mImg_accel, "acceleration bar of the car on offer")
+      .field("mg_hideWhileShown", &displayCars::mg_hideWhileShown,
+             "objects hidden while the offer is up (the menu's showcase car)")
       .op("ShowLockedCar", &displayCars::ShowLockedCar)
       .op("ActivateChangeGroup", &displayCars::ActivateChangeGroup)
       .op("UnlockCarOnWatchVideo", &displayCars::UnlockCarOnWatchVideo)

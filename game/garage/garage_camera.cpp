@@ -13,10 +13,13 @@
 #include "game/garage/car_selection_handler.h"
 
 void GarageCamera::describe(bp::TypeBuilder<GarageCamera>& t) {
-  t.field("camera", &GarageCamera::camera)
-      .field("mf_screenShift", &GarageCamera::mf_screenShift)
-      .field("mf_margin", &GarageCamera::mf_margin)
-      .field("mf_follow", &GarageCamera::mf_follow);
+  t.field("camera", &GarageCamera::camera, "camera object moved to frame the car on show")
+      .field("mf_screenShift", &GarageCamera::mf_screenShift, bp::unit::fraction,
+             "share of the screen width the car sits right of the centre (0: centred)")
+      .field("mf_margin", &GarageCamera::mf_margin, bp::unit::m,
+             "room left around the car (and its trailer)")
+      .field("mf_follow", &GarageCamera::mf_follow, bp::unit::per_s,
+             "how fast the camera glides to a new car's framing");
 }
 
 void GarageCamera::start() {
