@@ -10,8 +10,10 @@
 #include "game/retention/daily_bonus_ui_handler.h"
 
 void DailyBonusScript::describe(bp::TypeBuilder<DailyBonusScript>& t) {
-  t.field("mg_panel", &DailyBonusScript::mg_panel)
-      .field("mg_badge", &DailyBonusScript::mg_badge)
+  t.field("mg_panel", &DailyBonusScript::mg_panel,
+          "daily-bonus panel, opened at start in the menu when a bonus is available; optional")
+      .field("mg_badge", &DailyBonusScript::mg_badge,
+             "badge on the menu's bonus button, shown while a bonus is available; optional")
       .op("OpenDailyBonus", &DailyBonusScript::OpenDailyBonus);
 }
 

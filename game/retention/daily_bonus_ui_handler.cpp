@@ -13,9 +13,12 @@
 #include "game/retention/daily_bonus_script.h"
 
 void DailyBonusUIHandler::describe(bp::TypeBuilder<DailyBonusUIHandler>& t) {
-  t.field("_TodayButton", &DailyBonusUIHandler::_TodayButton)
-      .field("_ClaimBonusTimer", &DailyBonusUIHandler::_ClaimBonusTimer)
-      .field("mg_claim", &DailyBonusUIHandler::mg_claim)
+  t.field("_TodayButton", &DailyBonusUIHandler::_TodayButton,
+          "one highlight image per streak day 1..5, in order; today's is lit")
+      .field("_ClaimBonusTimer", &DailyBonusUIHandler::_ClaimBonusTimer,
+             "congratulation line with the day's cash; optional")
+      .field("mg_claim", &DailyBonusUIHandler::mg_claim,
+             "claim button, hidden when nothing can be claimed today; optional")
       .op("setDataBasedOnSelected", &DailyBonusUIHandler::setDataBasedOnSelected)
       .op("OnClaimClick", &DailyBonusUIHandler::OnClaimClick)
       .op("OnCloseClick", &DailyBonusUIHandler::OnCloseClick);

@@ -9,10 +9,12 @@
 #include "game/monetisation/callbacks_controller.h"
 
 void WelcomeGiftPage::describe(bp::TypeBuilder<WelcomeGiftPage>& t) {
-  t.field("mg_page", &WelcomeGiftPage::mg_page)
-      .field("PopUp", &WelcomeGiftPage::PopUp)
-      .field("ClaimBtn", &WelcomeGiftPage::ClaimBtn)
-      .field("Desc", &WelcomeGiftPage::Desc)
+  t.field("mg_page", &WelcomeGiftPage::mg_page,
+          "the gift page (scrim and card), hidden at creation")
+      .field("PopUp", &WelcomeGiftPage::PopUp, "the card that drops in")
+      .field("ClaimBtn", &WelcomeGiftPage::ClaimBtn,
+             "claim button: credits the gift once and closes")
+      .field("Desc", &WelcomeGiftPage::Desc, "description text; not changed by code")
       .op("Open", &WelcomeGiftPage::Open)
       .op("claimBtnClick", &WelcomeGiftPage::claimBtnClick)
       .op("Close", &WelcomeGiftPage::Close);
