@@ -23,12 +23,19 @@ AdController::~AdController() {
 }
 
 void AdController::describe(bp::TypeBuilder<AdController>& t) {
-  t.field("AdmobAdUnitID", &AdController::AdmobAdUnitID)
-      .field("AdmobRewardID", &AdController::AdmobRewardID)
-      .field("ThirdNetworkGameID", &AdController::ThirdNetworkGameID)
-      .field("ThirdNetworkPlacementId", &AdController::ThirdNetworkPlacementId)
-      .field("IronSourceID", &AdController::IronSourceID)
-      .field("mstr_desktopNetworks", &AdController::mstr_desktopNetworks)
+  t.field("AdmobAdUnitID", &AdController::AdmobAdUnitID,
+          "AdMob interstitial unit of the build; not used by the desktop networks")
+      .field("AdmobRewardID", &AdController::AdmobRewardID,
+             "AdMob rewarded-video unit of the build; not used by the desktop networks")
+      .field("ThirdNetworkGameID", &AdController::ThirdNetworkGameID,
+             "third network's game id of the build; not used by the desktop networks")
+      .field("ThirdNetworkPlacementId", &AdController::ThirdNetworkPlacementId,
+             "third network's placement of the build; not used by the desktop networks")
+      .field("IronSourceID", &AdController::IronSourceID,
+             "ironSource app key of the build; not used by the desktop networks")
+      .field("mstr_desktopNetworks", &AdController::mstr_desktopNetworks,
+             "desktop advert behaviour when no environment, saved setting or configuration sets "
+             "one (e.g. \"all=ready@1\")")
       .op("RequestAdmobInterstitial", &AdController::RequestAdmobInterstitial)
       .op("LoadIronSourceInterstitial", &AdController::LoadIronSourceInterstitial)
       .op("RequestAdmobRewardBasedVideo", &AdController::RequestAdmobRewardBasedVideo)

@@ -49,27 +49,43 @@ std::string MenuAdFileName(GameCategory category) {
 }
 
 void AdManager::describe(bp::TypeBuilder<AdManager>& t) {
-  t.field("Loading", &AdManager::Loading)
-      .field("Game_Category", &AdManager::Game_Category)
-      .field("mf_bootWait", &AdManager::mf_bootWait)
-      .field("RotationAdsList", &AdManager::RotationAdsList)
-      .field("RotationVideoAdsList", &AdManager::RotationVideoAdsList)
-      .field("AdDelay", &AdManager::AdDelay)
-      .field("LcAdDelay", &AdManager::LcAdDelay)
-      .field("LfAdDelay", &AdManager::LfAdDelay)
-      .field("PreLfAdDelay", &AdManager::PreLfAdDelay)
-      .field("LsAdDelay", &AdManager::LsAdDelay)
-      .field("RatingPopInLevels", &AdManager::RatingPopInLevels)
-      .field("SharingPopInLevels", &AdManager::SharingPopInLevels)
-      .field("PopUpDelayTime", &AdManager::PopUpDelayTime)
-      .field("RateCoins", &AdManager::RateCoins)
-      .field("ShareCoins", &AdManager::ShareCoins)
-      .field("RateDesc", &AdManager::RateDesc)
-      .field("ShareDesc", &AdManager::ShareDesc)
-      .field("ShareUrl", &AdManager::ShareUrl)
-      .field("WelcomeGiftReward", &AdManager::WelcomeGiftReward)
-      .field("RewardToWatchAnotherVideo", &AdManager::RewardToWatchAnotherVideo)
-      .field("menuAdDelay", &AdManager::menuAdDelay)
+  t.field("Loading", &AdManager::Loading,
+          "loading overlay shown while the boot scene waits and until the menu has loaded")
+      .field("Game_Category", &AdManager::Game_Category,
+             "game category; picks the promotion document fetched at boot")
+      .field("mf_bootWait", &AdManager::mf_bootWait, bp::unit::s,
+             "longest wait in the boot scene for the promotion image before the menu opens")
+      .field("RotationAdsList", &AdManager::RotationAdsList,
+             "advert networks for interstitials, in the order tried: 1 ironSource, 2 AdMob, 3 "
+             "third network (0 none)")
+      .field("RotationVideoAdsList", &AdManager::RotationVideoAdsList,
+             "advert networks for rewarded videos, in the same codes and order")
+      .field("AdDelay", &AdManager::AdDelay, bp::unit::s, "least time between two interstitials")
+      .field("LcAdDelay", &AdManager::LcAdDelay, bp::unit::s,
+             "wait from a level's completion to its interstitial")
+      .field("LfAdDelay", &AdManager::LfAdDelay, bp::unit::s,
+             "wait from a level's failure to its interstitial")
+      .field("PreLfAdDelay", &AdManager::PreLfAdDelay, bp::unit::s,
+             "wait from the pre-fail offer to its interstitial")
+      .field("LsAdDelay", &AdManager::LsAdDelay, bp::unit::s,
+             "wait from the level selection or garage opening to its interstitial")
+      .field("RatingPopInLevels", &AdManager::RatingPopInLevels,
+             "levels after whose completion the rating pop-up is offered (once, until rated)")
+      .field("SharingPopInLevels", &AdManager::SharingPopInLevels,
+             "levels after whose completion the sharing pop-up is offered")
+      .field("PopUpDelayTime", &AdManager::PopUpDelayTime, bp::unit::s,
+             "wait before the rating or sharing pop-up opens")
+      .field("RateCoins", &AdManager::RateCoins, "cash paid for rating the game")
+      .field("ShareCoins", &AdManager::ShareCoins, "cash paid for sharing the game")
+      .field("RateDesc", &AdManager::RateDesc, "text of the rating pop-up")
+      .field("ShareDesc", &AdManager::ShareDesc, "text of the sharing pop-up")
+      .field("ShareUrl", &AdManager::ShareUrl, "link the share button copies")
+      .field("WelcomeGiftReward", &AdManager::WelcomeGiftReward,
+             "cash of the first launch's welcome gift")
+      .field("RewardToWatchAnotherVideo", &AdManager::RewardToWatchAnotherVideo,
+             "cash paid by the coins pop-up's watch-again video")
+      .field("menuAdDelay", &AdManager::menuAdDelay, bp::unit::s,
+             "wait before the menu's promotion page opens; no page uses it yet")
       .op("LoadFirstScene", &AdManager::LoadFirstScene)
       .op("RequestAd", &AdManager::RequestAd)
       .op("RequestAdWithDelay", &AdManager::RequestAdWithDelay)

@@ -10,18 +10,26 @@
 #include "engine/ui/text.h"
 
 void AdOverlay::describe(bp::TypeBuilder<AdOverlay>& t) {
-  t.field("mg_screen", &AdOverlay::mg_screen)
-      .field("mtext_network", &AdOverlay::mtext_network)
-      .field("mtext_title", &AdOverlay::mtext_title)
-      .field("mtext_body", &AdOverlay::mtext_body)
-      .field("mImg_picture", &AdOverlay::mImg_picture)
-      .field("mImg_progress", &AdOverlay::mImg_progress)
-      .field("mg_progressBar", &AdOverlay::mg_progressBar)
-      .field("mg_closeBtn", &AdOverlay::mg_closeBtn)
-      .field("mg_skipBtn", &AdOverlay::mg_skipBtn)
-      .field("HouseAds", &AdOverlay::HouseAds)
-      .field("mf_closeDelay", &AdOverlay::mf_closeDelay)
-      .field("mf_videoSeconds", &AdOverlay::mf_videoSeconds)
+  t.field("mg_screen", &AdOverlay::mg_screen,
+          "the full-screen advert, hidden while no advert shows")
+      .field("mtext_network", &AdOverlay::mtext_network, "name of the network showing the advert")
+      .field("mtext_title", &AdOverlay::mtext_title, "advert's title")
+      .field("mtext_body", &AdOverlay::mtext_body, "advert's text")
+      .field("mImg_picture", &AdOverlay::mImg_picture, "house advert's picture")
+      .field("mImg_progress", &AdOverlay::mImg_progress, "rewarded video's progress bar fill")
+      .field("mg_progressBar", &AdOverlay::mg_progressBar,
+             "rewarded video's progress bar, shown during a video")
+      .field("mg_closeBtn", &AdOverlay::mg_closeBtn,
+             "close button, shown after mf_closeDelay (interstitial) or at the end of a video")
+      .field("mg_skipBtn", &AdOverlay::mg_skipBtn,
+             "skip button of a rewarded video: closes it without the reward")
+      .field("HouseAds", &AdOverlay::HouseAds,
+             "house adverts shown in turn, each \"Title|Body|picture\" (picture: an asset path; "
+             "optional)")
+      .field("mf_closeDelay", &AdOverlay::mf_closeDelay, bp::unit::s,
+             "real time before an interstitial's close button appears")
+      .field("mf_videoSeconds", &AdOverlay::mf_videoSeconds, bp::unit::s,
+             "real time a rewarded video runs before its reward")
       .op("CloseClick", &AdOverlay::CloseClick)
       .op("SkipClick", &AdOverlay::SkipClick);
 }

@@ -8,11 +8,12 @@
 #include "game/monetisation/callbacks_controller.h"
 
 void CoinsAddedPopUp::describe(bp::TypeBuilder<CoinsAddedPopUp>& t) {
-  t.field("mg_page", &CoinsAddedPopUp::mg_page)
-      .field("PopUp", &CoinsAddedPopUp::PopUp)
-      .field("CloseBtn", &CoinsAddedPopUp::CloseBtn)
-      .field("Desc", &CoinsAddedPopUp::Desc)
-      .field("RewardDesc", &CoinsAddedPopUp::RewardDesc)
+  t.field("mg_page", &CoinsAddedPopUp::mg_page,
+          "the whole pop-up (scrim and card), hidden at creation")
+      .field("PopUp", &CoinsAddedPopUp::PopUp, "the card that drops in")
+      .field("CloseBtn", &CoinsAddedPopUp::CloseBtn, "close button, grows in 2.5 s after the card")
+      .field("Desc", &CoinsAddedPopUp::Desc, "heading: the reason of the grant")
+      .field("RewardDesc", &CoinsAddedPopUp::RewardDesc, "amount line (\"Your reward 50 Coins\")")
       .op("Close", &CoinsAddedPopUp::Close)
       .op("WatchVideoClick", &CoinsAddedPopUp::WatchVideoClick);
 }

@@ -9,10 +9,12 @@
 #include "game/monetisation/web_view_controller.h"
 
 void LCMoreGames::describe(bp::TypeBuilder<LCMoreGames>& t) {
-  t.field("mg_panel", &LCMoreGames::mg_panel)
-      .field("mt_content", &LCMoreGames::mt_content)
-      .field("mf_tile", &LCMoreGames::mf_tile)
-      .field("mf_gap", &LCMoreGames::mf_gap)
+  t.field("mg_panel", &LCMoreGames::mg_panel,
+          "more-games panel of the level-complete screen, hidden at creation")
+      .field("mt_content", &LCMoreGames::mt_content,
+             "parent of the tiles, laid out in a row from its left edge")
+      .field("mf_tile", &LCMoreGames::mf_tile, bp::unit::px, "size of each tile")
+      .field("mf_gap", &LCMoreGames::mf_gap, bp::unit::px, "gap between tiles")
       .op("Show", &LCMoreGames::Show)
       .op("Hide", &LCMoreGames::Hide)
       .op("OpenEntry", &LCMoreGames::OpenEntry);

@@ -8,10 +8,12 @@
 #include "engine/ui/text.h"
 
 void WebViewController::describe(bp::TypeBuilder<WebViewController>& t) {
-  t.field("mg_panel", &WebViewController::mg_panel)
-      .field("mtext_title", &WebViewController::mtext_title)
-      .field("mtext_link", &WebViewController::mtext_link)
-      .field("mg_quitBtn", &WebViewController::mg_quitBtn)
+  t.field("mg_panel", &WebViewController::mg_panel,
+          "panel of the more-games and exit views, hidden at creation")
+      .field("mtext_title", &WebViewController::mtext_title, "title of the view shown")
+      .field("mtext_link", &WebViewController::mtext_link, "the link the view would open")
+      .field("mg_quitBtn", &WebViewController::mg_quitBtn,
+             "Quit button, shown on the exit view only")
       .op("ShowToastMessage", &WebViewController::ShowToastMessage)
       .op("FBShare", &WebViewController::FBShare)
       .op("hideWebView", &WebViewController::hideWebView)

@@ -35,9 +35,12 @@ std::string ResolveLink(const std::string& documentUrl, const std::string& link)
 }
 
 void XMLReader::describe(bp::TypeBuilder<XMLReader>& t) {
-  t.field("mf_connectTimeout", &XMLReader::mf_connectTimeout)
-      .field("mf_documentTimeout", &XMLReader::mf_documentTimeout)
-      .field("mf_imageTimeout", &XMLReader::mf_imageTimeout)
+  t.field("mf_connectTimeout", &XMLReader::mf_connectTimeout, bp::unit::s,
+          "time to reach the configuration host before giving up")
+      .field("mf_documentTimeout", &XMLReader::mf_documentTimeout, bp::unit::s,
+             "time for a whole configuration document before giving up")
+      .field("mf_imageTimeout", &XMLReader::mf_imageTimeout, bp::unit::s,
+             "time for a whole image before giving up")
       .op("LoadMenuAd", &XMLReader::LoadMenuAd);
 }
 
