@@ -13,10 +13,11 @@ void Selectable::describe(TypeBuilder<Selectable>& t) {
           "false: ignores presses and shows disabledColor")
       .field("transition", &Selectable::transition,
              "ColorTint tints targetGraphic by state; None leaves it alone")
-      .field("targetGraphic", &Selectable::targetGraphic, "graphic tinted by the state colours")
+      .field("targetGraphic", &Selectable::targetGraphic,
+             "graphic tinted by the state colours; empty: the one on this object")
       .field("normalColor", &Selectable::normalColor, "tint at rest")
       .field("highlightedColor", &Selectable::highlightedColor,
-             "tint while a pointer hovers over it")
+             "not used: there is no hover state (at rest, pressed, disabled)")
       .field("pressedColor", &Selectable::pressedColor, "tint while held down")
       .field("disabledColor", &Selectable::disabledColor, "tint while not interactable")
       .field("colorMultiplier", &Selectable::colorMultiplier,

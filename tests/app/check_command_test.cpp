@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -119,6 +122,41 @@ TEST(Types, ListsTheLevelAndCarFieldsWithUnitsAndDefaults) {
   for (const auto& r : rows)
     EXPECT_NE(line(r.type, r.field).find(r.shows), std::string::npos)
         << r.type << "." << r.field << ": " << line(r.type, r.field);
+}
+
+// The types listing is the designers' manual of scene data: every field of every component the
+// game's scenes and prefabs use says what it does, so a field added without its meaning (or a
+// component newly put in a scene) fails here instead of printing a blank line.
+void collectTypes(const nlohmann::json& j, const bp::TypeRegistry& types,
+                  std::set<std::string>& out) {
+  if (j.is_object()) {
+    if (auto t = j.find("type");
+        t != j.end() && t->is_string() && types.find(t->get<std::string>()))
+      out.insert(t->get<std::string>());
+    for (const auto& [key, value] : j.items())
+      collectTypes(value, types, out);
+  } else if (j.is_array()) {
+    for (const auto& value : j)
+      collectTypes(value, types, out);
+  }
+}
+
+TEST(Types, EveryFieldOfTheShippedScenesSaysWhatItMeans) {
+  bp::log::setEcho(false);
+  bp::Engine engine(bp::EngineConfig{});
+  baypark::registerAllTypes(engine.types());
+  std::set<std::string> used;
+  for (const auto& entry : fs::recursive_directory_iterator(BAYPARK_ASSET_DIR)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    const auto data = nlohmann::json::parse(readAll(entry.path()), nullptr, false);
+    ASSERT_FALSE(data.is_discarded()) << entry.path();
+    collectTypes(data, engine.types(), used);
+  }
+  ASSERT_TRUE(used.count("GameManager") && used.count("RectTransform"))
+      << "the scenes were not found under " << BAYPARK_ASSET_DIR;
+  for (const std::string& type : used)
+    for (const auto& [name, field] : engine.types().find(type)->fields)
+      EXPECT_FALSE(field.about.empty()) << type << "." << name << " does not say what it means";
 }
 
 }  // namespace
