@@ -12,6 +12,34 @@
 
 namespace baypark {
 
+namespace {
+
+/// Kinds longer than this ("one of" a long list) are printed under their field.
+constexpr size_t kLongKind = 40;
+constexpr size_t kLineWidth = 100;
+
+/// "one of a, b, c" indented by `indent`, wrapped after the commas at about kLineWidth.
+void printChoices(const std::string& choices, size_t indent, std::ostream& out) {
+  std::string line(indent, ' ');
+  size_t start = 0;
+  while (start < choices.size()) {
+    size_t end = choices.find(", ", start);
+    end = end == std::string::npos ? choices.size() : end + 1;
+    const std::string piece = choices.substr(start, end - start);
+    if (line.size() > indent && line.size() + 1 + piece.size() > kLineWidth) {
+      out << line << "\n";
+      line.assign(indent + 2, ' ');
+    } else if (line.size() > indent) {
+      line += ' ';
+    }
+    line += piece;
+    start = end + (end < choices.size() ? 1 : 0);
+  }
+  out << line << "\n";
+}
+
+}  // namespace
+
 int printTypes(const bp::TypeRegistry& types, std::ostream& out) {
   for (const std::string& name : types.names()) {
     const bp::TypeInfo& info = *types.find(name);
@@ -24,12 +52,17 @@ int printTypes(const bp::TypeRegistry& types, std::ostream& out) {
     std::unique_ptr<bp::Component> sample = info.create ? info.create() : nullptr;
     size_t nameWidth = 0, kindWidth = 0, unitWidth = 0, defaultWidth = 0;
     struct Row {
-      std::string name, kind, unit, value, about;
+      std::string name, kind, unit, value, about, choices;
     };
     std::vector<Row> rows;
     for (const auto& [fieldName, field] : info.fields) {
       Row r{fieldName, field.kind ? field.kind(types) : "custom", field.unit,
             sample && field.text ? field.text(*sample) : "-", field.about};
+      // A long list of choices would widen every row of the type: it goes on its own line.
+      if (r.kind.size() > kLongKind) {
+        r.choices = std::move(r.kind);
+        r.kind = "choice";
+      }
       nameWidth = std::max(nameWidth, r.name.size());
       kindWidth = std::max(kindWidth, r.kind.size());
       unitWidth = std::max(unitWidth, r.unit.size());
@@ -44,6 +77,7 @@ int printTypes(const bp::TypeRegistry& types, std::ostream& out) {
       while (!line.empty() && line.back() == ' ')
         line.pop_back();
       out << line << "\n";
+      if (!r.choices.empty()) printChoices(r.choices, 4 + nameWidth, out);
     }
   }
   return 0;

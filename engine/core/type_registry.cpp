@@ -1,9 +1,12 @@
 #include "engine/core/type_registry.h"
 
+#include <cxxabi.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -42,7 +45,13 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
 
 std::string registeredName(const TypeRegistry& types, std::type_index type) {
   if (const TypeInfo* info = types.find(type)) return info->name;
-  return type.name();
+  // An unregistered base (Graphic, Collider): its C++ name without the engine's namespace.
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> plain(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && plain ? plain.get() : type.name();
+  if (name.starts_with("bp::")) name.erase(0, 4);
+  return name;
 }
 
 std::vector<std::string> TypeRegistry::names() const {

@@ -41,5 +41,13 @@ template <>
 struct FieldCodec<LayerMask> {
   static std::string read(const nlohmann::json& j, LayerMask& out, FieldContext& ctx);
 };
+template <>
+struct FieldText<LayerMask> {
+  static std::string kind(const TypeRegistry&) { return "layers (bits or names)"; }
+  static std::string text(const LayerMask& m) {
+    if (m.names.empty()) return fmt::format("{:#x}", m.bits);
+    return FieldText<std::vector<std::string>>::text(m.names);
+  }
+};
 
 }  // namespace bp

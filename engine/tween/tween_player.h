@@ -72,26 +72,30 @@ class TweenPlayer : public Component {
   const TweenHandle& handle() const { return handle_; }
 
   static void describe(TypeBuilder<TweenPlayer>& t) {
-    t.field("kind", &TweenPlayer::kind,
-            "what it animates: Move/MoveLocal to `to`, MoveFrom/MoveLocalFrom from `from`, Scale "
-            "to `to`, ScaleFrom, Rotate/RotateLocal to angles `to`, RotateAround(Local) by amount "
-            "about axis, Fade to amount, Color to color, Value from fromValue to amount")
+    t.field(
+         "kind", &TweenPlayer::kind,
+         "what it animates: move/moveLocal to `to`, moveFrom/moveLocalFrom from `from`, scale to "
+         "`to`, scaleFrom from `from`, rotate/rotateLocal to angles `to`, rotateAround(Local) by "
+         "amount about axis, fade to amount, color to color, value from fromValue to amount")
         .field("to", &TweenPlayer::to, "end position (m), scale or angles (deg), by kind")
-        .field("from", &TweenPlayer::from, "start position (m) or scale of the From kinds")
-        .field("axis", &TweenPlayer::axis, "axis of the RotateAround kinds")
+        .field("from", &TweenPlayer::from,
+               "start position (m) or scale of moveFrom, moveLocalFrom and scaleFrom")
+        .field("axis", &TweenPlayer::axis, "axis of rotateAround and rotateAroundLocal")
         .field("amount", &TweenPlayer::amount,
-               "degrees of a RotateAround, end opacity of a Fade, end number of a Value")
-        .field("fromValue", &TweenPlayer::fromValue, "start number of a Value")
-        .field("color", &TweenPlayer::color, "end colour of a Color tween")
+               "degrees of a rotateAround, end opacity of a fade, end number of a value")
+        .field("fromValue", &TweenPlayer::fromValue, "start number of a value")
+        .field("color", &TweenPlayer::color, "end colour of a color tween")
         .field("duration", &TweenPlayer::duration, unit::s, "time of one pass")
         .field("delay", &TweenPlayer::delay, unit::s,
                "wait before the first pass (not between loops)")
         .field("ease", &TweenPlayer::ease, "easing curve of each pass")
-        .field("loop", &TweenPlayer::loop, "None, Loop (start over) or PingPong (there and back)")
+        .field(
+            "loop", &TweenPlayer::loop,
+            "none (once, clamp: stop at the end), loop (start over) or pingPong (there and back)")
         .field("loops", &TweenPlayer::loops,
-               "passes of a Loop or round trips of a PingPong; 0 or less: until stopped")
+               "passes of a loop or round trips of a pingPong; 0 or less: until stopped")
         .field("axes", &TweenPlayer::axes,
-               "which axes a Move or Scale changes (y: only the height)")
+               "which axes a move or scale changes (y: only the height)")
         .field("name", &TweenPlayer::tweenName, "name other components stop or count the tween by")
         .field("ignoreTimeScale", &TweenPlayer::ignoreTimeScale,
                "runs in real time, also while the game is paused")

@@ -77,5 +77,12 @@ struct FieldCodec<UiEvent<A...>> {
     return FieldCodec<std::vector<UiBinding>>::read(j, out.bindings, ctx);
   }
 };
+template <class... A>
+struct FieldText<UiEvent<A...>> {
+  static std::string kind(const TypeRegistry&) { return "calls [{target, op}]"; }
+  static std::string text(const UiEvent<A...>& e) {
+    return e.bindings.empty() ? "[]" : fmt::format("[{} calls]", e.bindings.size());
+  }
+};
 
 }  // namespace bp
