@@ -20,7 +20,8 @@ int axisIndex(const std::string& axis) {
 void SlideUI::describe(bp::TypeBuilder<SlideUI>& t) {
   t.field("easeTypeSlide", &SlideUI::easeTypeSlide, "easing curve of the slide")
       .field("looptypeSlide", &SlideUI::looptypeSlide,
-             "None, Loop or PingPong: whether the slide repeats")
+             "whether the slide repeats: none (once, clamp), loop (start over) or pingPong (there "
+             "and back)")
       .op("MoveCanvasElement", &SlideUI::MoveCanvasElement);
 }
 
@@ -54,7 +55,8 @@ void SlideUI::MoveCanvasElement(const bp::Vec3& position) {
 void RotateUI::describe(bp::TypeBuilder<RotateUI>& t) {
   t.field("easeTypeRotate", &RotateUI::easeTypeRotate, "easing curve of the turn")
       .field("looptypeRotation", &RotateUI::looptypeRotation,
-             "None, Loop or PingPong: whether the turn repeats")
+             "whether the turn repeats: none (once, clamp), loop (start over) or pingPong (there "
+             "and back)")
       .field("str_axis", &RotateUI::str_axis,
              "axis of the turn: \"x\", \"y\" or \"z\" (set by each turn the menu starts)")
       .op("RotateCanvasElement", &RotateUI::RotateCanvasElement);
