@@ -67,7 +67,9 @@ TEST_F(MenuComponents, APressGrowsTheButtonTo105AndBackWithTheClickInTheSameFram
   for (int i = 0; i < 20; ++i) {
     game->frames(1);
     largest = std::max(largest, scaleOf("Canvas/MenuPage/TopBar/RateUs"));
-    if (i == 6) ASSERT_TRUE(press("RateUs")) << "a second press in quick succession";
+    if (i == 6) {
+      ASSERT_TRUE(press("RateUs")) << "a second press in quick succession";
+    }
   }
   EXPECT_GT(largest, 1.02f);
   EXPECT_LE(largest, 1.0501f) << "the second press never stacks on the first";

@@ -193,7 +193,9 @@ TEST_F(CarSelectionTest, StartsAtTheRememberedCarOrAtCarZero) {
       EXPECT_EQ(bar("Speed"), 0.0f) << "no bars at start-up for another car";
       EXPECT_EQ(game->text(kCard + "PricePanel/CarCost"), "");
     }
-    if (*c.log) EXPECT_TRUE(game->logged(c.log)) << game->log().text();
+    if (*c.log) {
+      EXPECT_TRUE(game->logged(c.log)) << game->log().text();
+    }
     TearDown();
   }
 }

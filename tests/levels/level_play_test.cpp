@@ -98,8 +98,9 @@ TEST_P(ParkOutsidePlay, ThePKeyInTheBayCountsNoParking) {
   EXPECT_TRUE(run.gm()->mg_parkingSpots[0]->activeSelf()) << c.name;
   EXPECT_FALSE(run.gm()->mg_parkingSpots[1]->activeSelf()) << c.name;
   EXPECT_FALSE(run.game().logged("Next Target")) << c.name;
-  if (c.state != GS::Gameplay)
+  if (c.state != GS::Gameplay) {
     EXPECT_EQ(run.gm()->mf_remainingTime, timeLeft) << c.name << ": no new countdown";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

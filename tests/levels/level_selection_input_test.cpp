@@ -68,7 +68,9 @@ TEST_F(LevelSelectionTest, ReturnOnALockedLevelDoesNothingAndBackLeaves) {
   game->frames(1);
   const bool garage = engine().hasScene("CarSelection");
   EXPECT_EQ(game->scene().name(), garage ? "LoadScene" : "LevelSelection");
-  if (garage) EXPECT_EQ(sv().sv_sLoadScene, "CarSelection");
+  if (garage) {
+    EXPECT_EQ(sv().sv_sLoadScene, "CarSelection");
+  }
 }
 
 TEST_F(LevelSelectionTest, ChooserKeysPickALevelAndEscapeGoesHome) {

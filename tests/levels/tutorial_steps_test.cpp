@@ -2,6 +2,7 @@
 // HUD tests use: every step has its line, and highlights exactly the control that line names
 // (the ring around it and the pointer on it touch no other control), with the step panel clear
 // of it.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -50,8 +51,7 @@ bool inside(const Rect& inner, const Rect& outer) {
          inner.max().x <= outer.max().x + 0.5f && inner.max().y <= outer.max().y + 0.5f;
 }
 std::string show(const Rect& r) {
-  return "(" + std::to_string(int(r.min.x)) + ", " + std::to_string(int(r.min.y)) + ") " +
-         std::to_string(int(r.size.x)) + "x" + std::to_string(int(r.size.y));
+  return fmt::format("({}, {}) {}x{}", int(r.min.x), int(r.min.y), int(r.size.x), int(r.size.y));
 }
 
 class TutorialSteps : public ::testing::TestWithParam<Size> {};
@@ -96,9 +96,11 @@ TEST_P(TutorialSteps, EveryStepHighlightsExactlyTheControlItsLineNames) {
       EXPECT_FALSE(overlaps(pointerRect, o)) << "the pointer touches " << other;
     }
     EXPECT_FALSE(overlaps(rect(page + "Panel"), control)) << "the panel covers the control";
-    for (const std::string& f : {"Finger1", "Finger2", "Finger4"})
-      if (f != step.pointer)
+    for (const char* f : {"Finger1", "Finger2", "Finger4"}) {
+      if (f != step.pointer) {
         EXPECT_FALSE(run.game().find(page + "Panel/" + f)->activeInHierarchy()) << f;
+      }
+    }
     ASSERT_TRUE(run.game().press("Next"));
   }
 }

@@ -117,8 +117,11 @@ TEST(ConfigDocument, ListsAcceptSignsAndSpacesButNoEmptyPiece) {
     std::vector<int> out{99};
     std::string error;
     EXPECT_EQ(ParseIntList(c.text, out, error), c.ok) << "\"" << c.text << "\" " << error;
-    if (c.ok) EXPECT_EQ(out, c.want) << c.text;
-    if (!c.ok) EXPECT_EQ(out, (std::vector<int>{99})) << "a failed list leaves the target alone";
+    if (c.ok) {
+      EXPECT_EQ(out, c.want) << c.text;
+    } else {
+      EXPECT_EQ(out, (std::vector<int>{99})) << "a failed list leaves the target alone";
+    }
   }
 }
 

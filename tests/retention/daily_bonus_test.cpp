@@ -70,7 +70,8 @@ TEST(DailyBonusDayCycle, AdvancesKeepsOrRestartsTheStreak) {
       {"day 9 of a streak", "2026-12-23", 8, 1, "2026-12-24", true, 9, "2026-12-24"},
       {"year end", "2026-12-31", 4, 1, "2027-01-01", true, 5, "2027-01-01"},
       {"daylight-saving weekend", "2026-03-28", 2, 1, "2026-03-29", true, 3, "2026-03-29"},
-      {"a date in another layout", "12/23/2026 00:00:00", 6, 1, "2026-12-24", true, 1, "2026-12-24"},
+      {"a date in another layout", "12/23/2026 00:00:00", 6, 1, "2026-12-24", true, 1,
+       "2026-12-24"},
       {"clock moved back after a claim", "2026-12-24", 3, 1, "2026-12-23", false, 3, "2026-12-24"},
       {"clock moved back, not claimed", "2026-12-24", 3, 0, "2026-12-23", true, 3, "2026-12-24"},
       {"a damaged day count", "2026-12-23", -4, 1, "2026-12-24", true, 1, "2026-12-24"},
@@ -86,8 +87,9 @@ TEST(DailyBonusDayCycle, AdvancesKeepsOrRestartsTheStreak) {
     EXPECT_EQ(DailyBonusScript::RunDayCycle(prefs, d(c.today)), c.available);
     EXPECT_EQ(prefs.getInt(DailyBonusScript::_dailyBonusDaysCount), c.dayAfter);
     EXPECT_EQ(prefs.getString(DailyBonusScript::_dailyBonusStrin), c.storedAfter);
-    if (c.available && c.dayAfter != c.day)
+    if (c.available && c.dayAfter != c.day) {
       EXPECT_EQ(prefs.getInt(DailyBonusScript::_dailyBonusClaimed), 0);
+    }
   }
 }
 
