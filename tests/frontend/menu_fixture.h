@@ -19,18 +19,13 @@
 #include "game/monetisation/ad_manager.h"
 #include "game/retention/daily_bonus_script.h"
 #include "game/retention/local_date.h"
+#include "tests/common/ad_double.h"
 #include "tests/common/game_harness.h"
 #include "tests/common/temp_dir.h"
 
 namespace bp::test {
 
-/// Records page reports; videos are never shown.
-class MenuAdDouble : public AdManager {
- public:
-  std::vector<PageType> reports;
-  void RunActions(PageType page, int, int) override { reports.push_back(page); }
-  void ShowRewardVideoWithCallback(RewardVideoCallback) override {}
-};
+using testing::AdDouble;
 
 /// A calendar set by the test.
 class FixedCalendar : public LocalCalendar {
@@ -49,7 +44,7 @@ class MenuTest : public ::testing::Test {
     game = std::make_unique<testing::GameHarness>(h);
     game->engine().provide<LocalCalendar>(&calendar);
     ads_ = nullptr;
-    if (ads) ads_ = engine().keepAliveScene().createObject("AdDouble").addComponent<MenuAdDouble>();
+    if (ads) ads_ = engine().keepAliveScene().createObject("AdDouble").addComponent<AdDouble>();
   }
   /// A player who has finished the tutorial and claimed today's bonus.
   void returningPlayer() {
@@ -71,7 +66,7 @@ class MenuTest : public ::testing::Test {
   Scene& scene() { return game->scene(); }
   Prefs& prefs() { return game->prefs(); }
   AudioSystem& audio() { return *engine().service<AudioSystem>(); }
-  MenuAdDouble& ads() { return *ads_; }
+  AdDouble& ads() { return *ads_; }
   GameObject& at(const std::string& path) {
     GameObject* o = game->find(path);
     EXPECT_NE(o, nullptr) << "no object " << path;
@@ -84,7 +79,7 @@ class MenuTest : public ::testing::Test {
   testing::TempDir data;
   FixedCalendar calendar;
   std::unique_ptr<testing::GameHarness> game;
-  MenuAdDouble* ads_ = nullptr;
+  AdDouble* ads_ = nullptr;
 };
 
 }  // namespace bp::test

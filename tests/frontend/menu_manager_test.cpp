@@ -86,7 +86,7 @@ TEST_F(MenuTest, ASecondStartShowsTheMenuReportsItOnceAndPlaysTheMenuMusic) {
   EXPECT_TRUE(shown("Canvas/MenuPage"));
   EXPECT_FALSE(shown("Canvas/HelpImage"));
   EXPECT_EQ(sv().enum_MenuState, e_MenuState::Menu);
-  EXPECT_EQ(ads().reports, std::vector<PageType>{PageType::Menu});
+  EXPECT_EQ(ads().pages(), std::vector<PageType>{PageType::Menu});
   EXPECT_EQ(audio().eventsOf(AudioEvent::Kind::Play, "menu_music").size(), 2u)
       << "the sound manager and the menu both start it (a restart, one music)";
   EXPECT_TRUE(at("Sound/Menu").getComponent<AudioSource>()->isPlaying());

@@ -32,6 +32,7 @@
 #include "game/gameplay/player_manager.h"
 #include "game/hud/ui_handler.h"
 #include "game/monetisation/ad_manager.h"
+#include "tests/common/ad_double.h"
 #include "tests/common/game_harness.h"
 #include "tests/common/temp_dir.h"
 
@@ -50,37 +51,7 @@ class HudDouble : public Component, public LevelHud {
   void ParkBetterMessageIn(std::string message) override { messages.push_back(message); }
 };
 
-/// Records page reports; keeps video requests until the test closes them.
-class AdDouble : public AdManager {
- public:
-  struct Report {
-    PageType page;
-    int level;
-    int score;
-  };
-  std::vector<Report> reports;
-  std::vector<RewardVideoCallback> videos;
-
-  void RunActions(PageType page, int level, int score) override {
-    reports.push_back({page, level, score});
-  }
-  void ShowRewardVideoWithCallback(RewardVideoCallback callback) override {
-    videos.push_back(std::move(callback));
-  }
-  /// Closes the oldest open video; `watched` is what the callback hears.
-  void closeVideo(bool watched) {
-    ASSERT_FALSE(videos.empty()) << "no video was asked for";
-    RewardVideoCallback cb = std::move(videos.front());
-    videos.erase(videos.begin());
-    cb(watched);
-  }
-  int count(PageType page) const {
-    int n = 0;
-    for (const Report& r : reports)
-      n += r.page == page;
-    return n;
-  }
-};
+using testing::AdDouble;
 
 struct LevelOptions {
   std::string scene = "TimerFixture";

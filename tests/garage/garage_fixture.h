@@ -15,38 +15,18 @@
 #include "game/core/static_variables.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/monetisation/ad_manager.h"
+#include "tests/common/ad_double.h"
 #include "tests/common/game_harness.h"
 
 namespace bp::test {
 
-/// Records page reports; keeps video requests until the test closes them.
-class GarageAdDouble : public AdManager {
- public:
-  struct Report {
-    PageType page;
-    int level;
-  };
-  std::vector<Report> reports;
-  std::vector<RewardVideoCallback> videos;
-
-  void RunActions(PageType page, int level, int) override { reports.push_back({page, level}); }
-  void ShowRewardVideoWithCallback(RewardVideoCallback callback) override {
-    videos.push_back(std::move(callback));
-  }
-  /// Closes the oldest open video; `watched` is what the callback hears.
-  void closeVideo(bool watched) {
-    ASSERT_FALSE(videos.empty()) << "no video was asked for";
-    RewardVideoCallback cb = std::move(videos.front());
-    videos.erase(videos.begin());
-    cb(watched);
-  }
-};
+using testing::AdDouble;
 
 class GarageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game = std::make_unique<bp::testing::GameHarness>();
-    ads = std::make_unique<GarageAdDouble>();
+    ads = std::make_unique<AdDouble>();
     AdManager::instance.set(ads.get());
   }
   void TearDown() override {
@@ -89,7 +69,7 @@ class GarageTest : public ::testing::Test {
   }
 
   std::unique_ptr<bp::testing::GameHarness> game;
-  std::unique_ptr<GarageAdDouble> ads;
+  std::unique_ptr<AdDouble> ads;
 };
 
 }  // namespace bp::test

@@ -22,28 +22,12 @@
 #include "game/hud/hud_types.h"
 #include "game/hud/ui_handler.h"
 #include "game/monetisation/ad_manager.h"
+#include "tests/common/ad_double.h"
 #include "tests/common/game_harness.h"
 
 namespace bp::test {
 
-/// Records page reports; keeps video requests until the test closes them.
-class AdDouble : public AdManager {
- public:
-  std::vector<PageType> reports;
-  std::vector<RewardVideoCallback> videos;
-
-  void RunActions(PageType page, int, int) override { reports.push_back(page); }
-  void ShowRewardVideoWithCallback(RewardVideoCallback callback) override {
-    videos.push_back(std::move(callback));
-  }
-  /// Closes the oldest open video; `watched` is what the callback hears.
-  void closeVideo(bool watched) {
-    ASSERT_FALSE(videos.empty()) << "no video was asked for";
-    RewardVideoCallback cb = std::move(videos.front());
-    videos.erase(videos.begin());
-    cb(watched);
-  }
-};
+using testing::AdDouble;
 
 struct HudOptions {
   std::string scene = "HudTimerFixture";

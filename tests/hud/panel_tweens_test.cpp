@@ -102,9 +102,7 @@ TEST_F(PanelTweensTest, TheFailPanelsCloseButtonRunsTheFinalFailureAgain) {
   ASSERT_TRUE(openLevel());
   untilPlaying();
   gm().LevelFail();
-  const auto failures = [&] {
-    return std::count(ads->reports.begin(), ads->reports.end(), PageType::LF);
-  };
+  const auto failures = [&] { return ads->count(PageType::LF); };
   ASSERT_EQ(failures(), 1);
   LevelFailTween::staticscript->CloseButtonClicked();
   EXPECT_EQ(failures(), 2);

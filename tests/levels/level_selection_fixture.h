@@ -18,27 +18,12 @@
 #include "game/levels/example_3d_object_character.h"
 #include "game/levels/level_selection_manager.h"
 #include "game/monetisation/ad_manager.h"
+#include "tests/common/ad_double.h"
 #include "tests/common/game_harness.h"
 
 namespace bp::test {
 
-class LevelAdDouble : public AdManager {
- public:
-  std::vector<PageType> reports;
-  std::vector<RewardVideoCallback> videos;
-
-  void RunActions(PageType page, int, int) override { reports.push_back(page); }
-  void ShowRewardVideoWithCallback(RewardVideoCallback callback) override {
-    videos.push_back(std::move(callback));
-  }
-  /// Closes the oldest open video; `watched` is what its callback hears.
-  void closeVideo(bool watched) {
-    ASSERT_FALSE(videos.empty()) << "no video was asked for";
-    RewardVideoCallback cb = std::move(videos.front());
-    videos.erase(videos.begin());
-    cb(watched);
-  }
-};
+using testing::AdDouble;
 
 /// Saved progress and run state before the screen opens.
 struct ScreenSetup {
@@ -77,7 +62,7 @@ class LevelSelectionTest : public ::testing::Test {
     if (!s.counts.empty())
       prefs().setString(StaticVariables::sv_LevelSelectionWatchVideoArray, s.counts);
     if (s.ads && !ads)
-      ads = engine().keepAliveScene().createObject("AdDouble").addComponent<LevelAdDouble>();
+      ads = engine().keepAliveScene().createObject("AdDouble").addComponent<AdDouble>();
     const bool opened = game->open(s.scene);
     if (!opened) ADD_FAILURE() << game->log().text();
     game->frames(2);
@@ -107,7 +92,7 @@ class LevelSelectionTest : public ::testing::Test {
   }
 
   std::unique_ptr<testing::GameHarness> game;
-  LevelAdDouble* ads = nullptr;
+  AdDouble* ads = nullptr;
 };
 
 }  // namespace bp::test

@@ -21,7 +21,7 @@ TEST_F(LevelSelectionTest, OpensWithCashReportAndScaleIn) {
   EXPECT_EQ(game->text("LevelSelection/Panels/Cash/Amount"), "4321");
   EXPECT_EQ(sv().mCurrentScene, e_SCENE_STATE::LevelSelection);
   ASSERT_EQ(ads->reports.size(), 1u);
-  EXPECT_EQ(ads->reports[0], PageType::LvlSelection);
+  EXPECT_EQ(ads->reports[0].page, PageType::LvlSelection);
   EXPECT_NE(sv().enum_MenuState, e_MenuState::LevelSelection) << "still scaling in";
   game->advance(1.1);
   EXPECT_EQ(sv().enum_MenuState, e_MenuState::LevelSelection);
