@@ -19,19 +19,13 @@
 #include "game/core/static_variables.h"
 #include "game/frontend/slide_ui.h"
 #include "game/retention/daily_bonus_script.h"
-#include "tests/common/temp_dir.h"
-#include "tests/common/window_check.h"
+#include "tests/common/window_game.h"
 
 namespace bp::test {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-std::string describe(const Rgb& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using testing::describe;
+using testing::Rgb;
 
 /// Mean colour of a 9×9 patch around `screen` (pixels, y up).
 Rgb patch(const Bitmap& b, Vec2 screen) {
@@ -61,51 +55,30 @@ struct Size {
 class MenuWindow : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
-    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
     baypark::RuntimeConfig rc;
-    rc.dataDir = temp_.path();
-    rc.headless = false;
     rc.windowWidth = GetParam().width;
     rc.windowHeight = GetParam().height;
-    runtime_ = std::make_unique<baypark::GameRuntime>(rc);
-    std::string error;
-    if (!runtime_->openWindow(error)) GTEST_SKIP() << "no OpenGL window: " << error;
-    Prefs& prefs = runtime_->prefs();
+    if (std::string why = window_.open(rc); !why.empty()) GTEST_SKIP() << why;
+    Prefs& prefs = runtime().prefs();
     prefs.setInt(StaticVariables::sv_ipreftutorial, 1);
     prefs.setInt(StaticVariables::sv_iprefMoneyEarned, 12500);
     prefs.setInt("EnableFullScreen", 1);
   }
   /// Marks today's bonus as claimed (no panel over the menu).
   void bonusClaimedToday() {
-    Prefs& prefs = runtime_->prefs();
+    Prefs& prefs = runtime().prefs();
     prefs.setString(DailyBonusScript::_dailyBonusStrin, LocalCalendar::todayOf(engine()).iso());
     prefs.setInt(DailyBonusScript::_dailyBonusDaysCount, 2);
     prefs.setInt(DailyBonusScript::_dailyBonusClaimed, 1);
   }
-  Engine& engine() { return runtime_->engine(); }
-  void run(double seconds) {
-    const double end = engine().time().unscaledTime + seconds;
-    while (engine().time().unscaledTime < end)
-      engine().step(1.0f / 30.0f);
-  }
+  baypark::GameRuntime& runtime() { return window_.runtime(); }
+  Engine& engine() { return window_.engine(); }
+  void run(double seconds) { window_.run(seconds, 1.0f / 30.0f); }
   Bitmap shot(const std::string& what) {
-    Bitmap b = runtime_->renderer()->capture();
-    const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
-    const std::string size =
-        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
-    EXPECT_TRUE(b.savePng(std::string(dir ? dir : ".") + "/menu_" + what + "_" + size + ".png"));
-    return b;
+    return window_.shot("menu_" + what + "_" + std::to_string(GetParam().width) + "x" +
+                        std::to_string(GetParam().height) + ".png");
   }
-  Rect rectOf(const std::string& path) {
-    GameObject* o = engine().activeScene().find(path);
-    EXPECT_NE(o, nullptr) << "no object " << path;
-    if (!o) return {};
-    UiLayout layout;
-    layout.build(engine());
-    const UiNode* n = layout.find(o);
-    EXPECT_NE(n, nullptr) << path << " is not laid out";
-    return n ? n->screen : Rect{};
-  }
+  Rect rectOf(const std::string& path) { return window_.rectOf(path); }
   /// Expects the image of `path` drawn in its colour just inside its left edge (clear of text).
   void expectDrawn(const Bitmap& b, const std::string& path, int tolerance = 60) {
     const Rect r = rectOf(path);
@@ -118,15 +91,14 @@ class MenuWindow : public ::testing::TestWithParam<Size> {
         << path << ": " << describe(got) << " for " << describe(want);
   }
 
-  testing::TempDir temp_;
-  std::unique_ptr<baypark::GameRuntime> runtime_;
+  testing::WindowGame window_;
 };
 
 // The reveal as a frame sequence: the title's words appear one after another and the side
 // buttons slide in after them; then the finished menu with its main action and icon row.
 TEST_P(MenuWindow, TheTitleRevealsAndTheButtonsSlideInThenTheMenuIsComplete) {
   bonusClaimedToday();
-  ASSERT_TRUE(runtime_->start("MenuScene"));
+  ASSERT_TRUE(runtime().start("MenuScene"));
   engine().step(1.0f / 30.0f);
   const Rect bay = rectOf("Canvas/MenuPage/Title/Word1");
   const Rect park = rectOf("Canvas/MenuPage/Title/Word2");
@@ -168,7 +140,7 @@ TEST_P(MenuWindow, TheTitleRevealsAndTheButtonsSlideInThenTheMenuIsComplete) {
 
 TEST_P(MenuWindow, DrawsTheSettingsPage) {
   bonusClaimedToday();
-  ASSERT_TRUE(runtime_->start("MenuScene"));
+  ASSERT_TRUE(runtime().start("MenuScene"));
   run(4.0);
   ASSERT_TRUE(ui::pressByName(engine().activeScene(), "Settings"));
   run(0.6);
@@ -182,14 +154,16 @@ TEST_P(MenuWindow, DrawsTheSettingsPage) {
   // Graphics quality reaches the renderer at once: Low draws the world at half resolution,
   // without shadows or smoothed edges; High multisamples, except on a software rasteriser.
   if (std::getenv("BAYPARK_RENDER_SCALE")) return;  // a developer's override keeps its scale
-  Renderer& r = *runtime_->renderer();
+  Renderer& r = *runtime().renderer();
   const Antialiasing high = std::getenv("BAYPARK_AA")         ? r.antialiasing()
                             : r.window().softwareRasteriser() ? Antialiasing::None
                                                               : Antialiasing::Multisample;
   ASSERT_TRUE(ui::pressByName(engine().activeScene(), "Low"));
   EXPECT_FLOAT_EQ(r.def().renderScale, 0.5f);
   EXPECT_FALSE(r.shadowsEnabled());
-  if (!std::getenv("BAYPARK_AA")) EXPECT_EQ(r.antialiasing(), Antialiasing::None);
+  if (!std::getenv("BAYPARK_AA")) {
+    EXPECT_EQ(r.antialiasing(), Antialiasing::None);
+  }
   ASSERT_TRUE(ui::pressByName(engine().activeScene(), "High"));
   EXPECT_FLOAT_EQ(r.def().renderScale, 1.0f);
   EXPECT_TRUE(r.shadowsEnabled());
@@ -197,7 +171,7 @@ TEST_P(MenuWindow, DrawsTheSettingsPage) {
 }
 
 TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
-  ASSERT_TRUE(runtime_->start("MenuScene"));
+  ASSERT_TRUE(runtime().start("MenuScene"));
   run(1.0);
   const Bitmap b = shot("daily_bonus");
   for (const char* path : {"Canvas/DailyBonus/Card", "Canvas/DailyBonus/Card/Claim",
@@ -206,9 +180,7 @@ TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
   // Today's frame (accent) shows around the first day only.
   const Rect day1 = rectOf("Canvas/DailyBonus/Card/Days/Day1/Today");
   const Rect day2 = rectOf("Canvas/DailyBonus/Card/Days/Day2");
-  const Rgba8 px = b.at(static_cast<int>(day1.center().x),
-                        b.height() - 1 - static_cast<int>(day1.max().y - 3.0f));
-  const Rgb frame{px.r, px.g, px.b};
+  const Rgb frame = testing::pixelAt(b, {day1.center().x, day1.max().y - 3.0f});
   EXPECT_GT(frame.r, 200) << describe(frame);
   EXPECT_LT(frame.b, 120) << describe(frame);
   const Rgb none = patch(b, {day2.min.x - 4.0f, day2.center().y});
@@ -219,7 +191,7 @@ TEST_P(MenuWindow, DrawsTheDailyBonusPanelOverTheMenu) {
 // and a finger presses it where it is drawn, not where it lay.
 TEST_P(MenuWindow, RotateUITurnsThePlayButtonOnTheScreenAndItsPressFollows) {
   bonusClaimedToday();
-  ASSERT_TRUE(runtime_->start("MenuScene"));
+  ASSERT_TRUE(runtime().start("MenuScene"));
   run(4.0);
   GameObject* play = engine().activeScene().find("Canvas/MenuPage/Play");
   ASSERT_NE(play, nullptr);

@@ -19,25 +19,13 @@
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/game_manager.h"
 #include "game/hud/hud_types.h"
-#include "tests/common/temp_dir.h"
-#include "tests/common/window_check.h"
+#include "tests/common/window_game.h"
 
 namespace bp::test {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb pixel(const Bitmap& b, Vec2 screen) {
-  // Screen pixels have y up; the bitmap's row 0 is the top.
-  const Rgba8 p = b.at(static_cast<int>(screen.x), b.height() - 1 - static_cast<int>(screen.y));
-  return {p.r, p.g, p.b};
-}
-
-std::string describe(const Rgb& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using testing::describe;
+using testing::Rgb;
 
 /// The colour a HUD image is drawn with, as 0..255 over black (alpha applied).
 Rgb drawn(const Image& image) {
@@ -53,36 +41,24 @@ struct Size {
 class HudWindow : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
-    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
     baypark::RuntimeConfig rc;
-    rc.dataDir = temp_.path();
-    rc.headless = false;
     rc.windowWidth = GetParam().width;
     rc.windowHeight = GetParam().height;
     rc.sceneFolders = {BAYPARK_TEST_DIR "/hud/fixtures"};
-    runtime_ = std::make_unique<baypark::GameRuntime>(rc);
-    std::string error;
-    if (!runtime_->openWindow(error)) GTEST_SKIP() << "no OpenGL window: " << error;
+    if (std::string why = window_.open(rc); !why.empty()) GTEST_SKIP() << why;
     registerHudTypes(engine().types());
     registerRouterTypes(engine().types());
-    runtime_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
-    runtime_->prefs().setInt(StaticVariables::sv_iprefMoneyEarned, 12000);
-    runtime_->state().sv_ilevelSelected = 1;
-    ASSERT_TRUE(runtime_->start("HudTimerFixture"));
+    runtime().prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
+    runtime().prefs().setInt(StaticVariables::sv_iprefMoneyEarned, 12000);
+    runtime().state().sv_ilevelSelected = 1;
+    ASSERT_TRUE(runtime().start("HudTimerFixture"));
   }
-  Engine& engine() { return runtime_->engine(); }
-  void run(double seconds) {
-    const double end = engine().time().unscaledTime + seconds;
-    while (engine().time().unscaledTime < end)
-      engine().step(1.0f / 15.0f);
-  }
+  baypark::GameRuntime& runtime() { return window_.runtime(); }
+  Engine& engine() { return window_.engine(); }
+  void run(double seconds) { window_.run(seconds, 1.0f / 15.0f); }
   Bitmap shot(const std::string& what) {
-    Bitmap b = runtime_->renderer()->capture();
-    const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
-    const std::string size =
-        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
-    EXPECT_TRUE(b.savePng(std::string(dir ? dir : ".") + "/hud_" + what + "_" + size + ".png"));
-    return b;
+    return window_.shot("hud_" + what + "_" + std::to_string(GetParam().width) + "x" +
+                        std::to_string(GetParam().height) + ".png");
   }
   GameObject& object(const std::string& path) {
     GameObject* o = engine().activeScene().find("HUD/" + path);
@@ -103,7 +79,7 @@ class HudWindow : public ::testing::TestWithParam<Size> {
     const Vec2 probe{r.min.x + r.size.x * 0.08f, r.center().y};
     ASSERT_GE(probe.x, 0.0f) << path << " off the left edge";
     ASSERT_LT(probe.x, static_cast<float>(GetParam().width)) << path << " off the right edge";
-    const Rgb got = pixel(b, probe);
+    const Rgb got = testing::pixelAt(b, probe);
     const Rgb want = drawn(*object(path).getComponent<Image>());
     EXPECT_NEAR(got.r, want.r, tolerance)
         << path << ": " << describe(got) << " for " << describe(want);
@@ -113,13 +89,12 @@ class HudWindow : public ::testing::TestWithParam<Size> {
         << path << ": " << describe(got) << " for " << describe(want);
   }
 
-  testing::TempDir temp_;
-  std::unique_ptr<baypark::GameRuntime> runtime_;
+  testing::WindowGame window_;
 };
 
 TEST_P(HudWindow, DrawsTheControlsInTheirCornersThenThePauseAndResultPanels) {
   run(4.0);
-  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::Gameplay);
+  ASSERT_EQ(runtime().state().enum_GameState, e_GameState::Gameplay);
   const Bitmap play = shot("play");
   const float w = static_cast<float>(GetParam().width);
   const float h = static_cast<float>(GetParam().height);
@@ -139,7 +114,7 @@ TEST_P(HudWindow, DrawsTheControlsInTheirCornersThenThePauseAndResultPanels) {
   const Bitmap paused = shot("pause");
   expectDrawn(paused, "Canvas/Pause/Panel/Resume");
   // The driving controls are gone: the backdrop (0.75 black over the dark fixture) is there.
-  const Rgb under = pixel(paused, rectOf("Canvas/Pause").min + Vec2(20, 20));
+  const Rgb under = testing::pixelAt(paused, rectOf("Canvas/Pause").min + Vec2(20, 20));
   EXPECT_LT(under.r + under.g + under.b, 60) << describe(under);
   ASSERT_TRUE(ui::pressByName(engine().activeScene(), "Resume"));
   run(1.5);
@@ -151,7 +126,7 @@ TEST_P(HudWindow, DrawsTheControlsInTheirCornersThenThePauseAndResultPanels) {
                            "Canvas/LevelComplete/Panel/Home"})
     expectDrawn(result, path);
   // Three stars: the gold badge has popped in.
-  const Rgb gold = pixel(result, rectOf("Canvas/LevelComplete/Panel/Gold").center());
+  const Rgb gold = testing::pixelAt(result, rectOf("Canvas/LevelComplete/Panel/Gold").center());
   EXPECT_GT(gold.r, 180) << describe(gold);
   EXPECT_GT(gold.g, 140) << describe(gold);
   EXPECT_LT(gold.b, 140) << describe(gold);

@@ -29,8 +29,7 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_start.h"
 #include "game/gameplay/path_indicator_trigger.h"
-#include "tests/common/temp_dir.h"
-#include "tests/common/window_check.h"
+#include "tests/common/window_game.h"
 #include "tests/levels/level_run.h"
 
 namespace bp::levels {
@@ -41,19 +40,10 @@ const char* const kTimerPanel = "HUD/Canvas/PlayArea/TimerPanel";
 const char* const kGasPedal = "HUD/Canvas/PlayArea/Gas";
 const char* const kResultCard = "HUD/Canvas/LevelComplete/Panel";
 
-struct Rgb {
-  int r, g, b;
-};
+using testing::describe;
+using testing::Rgb;
 
-Rgb at(const Bitmap& b, Vec2 screen) {
-  // Screen pixels have y up; the bitmap's row 0 is the top.
-  const Rgba8 p = b.at(static_cast<int>(screen.x), b.height() - 1 - static_cast<int>(screen.y));
-  return {p.r, p.g, p.b};
-}
-
-std::string describe(const Rgb& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using testing::pixelAt;
 
 class LevelWindow : public ::testing::Test {
  protected:
@@ -63,50 +53,36 @@ class LevelWindow : public ::testing::Test {
   /// Opens level `level` with car `car` in a 1280x720 window, its committed script playing.
   void start(int level, int car) {
     baypark::RuntimeConfig rc;
-    rc.dataDir = temp_.path();
-    rc.headless = false;
     rc.scriptFile = scriptOf(level);
-    runtime_ = std::make_unique<baypark::GameRuntime>(rc);
-    std::string error;
-    if (!runtime_->openWindow(error)) GTEST_SKIP() << "no OpenGL window: " << error;
-    TypeRegistry& types = runtime_->engine().types();
+    if (std::string why = window_.open(rc); !why.empty()) GTEST_SKIP() << why;
+    TypeRegistry& types = engine().types();
     if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
-    runtime_->prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
+    runtime().prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
     LevelStart start{.level = std::to_string(level), .car = std::to_string(car)};
-    ASSERT_TRUE(startLevel(runtime_->engine(), start, error)) << error;
+    std::string error;
+    ASSERT_TRUE(startLevel(engine(), start, error)) << error;
     pacer_ = std::make_unique<FramePacer>(engine());
   }
   static std::string scriptOf(int level) {
     return BAYPARK_ASSET_DIR "/scripts/levels/" + std::to_string(level) + ".txt";
   }
-  Engine& engine() { return runtime_->engine(); }
+  baypark::GameRuntime& runtime() { return window_.runtime(); }
+  Engine& engine() { return window_.engine(); }
   /// Runs the game as a busy machine would show it, a picture every 1/15 s, until `seconds`
   /// of game time since the start.
   void until(double seconds) {
     while (engine().time().unscaledTime < seconds)
       pacer_->tick(1.0 / 15.0);
   }
-  bool finished() const {
-    const e_GameState s = runtime_->state().enum_GameState;
+  bool finished() {
+    const e_GameState s = runtime().state().enum_GameState;
     return s == e_GameState::LevelComplete || s == e_GameState::LevelFail;
   }
-  Bitmap shot(const std::string& name) {
-    Bitmap b = runtime_->renderer()->capture();
-    const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
-    EXPECT_TRUE(b.savePng(std::string(dir ? dir : ".") + "/" + name));
-    return b;
-  }
-  Rect rectOf(const char* path) {
-    UiLayout layout;
-    layout.build(engine());
-    const UiNode* n = layout.find(engine().activeScene().find(path));
-    EXPECT_NE(n, nullptr) << "no UI object " << path;
-    return n ? n->screen : Rect{};
-  }
+  Bitmap shot(const std::string& name) { return window_.shot(name); }
+  Rect rectOf(const char* path) { return window_.rectOf(path); }
   GameObject& car() { return *GameManager::staticscript->currentCar(); }
 
-  testing::TempDir temp_;
-  std::unique_ptr<baypark::GameRuntime> runtime_;
+  testing::WindowGame window_;
   std::unique_ptr<FramePacer> pacer_;
 };
 
@@ -114,7 +90,7 @@ TEST_F(LevelWindow, MidDriveShowsTheCarOnTheLitGroundUnderTheHud) {
   start(1, 1);
   until(8.5);
   ASSERT_EQ(engine().activeScene().name(), kScene);
-  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::Gameplay);
+  ASSERT_EQ(runtime().state().enum_GameState, e_GameState::Gameplay);
   const Bitmap b = shot("level_1_drive.png");
   ASSERT_EQ(b.width(), 1280);
   ASSERT_EQ(b.height(), 720);
@@ -125,28 +101,28 @@ TEST_F(LevelWindow, MidDriveShowsTheCarOnTheLitGroundUnderTheHud) {
   const Vec3 roof =
       cam->worldToScreenPoint(car().transform().transformPoint({0, 1.3f, -0.3f}), {1280, 720});
   ASSERT_GT(roof.z, 0.0f) << "the car is in front of the camera";
-  const Rgb paint = at(b, {roof.x, roof.y});
+  const Rgb paint = pixelAt(b, {roof.x, roof.y});
   EXPECT_GT(paint.b, paint.r + 60)
       << "car roof at " << roof.x << ", " << roof.y << " is " << describe(paint);
   // Asphalt beside the car: a neutral mid grey, lit by the sun.
   const Vec3 road =
       cam->worldToScreenPoint(car().transform().transformPoint({-3.0f, 0, 0}), {1280, 720});
-  const Rgb grey = at(b, {road.x, road.y});
+  const Rgb grey = pixelAt(b, {road.x, road.y});
   EXPECT_NEAR(grey.r, grey.b, 20) << describe(grey);
   EXPECT_GT(grey.r, 50) << describe(grey);
   EXPECT_LT(grey.r, 160) << describe(grey);
   // The timer panel is drawn over the sky at the top centre, darker than the sky around it.
   const Rect timer = rectOf(kTimerPanel);
   EXPECT_GT(timer.center().y, 600.0f);
-  const Rgb inside = at(b, {timer.min.x + 8, timer.center().y});
-  const Rgb outside = at(b, {timer.min.x - 20, timer.center().y});
+  const Rgb inside = pixelAt(b, {timer.min.x + 8, timer.center().y});
+  const Rgb outside = pixelAt(b, {timer.min.x - 20, timer.center().y});
   EXPECT_LT(inside.r + inside.g + inside.b, outside.r + outside.g + outside.b - 60)
       << "timer panel " << describe(inside) << " beside the sky " << describe(outside);
   // The gas pedal in the bottom right corner, green over the asphalt.
   const Rect gas = rectOf(kGasPedal);
   EXPECT_GT(gas.min.x, 1000.0f);
   EXPECT_LT(gas.max().y, 360.0f);
-  const Rgb pedal = at(b, gas.center() + Vec2(0, -gas.size.y * 0.3f));
+  const Rgb pedal = pixelAt(b, gas.center() + Vec2(0, -gas.size.y * 0.3f));
   EXPECT_GT(pedal.g, pedal.r + 40) << "gas pedal " << describe(pedal);
 }
 
@@ -154,7 +130,7 @@ TEST_F(LevelWindow, TheScriptParksTheCarAndBringsUpTheResultPanel) {
   start(1, 1);
   while (!finished() && engine().time().unscaledTime < 40.0)
     pacer_->tick(1.0 / 15.0);
-  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::LevelComplete);
+  ASSERT_EQ(runtime().state().enum_GameState, e_GameState::LevelComplete);
   until(engine().time().unscaledTime + 3.0);
   const Bitmap b = shot("level_1_result.png");
   ASSERT_EQ(b.width(), 1280);
@@ -162,7 +138,7 @@ TEST_F(LevelWindow, TheScriptParksTheCarAndBringsUpTheResultPanel) {
   const Rect card = rectOf(kResultCard);
   EXPECT_NEAR(card.center().x, 640.0f, 40.0f);
   EXPECT_NEAR(card.center().y, 360.0f, 60.0f);
-  const Rgb blue = at(b, {card.min.x + 30, card.center().y});
+  const Rgb blue = pixelAt(b, {card.min.x + 30, card.center().y});
   EXPECT_GT(blue.b, blue.r + 20) << "result card " << describe(blue);
   EXPECT_LT(blue.r + blue.g + blue.b, 200) << "result card " << describe(blue);
 }
@@ -182,13 +158,13 @@ TEST_F(LevelWindow, AScriptOnASlowMachineDrivesAsItDoesHeadless) {
   const double gaps[] = {1.0 / 60, 0.25, 1.0 / 30, 0.1, 1.0 / 20};
   for (size_t i = 0; !finished() && engine().time().unscaledTime < 60.0; ++i)
     pacer_->tick(gaps[i % std::size(gaps)]);
-  ASSERT_EQ(runtime_->state().enum_GameState, e_GameState::LevelComplete)
+  ASSERT_EQ(runtime().state().enum_GameState, e_GameState::LevelComplete)
       << "the script failed in the window";
   EXPECT_NEAR(engine().time().unscaledTime, doneAt, 0.15) << "completed at the same moment";
   const Vec3 p = car().transform().position();
   EXPECT_NEAR(p.x, parkedAt.x, 0.001f);
   EXPECT_NEAR(p.z, parkedAt.z, 0.001f);
-  EXPECT_EQ(runtime_->prefs().getInt(StaticVariables::LevelStarsKey(3)), headless.storedStars());
+  EXPECT_EQ(runtime().prefs().getInt(StaticVariables::LevelStarsKey(3)), headless.storedStars());
 }
 
 }  // namespace

@@ -17,21 +17,15 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/car_control_cs.h"
-#include "tests/common/temp_dir.h"
-#include "tests/common/window_check.h"
+#include "tests/common/window_game.h"
 
 namespace bp {
 namespace {
 
 TEST(PlaygroundWindow, DrawsALitWorldAndTheSimpleCarsReadouts) {
-  if (!testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
-  testing::TempDir data;
-  baypark::RuntimeConfig rc;
-  rc.dataDir = data.path();
-  rc.headless = false;
-  baypark::GameRuntime game(rc);
-  std::string error;
-  if (!game.openWindow(error)) GTEST_SKIP() << "no OpenGL window: " << error;
+  testing::WindowGame window;
+  if (std::string why = window.open({}); !why.empty()) GTEST_SKIP() << why;
+  baypark::GameRuntime& game = window.runtime();
   ASSERT_TRUE(game.start("PhysicsPlayground"));
   Engine& engine = game.engine();
   FramePacer pacer(engine);
@@ -40,9 +34,7 @@ TEST(PlaygroundWindow, DrawsALitWorldAndTheSimpleCarsReadouts) {
   while (engine.time().unscaledTime < 2.0)
     pacer.tick(1.0 / 15.0);
 
-  const Bitmap b = game.renderer()->capture();
-  const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
-  EXPECT_TRUE(b.savePng(std::string(dir ? dir : ".") + "/playground.png"));
+  const Bitmap b = window.shot("playground.png");
   ASSERT_EQ(b.width(), 1280);
   int black = 0, total = 0;
   for (int y = 0; y < b.height(); y += 8)
