@@ -119,6 +119,12 @@ class GameObject {
   bool destroyPending_ = false;
 };
 
+/// Shows or hides `obj` (GameObject::setActive) when there is one: a scene reference left empty
+/// is skipped rather than dereferenced.
+inline void setActive(GameObject* obj, bool active) {
+  if (obj) obj->setActive(active);
+}
+
 }  // namespace bp
 
 #include "engine/core/component.h"

@@ -25,10 +25,6 @@ const std::string kCanShowAd = "canShowAd";
 const std::string kShowAd = "showAd";
 const std::string kOfferCount = "value";
 
-void show(bp::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-
 bp::Prefs* prefsOf(bp::Engine& e) {
   return e.service<bp::Prefs>();
 }
@@ -111,7 +107,7 @@ void MenuManager_New::FirstRunDefaults(bp::Prefs& prefs) {
 }
 
 void MenuManager_New::awake() {
-  show(CloseBtnWatchVideo, false);
+  bp::setActive(CloseBtnWatchVideo, false);
 }
 
 void MenuManager_New::start() {
@@ -122,7 +118,7 @@ void MenuManager_New::start() {
   } else {
     if (prefs->getString(kFirstTimeOpen) == kCanShowAd) prefs->setInt(kShowAd, 1);
     if (prefs->getInt(StaticVariables::sv_ipreftutorial) != 1) {
-      show(helpImage, true);
+      bp::setActive(helpImage, true);
       sv.sv_ilevelSelected = 1;
       sv.sv_iselectedCar = 1;
       openSceneThroughLoading(engine(), kTutorialScene);
@@ -145,18 +141,18 @@ void MenuManager_New::OfferPage(bp::Prefs& prefs) {
   const int count = prefs.getInt(kOfferCount) + 1;
   prefs.setInt(kOfferCount, count);
   if (count == kOfferEvery) {
-    show(UnlockCarWithVideoPage, true);
-    show(MenuPage, false);
+    bp::setActive(UnlockCarWithVideoPage, true);
+    bp::setActive(MenuPage, false);
   }
   if (count >= kOfferEvery) prefs.setInt(kOfferCount, 0);
 }
 
 void MenuManager_New::MenuIn() {
-  show(MenuPage, true);
+  bp::setActive(MenuPage, true);
 }
 
 void MenuManager_New::MenuOut() {
-  show(MenuPage, false);
+  bp::setActive(MenuPage, false);
 }
 
 void MenuManager_New::SettingsIn(float delay) {
@@ -166,24 +162,24 @@ void MenuManager_New::SettingsIn(float delay) {
 
 bp::Routine MenuManager_New::SettingsInAfter(float delay) {
   co_await bp::WaitForSeconds{delay};
-  show(SettingsPage, true);
-  show(MenuPage, false);
+  bp::setActive(SettingsPage, true);
+  bp::setActive(MenuPage, false);
   StaticVariables::of(*this).enum_MenuState = e_MenuState::Settings;
 }
 
 void MenuManager_New::SettingsOut() {
   stopRoutine(settingsIn_);
-  show(SettingsPage, false);
-  show(MenuPage, true);
+  bp::setActive(SettingsPage, false);
+  bp::setActive(MenuPage, true);
   StaticVariables::of(*this).enum_MenuState = e_MenuState::Menu;
 }
 
 void MenuManager_New::EnableCloseBtnWatchVideo() {
-  show(CloseBtnWatchVideo, true);
+  bp::setActive(CloseBtnWatchVideo, true);
 }
 
 void MenuManager_New::CloseWatchVideoPage() {
-  show(UnlockCarWithVideoPage, false);
+  bp::setActive(UnlockCarWithVideoPage, false);
   MenuIn();
 }
 
@@ -197,11 +193,11 @@ void MenuManager_New::GotocarSel() {
 }
 
 void MenuManager_New::OpenQuitPrompt() {
-  show(QuitPrompt, true);
+  bp::setActive(QuitPrompt, true);
 }
 
 void MenuManager_New::CloseQuitPrompt() {
-  show(QuitPrompt, false);
+  bp::setActive(QuitPrompt, false);
 }
 
 void MenuManager_New::QuitGame() {

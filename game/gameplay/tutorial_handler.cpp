@@ -14,9 +14,6 @@
 
 namespace {
 
-void show(bp::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
 void show(bp::Image* image, bool on) {
   if (image) image->gameObject().setActive(on);
 }
@@ -84,8 +81,8 @@ void TutorialHandler::TutorialStart() {
     case 0:
       bp::log::info("case:{}", 1);
       StaticVariables::of(*this).enum_GameState = e_GameState::Tutorial;
-      show(mg_tutorialPage, true);
-      show(mg_tutorialAlpha, true);
+      bp::setActive(mg_tutorialPage, true);
+      bp::setActive(mg_tutorialAlpha, true);
       say(kParkLine);
       highlight(mg_btnP, mImg_finger1);
       break;
@@ -111,7 +108,7 @@ void TutorialHandler::TutorialStart() {
         bp::tween::stopAll(mImg_finger4->gameObject());
         show(mImg_finger4, false);
       }
-      show(tutorialPannel, false);
+      bp::setActive(tutorialPannel, false);
       EndTutorial();
       if (GameManager::staticscript)
         startRoutine(GameManager::staticscript->DelayInGameStartRoutine(1.0f));
@@ -173,27 +170,27 @@ void TutorialHandler::moveTo(bp::GameObject& o, const bp::RectTransform& rt, bp:
 }
 
 void TutorialHandler::EndTutorial() {
-  show(mg_tutorialPage, false);
+  bp::setActive(mg_tutorialPage, false);
   if (bp::Prefs* prefs = engine().service<bp::Prefs>())
     prefs->setInt(StaticVariables::sv_ipreftutorial, 1);
-  show(mg_tutorialAlpha, false);
+  bp::setActive(mg_tutorialAlpha, false);
 }
 
 void TutorialHandler::RemoveTuts() {
-  show(mg_tutorialPage, false);
+  bp::setActive(mg_tutorialPage, false);
 }
 
 void TutorialHandler::endtutorial() {
-  show(mg_btnOk, true);
+  bp::setActive(mg_btnOk, true);
   say("Congratulations . Tutorial Completed.");
 }
 
 void TutorialHandler::FuelInstruction() {
-  show(mg_tutorialPage, true);
+  bp::setActive(mg_tutorialPage, true);
   say("When your fuel is low Drive to the nearest Gas Station.");
 }
 
 void TutorialHandler::TrafficInstructions() {
-  show(mg_tutorialPage, true);
+  bp::setActive(mg_tutorialPage, true);
   say("Observe the traffic light, you will be penalised for breaking the law.");
 }

@@ -21,10 +21,6 @@
 
 namespace {
 
-void show(bp::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-
 bp::Vec3 at(bp::GameObject* marker) {
   return marker ? marker->transform().position() : bp::Vec3(0.0f);
 }
@@ -130,7 +126,7 @@ void CarSelectionHandler::start() {
     bp::log::warn("---------- garage: remembered car {} is not owned; showing car 0", index());
     index() = 0;
   }
-  show(car(index()), true);
+  bp::setActive(car(index()), true);
   UpdateCoinsText();
   CarUnlockCheck(index());
   if (carNameText && script_carRoster) carNameText->setText(script_carRoster->nameOf(index()));
@@ -150,7 +146,7 @@ void CarSelectionHandler::start() {
 
 void CarSelectionHandler::NextBtnClicked() {
   if (!canClick || index() >= carCount() - 1) return;
-  show(prevBtn, true);
+  bp::setActive(prevBtn, true);
   ++index();
   showCarText();
   slide(index() - 1, index(), true);
@@ -204,10 +200,10 @@ bool CarSelectionHandler::CarUnlockCheck(int) {
   vehicleBoughtString = prefs ? CarOwnership::OwnedString(*prefs, carCount()) : "1";
   const bool owned = index() >= 0 && index() < static_cast<int>(vehicleBoughtString.size()) &&
                      vehicleBoughtString[static_cast<size_t>(index())] == '1';
-  show(selectBtn, owned);
-  show(buyBtn, !owned);
-  show(ownedBadge, owned);
-  show(pricePanel, !owned);
+  bp::setActive(selectBtn, owned);
+  bp::setActive(buyBtn, !owned);
+  bp::setActive(ownedBadge, owned);
+  bp::setActive(pricePanel, !owned);
   return owned;
 }
 

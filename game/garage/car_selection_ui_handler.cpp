@@ -17,14 +17,6 @@
 #include "game/garage/garage_run_state.h"
 #include "game/garage/stat_bar_tween.h"
 
-namespace {
-
-void show(bp::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-
-}  // namespace
-
 ShowroomBars showroomBars(int index) {
   if (index == 1) return {0.1f, 0.125f, 0.25f, 0.25f};
   const float i = static_cast<float>(index);
@@ -146,9 +138,9 @@ void CarSelectionUIHandler::start() {
   const std::string bought =
       prefs ? prefs->getString(StaticVariables::sv_prefVehiclesBought) : std::string();
   if (bought == "1111111111") {
-    show(script_watchVideo, false);
+    bp::setActive(script_watchVideo, false);
     for (int car = 1; car <= 9; ++car)
-      show(watchVideoButton(car), false);
+      bp::setActive(watchVideoButton(car), false);
   }
   for (int car = 1; car <= 9; ++car)
     if (bp::Text* t = countTextOf(car))
@@ -160,7 +152,8 @@ void CarSelectionUIHandler::start() {
     SoundManager::staticscript->CarSelectionPage();
     SoundManager::staticscript->Ambience();
   }
-  if (prefs && prefs->getString(StaticVariables::isshareFB) == "true") show(watchVideoBtn1, false);
+  if (prefs && prefs->getString(StaticVariables::isshareFB) == "true")
+    bp::setActive(watchVideoBtn1, false);
 }
 
 void CarSelectionUIHandler::CarCost(int index) {
@@ -186,15 +179,15 @@ bool CarSelectionUIHandler::CarUnlockCheck(int index) {
   const bool owned =
       index == 0 || (index > 0 && index < static_cast<int>(_stringVehicleBought.size()) &&
                      _stringVehicleBought[static_cast<size_t>(index)] == '1');
-  show(script_select, owned);
-  show(script_costPanel, !owned);
-  show(mg_buyBtn, !owned);
+  bp::setActive(script_select, owned);
+  bp::setActive(script_costPanel, !owned);
+  bp::setActive(mg_buyBtn, !owned);
   // One watch-video button at a time: the one of the car on show, while it has videos to go.
   const bool shared = prefs && prefs->getString(StaticVariables::isshareFB) == "true";
   for (int car = 1; car <= 9; ++car) {
     const bool offer = car == index && !owned && prefs && prefs->getInt(videoCountKey(car)) > 0 &&
                        !(car == 1 && shared);
-    show(watchVideoButton(car), offer);
+    bp::setActive(watchVideoButton(car), offer);
   }
   return owned;
 }
@@ -212,7 +205,7 @@ void CarSelectionUIHandler::BuyVehicle(int index) {
   bp::log::info("---------- showroom: car {} {}: {}", index, credit ? "by video" : "for cash",
                 CarOwnership::Describe(r));
   if (r == CarOwnership::Result::Bought) {
-    if (staticscript) show(staticscript->watchVideoButton(index), false);
+    if (staticscript) bp::setActive(staticscript->watchVideoButton(index), false);
     if (bp::Text* t = countTextOf(index)) t->setText("0");
   }
   CarUnlockCheck(index);

@@ -20,10 +20,6 @@
 
 namespace {
 
-void show(bp::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-
 /// The offer's cars: 1 … 19.
 constexpr int kLastOfferCar = 19;
 
@@ -90,7 +86,7 @@ void displayCars::onEnable() {
 
 void displayCars::onDisable() {
   // A car won here stays on the stage: it is the player's car now.
-  if (!won_) show(car(num), false);
+  if (!won_) bp::setActive(car(num), false);
   for (bp::GameObject* o : hidden_) {
     const bool aCar = std::find(cars_.begin(), cars_.end(), o) != cars_.end();
     if (!(won_ && aCar)) o->setActive(true);
@@ -99,9 +95,9 @@ void displayCars::onDisable() {
 }
 
 void displayCars::start() {
-  show(videoBtn, true);
-  show(Text_watchVideo, true);
-  show(Text_Congrats, false);
+  bp::setActive(videoBtn, true);
+  bp::setActive(Text_watchVideo, true);
+  bp::setActive(Text_Congrats, false);
   if (lockedCars().empty()) {
     // Nothing left to offer (the menu does not open the page then).
     bp::log::info("---------- car offer: every car is owned; closing the offer");
@@ -120,9 +116,9 @@ void displayCars::ShowLockedCar() {
   if (locked.empty()) return;
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   myString = prefs ? StaticVariables::VehiclesUnlocked(*prefs) : StaticVariables::kDefaultCars;
-  show(car(num), false);
+  bp::setActive(car(num), false);
   num = locked[static_cast<size_t>(engine().random().range(0, static_cast<int>(locked.size())))];
-  show(car(num), true);
+  bp::setActive(car(num), true);
   if (mtext_carName && script_carRoster) mtext_carName->setText(script_carRoster->nameOf(num));
 }
 
@@ -155,9 +151,9 @@ void displayCars::unlocked() {
   if (r != CarOwnership::Result::Bought) return;
   won_ = true;
   myString = StaticVariables::VehiclesUnlocked(*prefs);
-  show(videoBtn, false);
-  show(Text_watchVideo, false);
-  show(Text_Congrats, true);
+  bp::setActive(videoBtn, false);
+  bp::setActive(Text_watchVideo, false);
+  bp::setActive(Text_Congrats, true);
 }
 
 void displayCars::BarInfo(std::string funcName, float value) {

@@ -25,10 +25,6 @@
 
 namespace {
 
-void show(bp::GameObject* obj, bool on) {
-  if (obj) obj->setActive(on);
-}
-
 /// Every orbit rig of `scene` circles the car. The rigs are looked up in the scene rather than
 /// through CameraTouchMovementControl::Instance, which names only the rig created last.
 void circleCamera(bp::Scene& scene) {
@@ -79,14 +75,14 @@ void UIHandler::endPause() {
   // driving controls back over the result panel.
   stopAllRoutines();
   paused_ = false;
-  show(mg_pauseUI, false);
+  bp::setActive(mg_pauseUI, false);
 }
 
 void UIHandler::LevelCompleteUI(Stars earned) {
   endPause();
   stopPlayerCar();
-  show(mg_playArea, false);
-  show(mg_levelCompleteUI, true);
+  bp::setActive(mg_playArea, false);
+  bp::setActive(mg_levelCompleteUI, true);
   circleCamera(scene());
   // The panel's badges follow the stars earned; its start (next frame) pops them.
   const int stars = starCount(earned);
@@ -106,11 +102,11 @@ void UIHandler::LevelCompleteUI(Stars earned) {
 
 void UIHandler::LevelFailUI() {
   endPause();
-  if (GameManager::staticscript) show(GameManager::staticscript->mg_preLevelFailUI, false);
+  if (GameManager::staticscript) bp::setActive(GameManager::staticscript->mg_preLevelFailUI, false);
   // The driving controls go with the fail panel too: the car cannot be driven behind it.
   stopPlayerCar();
-  show(mg_playArea, false);
-  show(mg_levelFailUI, true);
+  bp::setActive(mg_playArea, false);
+  bp::setActive(mg_levelFailUI, true);
   circleCamera(scene());
   LevelFailDelay(0.0f);
 }
@@ -166,8 +162,8 @@ void UIHandler::PauseUI() {
   paused_ = true;
   GameManager* gm = GameManager::staticscript.get();
   if (gm) gm->isTimeStart = false;
-  show(mg_playArea, false);
-  show(mg_pauseUI, true);
+  bp::setActive(mg_playArea, false);
+  bp::setActive(mg_pauseUI, true);
   if (PauseUITween::staticscript) {
     PauseUITween::staticscript->Fade(0.0f, kBackdropAlpha);
     PauseUITween::staticscript->SlideInPanelIn(kSlideInDelay);
@@ -195,7 +191,7 @@ void UIHandler::ResumeUI() {
 
 bp::Routine UIHandler::hideAfter(bp::GameObject* obj, float delay, bool on) {
   co_await bp::WaitForSeconds{delay};
-  show(obj, on);
+  bp::setActive(obj, on);
 }
 
 void UIHandler::PauseFalseDelay(float delay) {
