@@ -146,10 +146,15 @@ bool Scene::alive(const GameObject* obj) const {
 
 void Scene::activate() {
   activated_ = true;
+  wake(roots_);
+}
+
+void Scene::wake(std::vector<GameObject*> roots) {
   std::vector<GameObject*> order;
-  for (GameObject* r : std::vector<GameObject*>(roots_))
+  for (GameObject* r : roots)
     collectDepthFirst(*r, order);
   for (GameObject* o : order) {
+    // A component added while its object wakes waits for the object's next refresh.
     std::vector<Component*> list;
     for (auto& c : o->components_)
       list.push_back(c.get());

@@ -87,7 +87,7 @@ class RoutineRunner {
   // id, not the entry: a parent resumed here may start routines and so move entries_.
   bool resume(RoutineId id);
   Entry* entry(RoutineId id);
-  void sweep();           // frees stopped routines unless routine code is running
+  void sweep();  // frees stopped routines unless routine code is running
   Scene& scene_;
   std::vector<Entry> entries_;
   std::vector<Delayed> delayed_;
@@ -165,6 +165,9 @@ class Scene {
   /// Adds a component that has just started to running_, keeping creation order.
   void addRunning(Component& c);
   void collectDepthFirst(GameObject& o, std::vector<GameObject*>& out) const;
+  /// Awakens and enables every component below `roots` (taken by value: waking may add roots),
+  /// objects in document order, each object's components in their order.
+  void wake(std::vector<GameObject*> roots);
   void destroyNow(GameObject& obj);
 
   Engine& engine_;

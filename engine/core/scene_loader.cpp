@@ -437,15 +437,7 @@ GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, Ga
     throw;
   }
   // Wake the new objects in document order, as a scene load would.
-  std::vector<GameObject*> order;
-  scene.collectDepthFirst(*root, order);
-  for (GameObject* o : order) {
-    std::vector<Component*> list;
-    for (auto& c : o->components_)
-      list.push_back(c.get());
-    for (Component* c : list)
-      c->refreshLive();
-  }
+  scene.wake({root});
   return *root;
 }
 
