@@ -279,9 +279,10 @@ TEST_P(LevelPlayArea, ACarDrivenOffAnySideComesBack) {
     EXPECT_LE(longestOutside, 1) << plan.label() << ", " << s.name
                                  << ": the car stayed outside the play area";
     // A car that did not come back was held inside by a kerb, a wall or a fence.
-    if (back)
+    if (back) {
       EXPECT_TRUE(area->contains(run.car()->transform().position()))
           << plan.label() << ", " << s.name;
+    }
     EXPECT_EQ(run.sv().enum_GameState, GS::Gameplay) << plan.label() << ", " << s.name;
   }
 }
