@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -97,7 +99,7 @@ bool text(pugi::xml_node root, const char* element, const std::string& attribute
           std::string& error) {
   pugi::xml_node e = root.child(element);
   if (!e) {
-    error = "element \"" + std::string(element) + "\" is missing";
+    error = fmt::format("element \"{}\" is missing", element);
     return false;
   }
   pugi::xml_attribute a = e.attribute(attribute.c_str());
@@ -149,7 +151,7 @@ bool seconds(pugi::xml_node root, const char* element, const char* attribute, fl
 bool pushIds(std::string_view value, PushIds& out, std::string& error) {
   const size_t bar = value.find('_');
   if (bar == std::string_view::npos) {
-    error = "expected two ids joined by \"_\", got \"" + std::string(value) + "\"";
+    error = fmt::format("expected two ids joined by \"_\", got \"{}\"", value);
     return false;
   }
   out.pushAppId = std::string(value.substr(0, bar));
@@ -163,17 +165,17 @@ bool ParseConfigInt(std::string_view text, int& out, std::string& error) {
   std::string_view s = trim(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty() || s.front() == '+') {
-    error = "\"" + std::string(text) + "\" is not a whole number";
+    error = fmt::format("\"{}\" is not a whole number", text);
     return false;
   }
   int v = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
-    error = "\"" + std::string(text) + "\" is outside the 32-bit range";
+    error = fmt::format("\"{}\" is outside the 32-bit range", text);
     return false;
   }
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-    error = "\"" + std::string(text) + "\" is not a whole number";
+    error = fmt::format("\"{}\" is not a whole number", text);
     return false;
   }
   out = v;
@@ -188,7 +190,7 @@ bool ParseConfigSeconds(std::string_view text, float& out, std::string& error) {
   if (!s.empty() && s.front() != '+')
     r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) {
-    error = "\"" + std::string(text) + "\" is not a number of seconds";
+    error = fmt::format("\"{}\" is not a number of seconds", text);
     return false;
   }
   out = v;
@@ -204,7 +206,7 @@ bool ParseIntList(std::string_view text, std::vector<int>& out, std::string& err
         text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
     int v = 0;
     if (trim(piece).empty()) {
-      error = "empty piece in the list \"" + std::string(text) + "\"";
+      error = fmt::format("empty piece in the list \"{}\"", text);
       return false;
     }
     if (!ParseConfigInt(piece, v, error)) {
@@ -295,7 +297,7 @@ bool ParseMenuAdConfig(std::string_view xml, std::string_view packageId, MenuAdC
     }
   if (!chosen) chosen = root.child("common");
   if (!chosen) {
-    error = "neither an element \"" + std::string(packageId) + "\" nor \"common\"";
+    error = fmt::format("neither an element \"{}\" nor \"common\"", packageId);
     return false;
   }
   const char* element = chosen.name();

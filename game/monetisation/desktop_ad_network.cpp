@@ -1,5 +1,7 @@
 #include "game/monetisation/desktop_ad_network.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <vector>
 
@@ -35,11 +37,11 @@ std::string ParseDesktopAdBehaviours(std::string_view behaviours, DesktopAdBehav
     start = end + 1;
     if (piece.empty()) {
       if (end == behaviours.size()) break;
-      return "empty entry in \"" + std::string(behaviours) + "\"";
+      return fmt::format("empty entry in \"{}\"", behaviours);
     }
     const size_t eq = piece.find('=');
     if (eq == std::string_view::npos)
-      return "\"" + std::string(piece) + "\": expected NAME=MODE[@SECONDS]";
+      return fmt::format("\"{}\": expected NAME=MODE[@SECONDS]", piece);
     std::string name(trim(piece.substr(0, eq)));
     for (char& c : name)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -54,11 +56,11 @@ std::string ParseDesktopAdBehaviours(std::string_view behaviours, DesktopAdBehav
     else if (name == "third")
       slots = {2};
     else
-      return "\"" + name + "\": expected ironsource, admob, third or all";
+      return fmt::format("\"{}\": expected ironsource, admob, third or all", name);
     double seconds = -1.0;
     if (const size_t at = mode.find('@'); at != std::string_view::npos) {
       if (!parseNumber(mode.substr(at + 1), seconds) || seconds < 0.0 || seconds > 3600.0)
-        return "\"" + std::string(piece) + "\": load time must be 0 to 3600 seconds";
+        return fmt::format("\"{}\": load time must be 0 to 3600 seconds", piece);
       mode = trim(mode.substr(0, at));
     }
     for (int s : slots) {
@@ -75,7 +77,7 @@ std::string ParseDesktopAdBehaviours(std::string_view behaviours, DesktopAdBehav
       } else {
         double fill = 0.0;
         if (!parseNumber(mode, fill) || fill < 0.0 || fill > 1.0)
-          return "\"" + std::string(piece) + "\": mode must be ready, none, fail or a fill 0..1";
+          return fmt::format("\"{}\": mode must be ready, none, fail or a fill 0..1", piece);
         b.fill = fill;
         b.showFails = false;
       }

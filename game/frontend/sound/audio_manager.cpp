@@ -29,7 +29,9 @@ void AudioManager::checkButtonshow() {
   if (!sprite.empty()) {
     if (mImg_source) mImg_source->sprite = sprite;
   } else if (mtext_sound) {
-    mtext_sound->text = muted ? "/" : "";
+    // Whole strings, not the two literals: GCC 12 with the precompiled standard headers warns
+    // (-Warray-bounds, falsely) on assigning a literal chosen by ?: to a std::string.
+    mtext_sound->text = muted ? std::string("/") : std::string();
   }
 }
 
