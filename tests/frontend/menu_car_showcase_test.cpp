@@ -46,8 +46,9 @@ TEST_F(MenuTest, TheTurntableShowsThePlayersCarOfTheWholeCarList) {
     for (int i = 0; i < roster.count(); ++i) {
       const RosterCar& car = roster.cars[static_cast<size_t>(i)];
       EXPECT_EQ(car.car->activeInHierarchy(), i == c.shows) << car.name;
-      if (car.trailer && i == c.shows)
+      if (car.trailer && i == c.shows) {
         EXPECT_TRUE(car.trailer->activeInHierarchy()) << car.name << "'s trailer";
+      }
     }
     // The front-most and the back-most wheels have the turntable's centre halfway between them.
     GameObject& shown = *roster.cars[static_cast<size_t>(c.shows)].car;

@@ -331,7 +331,9 @@ TEST_F(EdgeWindow, SmoothedEdgesHavePixelsBetweenBoxAndBackground) {
     renderer->setAntialiasing(c.mode, c.samples);
     const Bitmap b = renderer->capture();
     EXPECT_EQ(renderer->stats().antialiasing, c.mode);
-    if (c.mode == Antialiasing::Multisample) EXPECT_GE(renderer->stats().samples, c.samples);
+    if (c.mode == Antialiasing::Multisample) {
+      EXPECT_GE(renderer->stats().samples, c.samples);
+    }
     const Rgba8 inside = pixel(b, {0, 3, -10});
     EXPECT_GT(inside.r, 250) << "the box";
     EXPECT_LT(b.at(4, 4).r, 4) << "the background";
