@@ -16,14 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.h"
-#include "bench/render/cube_calibration.h"
+#include "bench/common/windowed_game.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/store/prefs.h"
 #include "game/core/static_variables.h"
 #include "game/retention/daily_bonus_script.h"
-#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -56,18 +54,10 @@ void report(const char* phase, bp::Renderer& r, const bp::bench::FrameTimes& t) 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
   bp::log::setEcho(true, bp::LogLevel::Error);
-  bp::testing::TempDir data;
-  baypark::RuntimeConfig rc;
-  rc.dataDir = data.path();
-  rc.headless = false;
-  baypark::GameRuntime game(rc);
-  std::string error;
-  if (!game.openWindow(error)) {
-    std::fprintf(stderr, "bench_menu_frames: %s\n", error.c_str());
-    return 2;
-  }
-  bp::Renderer& r = *game.renderer();
-  bp::bench::reportCubes(r, bp::bench::measureCubes(r, 300));
+  bp::bench::WindowedGame window("bench_menu_frames");
+  if (!window.ok()) return 2;
+  baypark::GameRuntime& game = window.game();
+  bp::Renderer& r = window.renderer();
 
   // A returning player with today's bonus claimed: the menu itself, no pop-up over it.
   bp::Prefs& prefs = game.prefs();

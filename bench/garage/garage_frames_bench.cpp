@@ -14,28 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.h"
-#include "bench/render/cube_calibration.h"
+#include "bench/common/windowed_game.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/pointer_driver.h"
-#include "tests/common/temp_dir.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 1200;
   bp::log::setEcho(true, bp::LogLevel::Error);
-  bp::testing::TempDir data;
-  baypark::RuntimeConfig rc;
-  rc.dataDir = data.path();
-  rc.headless = false;
-  baypark::GameRuntime game(rc);
-  std::string error;
-  if (!game.openWindow(error)) {
-    std::fprintf(stderr, "bench_garage_frames: %s\n", error.c_str());
-    return 2;
-  }
-  bp::Renderer& r = *game.renderer();
-  bp::bench::reportCubes(r, bp::bench::measureCubes(r, 300));
+  bp::bench::WindowedGame window("bench_garage_frames");
+  if (!window.ok()) return 2;
+  baypark::GameRuntime& game = window.game();
+  bp::Renderer& r = window.renderer();
   if (!game.start("CarSelection")) return 1;
   bp::Engine& engine = game.engine();
   for (int i = 0; i < 60; ++i) {

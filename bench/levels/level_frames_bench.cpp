@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/runtime.h"
+#include "bench/common/windowed_game.h"
 #include "bench/render/cube_calibration.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
@@ -99,17 +100,9 @@ int main(int argc, char** argv) {
     which.push_back(argv[i]);
   bp::log::setEcho(true, bp::LogLevel::Error);
   {
-    bp::testing::TempDir data;
-    baypark::RuntimeConfig rc;
-    rc.dataDir = data.path();
-    rc.headless = false;
-    baypark::GameRuntime game(rc);
-    std::string error;
-    if (!game.openWindow(error)) {
-      std::fprintf(stderr, "bench_level_frames: %s\n", error.c_str());
-      return 2;
-    }
-    bp::bench::reportCubes(*game.renderer(), bp::bench::measureCubes(*game.renderer(), 300));
+    // The calibration frame first, in a window of its own; each level then opens its own.
+    bp::bench::WindowedGame window("bench_level_frames");
+    if (!window.ok()) return 2;
   }
   for (const auto& plan : bp::levels::levelPlans()) {
     const std::string name = plan.scene == bp::levels::kScene

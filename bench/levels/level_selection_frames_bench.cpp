@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.h"
-#include "bench/render/cube_calibration.h"
+#include "bench/common/windowed_game.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
@@ -25,23 +24,14 @@
 #include "engine/ui/swipe_pager.h"
 #include "game/core/static_variables.h"
 #include "game/levels/example_3d_object_character.h"
-#include "tests/common/temp_dir.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
   bp::log::setEcho(true, bp::LogLevel::Error);
-  bp::testing::TempDir data;
-  baypark::RuntimeConfig rc;
-  rc.dataDir = data.path();
-  rc.headless = false;
-  baypark::GameRuntime game(rc);
-  std::string error;
-  if (!game.openWindow(error)) {
-    std::fprintf(stderr, "bench_level_selection_frames: %s\n", error.c_str());
-    return 2;
-  }
-  bp::Renderer& r = *game.renderer();
-  bp::bench::reportCubes(r, bp::bench::measureCubes(r, 300));
+  bp::bench::WindowedGame window("bench_level_selection_frames");
+  if (!window.ok()) return 2;
+  baypark::GameRuntime& game = window.game();
+  bp::Renderer& r = window.renderer();
 
   // A player half way through the game: locks, faded cards and video panels on the rest.
   game.prefs().setInt(StaticVariables::sv_iprefLevels, 12);
