@@ -1,6 +1,6 @@
 // For tests that run the game in a real window (Xvfb in CI): the application opened windowed on
 // a fresh data folder, screenshots saved where CI collects them, and the pixel reads the checks
-// share.
+// share (window_engine.h).
 //
 //   void SetUp() override {
 //     baypark::RuntimeConfig rc;
@@ -14,46 +14,17 @@
 // Screenshots go to $BAYPARK_SCREENSHOT_DIR (default: the working folder).
 #pragma once
 
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "app/runtime.h"
 #include "engine/core/engine.h"
-#include "engine/core/scene.h"
 #include "engine/render/bitmap.h"
-#include "engine/render/renderer.h"
-#include "engine/ui/ui_layout.h"
 #include "tests/common/temp_dir.h"
-#include "tests/common/window_check.h"
+#include "tests/common/window_engine.h"
 
 namespace bp::testing {
-
-/// A pixel's colour, 0..255 a channel.
-struct Rgb {
-  int r, g, b;
-};
-
-inline std::string describe(const Rgb& c) {
-  return fmt::format("({}, {}, {})", c.r, c.g, c.b);
-}
-
-/// The pixel of `b` at `screen` (screen pixels have y up; the bitmap's row 0 is the top).
-inline Rgb pixelAt(const Bitmap& b, Vec2 screen) {
-  const Rgba8 p = b.at(static_cast<int>(screen.x), b.height() - 1 - static_cast<int>(screen.y));
-  return {p.r, p.g, p.b};
-}
-
-/// Saves `b` as `file` in $BAYPARK_SCREENSHOT_DIR (default: the working folder); false when it
-/// could not be written.
-inline bool saveScreenshot(const Bitmap& b, const std::string& file) {
-  const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
-  return b.savePng(std::string(dir ? dir : ".") + "/" + file);
-}
 
 /// The game in a real window, on a data folder of its own that is removed afterwards.
 class WindowGame {
@@ -80,23 +51,10 @@ class WindowGame {
       engine().step(step);
   }
   /// Captures the window's last frame and saves it as `file` (see saveScreenshot).
-  Bitmap shot(const std::string& file) {
-    Bitmap b = runtime_->renderer()->capture();
-    EXPECT_TRUE(saveScreenshot(b, file)) << "could not save " << file;
-    return b;
-  }
-  /// The screen rectangle (pixels, y up) the UI layout gives the object at `path` of the active
-  /// scene; an empty rectangle and a failure when there is no such object or it is not laid out.
-  Rect rectOf(const std::string& path) {
-    const GameObject* o = engine().activeScene().find(path);
-    EXPECT_NE(o, nullptr) << "no object " << path;
-    if (!o) return {};
-    UiLayout layout;
-    layout.build(engine());
-    const UiNode* n = layout.find(o);
-    EXPECT_NE(n, nullptr) << path << " is not laid out";
-    return n ? n->screen : Rect{};
-  }
+  Bitmap shot(const std::string& file) { return shotOf(*runtime_->renderer(), file); }
+  /// Where the UI layout puts the object at `path` of the active scene (see rectOf in
+  /// window_engine.h).
+  Rect rectOf(const std::string& path) { return testing::rectOf(engine(), path); }
 
  private:
   TempDir data_;

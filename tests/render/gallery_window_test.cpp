@@ -20,21 +20,14 @@
 #include "engine/ui/swipe_pager.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_types.h"
-#include "tests/common/window_check.h"
+#include "tests/common/window_engine.h"
 
 namespace bp::test {
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb at(const Bitmap& b, const Vec2& screen) {
-  // Screen pixels have y up; the bitmap's row 0 is the top.
-  const Rgba8 p = b.at(static_cast<int>(screen.x), b.height() - 1 - static_cast<int>(screen.y));
-  return {p.r, p.g, p.b};
-}
+using bp::testing::pixelAt;
+using bp::testing::Rgb;
 
 ::testing::AssertionResult near(const Rgb& got, const Color& want, int tolerance,
                                 const char* what) {
@@ -53,79 +46,64 @@ Rgb at(const Bitmap& b, const Vec2& screen) {
 class GalleryWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
-    EngineConfig c;
-    c.assetDir = BAYPARK_ASSET_DIR;
-    c.headless = false;
-    engine = std::make_unique<Engine>(c);
-    registerCoreTypes(engine->types());
-    registerRenderTypes(engine->types());
-    registerUiTypes(engine->types());
-    registerTweenTypes(engine->types());
-    registerAudioTypes(engine->types());
+    const std::string why = windowed.open([](TypeRegistry& t) {
+      registerCoreTypes(t);
+      registerRenderTypes(t);
+      registerUiTypes(t);
+      registerTweenTypes(t);
+      registerAudioTypes(t);
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
+    engine = &windowed.engine();
+    renderer = &windowed.renderer();
     engine->addSceneFolder(BAYPARK_ASSET_DIR "/scenes");
-    std::string error;
-    RendererDef def;
-    def.window.width = 1280;
-    def.window.height = 720;
-    def.window.resizable = false;
-    auto r = Renderer::create(*engine, def, error);
-    if (!r) GTEST_SKIP() << "no OpenGL window: " << error;
-    renderer = &engine->addSystem(std::move(r));
     ui::installRendering(*engine, *renderer);
     ASSERT_TRUE(engine->loadScene("WidgetGallery"));
   }
 
-  Rect rectOf(const char* path) {
-    UiLayout layout;
-    layout.build(*engine);
-    const UiNode* n = layout.find(engine->activeScene().find(path));
-    EXPECT_NE(n, nullptr) << path;
-    return n ? n->screen : Rect{};
-  }
+  Rect rectOf(const char* path) { return windowed.rectOf(path); }
 
-  std::unique_ptr<Engine> engine;
+  bp::testing::WindowEngine windowed;
+  Engine* engine = nullptr;
   Renderer* renderer = nullptr;
 };
 
 TEST_F(GalleryWindow, ShowsTheWidgetsWhereTheLayoutPutsThem) {
   for (int i = 0; i < 40; ++i)
     engine->step(1.0f / 60.0f);
-  const Bitmap shot = renderer->capture();
+  const Bitmap shot = windowed.shot("widget_gallery.png");
   ASSERT_EQ(shot.width(), 1280);
   ASSERT_EQ(shot.height(), 720);
-  const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
-  EXPECT_TRUE(shot.savePng(std::string(dir ? dir : ".") + "/widget_gallery.png"));
 
   // The play button is green left of its label, below its shine.
   const Rect play = rectOf("Canvas/Controls/PlayButton");
-  EXPECT_TRUE(near(at(shot, play.center() + Vec2(-play.size.x * 0.36f, -play.size.y * 0.25f)),
+  EXPECT_TRUE(near(pixelAt(shot, play.center() + Vec2(-play.size.x * 0.36f, -play.size.y * 0.25f)),
                    {0.16f, 0.74f, 0.36f, 1}, 12, "play button"));
   // The half-filled bar: fill colour on its left half, the dark track on its right half.
   const Rect bar = rectOf("Canvas/Controls/HalfBar");
   const Vec2 left(bar.min.x + bar.size.x * 0.25f, bar.center().y);
   const Vec2 right(bar.min.x + bar.size.x * 0.75f, bar.center().y);
-  EXPECT_TRUE(near(at(shot, left), {0.96f, 0.32f, 0.2f, 1}, 12, "filled half"));
-  EXPECT_TRUE(near(at(shot, right), {0.25f, 0.27f, 0.34f, 1}, 12, "empty half"));
+  EXPECT_TRUE(near(pixelAt(shot, left), {0.96f, 0.32f, 0.2f, 1}, 12, "filled half"));
+  EXPECT_TRUE(near(pixelAt(shot, right), {0.25f, 0.27f, 0.34f, 1}, 12, "empty half"));
   // The radial timer is filled three quarters clockwise from the top: the upper-left quarter of
   // its ring is empty (dark), the lower-right is yellow.
   const Rect timer = rectOf("Canvas/Timer");
   const float ring = timer.size.x * 0.36f;
-  EXPECT_TRUE(near(at(shot, timer.center() + Vec2(-ring, ring) * 0.7071f), {0.09f, 0.13f, 0.26f, 1},
-                   30, "empty quarter of the timer"));
-  EXPECT_TRUE(near(at(shot, timer.center() + Vec2(ring, -ring) * 0.7071f), {1.0f, 0.8f, 0.15f, 1},
-                   12, "filled part of the timer"));
+  EXPECT_TRUE(near(pixelAt(shot, timer.center() + Vec2(-ring, ring) * 0.7071f),
+                   {0.09f, 0.13f, 0.26f, 1}, 30, "empty quarter of the timer"));
+  EXPECT_TRUE(near(pixelAt(shot, timer.center() + Vec2(ring, -ring) * 0.7071f),
+                   {1.0f, 0.8f, 0.15f, 1}, 12, "filled part of the timer"));
   // The locked button is drawn with its disabled tint: 0.78 of its grey at half opacity over
   // the panel beside it.
   const Rect locked = rectOf("Canvas/Controls/LockedButton");
   const Vec2 inside = locked.center() + Vec2(-locked.size.x * 0.38f, -locked.size.y * 0.25f);
-  const Rgb panel = at(shot, {locked.min.x - 4, inside.y});
+  const Rgb panel = pixelAt(shot, {locked.min.x - 4, inside.y});
   const Color lockedWant{(0.6f * 0.78f + panel.r / 255.0f) * 0.5f,
                          (0.62f * 0.78f + panel.g / 255.0f) * 0.5f,
                          (0.68f * 0.78f + panel.b / 255.0f) * 0.5f, 1};
-  EXPECT_TRUE(near(at(shot, inside), lockedWant, 10, "disabled button"));
+  EXPECT_TRUE(near(pixelAt(shot, inside), lockedWant, 10, "disabled button"));
   // The world is drawn behind the canvas: sky at the top centre below the title bar.
-  const Rgb sky = at(shot, {640, 560});
+  const Rgb sky = pixelAt(shot, {640, 560});
   EXPECT_GT(sky.b, sky.r) << "sky pixel " << sky.r << "," << sky.g << "," << sky.b;
 }
 
@@ -140,8 +118,9 @@ TEST_F(GalleryWindow, NextPageButtonSwipesThePagerOnScreen) {
   // The second card (blue) now fills the pager's window.
   const Bitmap shot = renderer->capture();
   const Rect window = rectOf("Canvas/Pages/Pager");
-  EXPECT_TRUE(near(at(shot, window.center() + Vec2(-window.size.x * 0.35f, window.size.y * 0.35f)),
-                   {0.25f, 0.72f, 0.95f, 1}, 12, "level 2 card"));
+  EXPECT_TRUE(
+      near(pixelAt(shot, window.center() + Vec2(-window.size.x * 0.35f, window.size.y * 0.35f)),
+           {0.25f, 0.72f, 0.95f, 1}, 12, "level 2 card"));
 }
 
 }  // namespace bp::test

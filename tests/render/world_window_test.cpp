@@ -22,7 +22,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
-#include "tests/common/window_check.h"
+#include "tests/common/window_engine.h"
 
 namespace bp::test {
 
@@ -36,22 +36,17 @@ const Color kGreen{0.1f, 0.8f, 0.1f, 1.0f};
 class WorldWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
-    EngineConfig c;
-    c.assetDir = BAYPARK_ASSET_DIR;
-    c.headless = false;
-    engine = std::make_unique<Engine>(c);
-    registerCoreTypes(engine->types());
-    registerRenderTypes(engine->types());
-    std::string error;
-    RendererDef def;
-    def.window.width = 640;
-    def.window.height = 360;
-    def.window.resizable = false;
+    RendererDef def = bp::testing::fixedWindow(640, 360);
     adjust(def);
-    auto r = Renderer::create(*engine, def, error);
-    if (!r) GTEST_SKIP() << "no OpenGL window: " << error;
-    renderer = &engine->addSystem(std::move(r));
+    const std::string why = windowed.open(
+        [](TypeRegistry& t) {
+          registerCoreTypes(t);
+          registerRenderTypes(t);
+        },
+        def);
+    if (!why.empty()) GTEST_SKIP() << why;
+    engine = &windowed.engine();
+    renderer = &windowed.renderer();
 
     Scene& s = engine->keepAliveScene();
     auto& cam = s.createObject("Main Camera");
@@ -88,7 +83,8 @@ class WorldWindow : public ::testing::Test {
   }
   void setGround(const Color& c) { ground->material().setColor("_Color", c); }
 
-  std::unique_ptr<Engine> engine;
+  bp::testing::WindowEngine windowed;
+  Engine* engine = nullptr;
   Renderer* renderer = nullptr;
   Camera* camera = nullptr;
   Light* light = nullptr;

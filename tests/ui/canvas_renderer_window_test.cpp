@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -19,24 +18,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
-#include "tests/common/window_check.h"
+#include "tests/common/window_engine.h"
 
 namespace bp::test {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb at(const Bitmap& b, const Vec2& screen) {
-  // Screen pixels have y up; the bitmap's row 0 is the top.
-  const Rgba8 p = b.at(static_cast<int>(screen.x), b.height() - 1 - static_cast<int>(screen.y));
-  return {p.r, p.g, p.b};
-}
-
-std::string describe(const Rgb& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using bp::testing::describe;
+using bp::testing::pixelAt;
+using bp::testing::Rgb;
 
 const Color kBackground{0.08f, 0.13f, 0.24f, 1};
 const Color kYellow{1.0f, 0.78f, 0.24f, 1};
@@ -52,23 +41,14 @@ int distance(const Rgb& got, const Color& want) {
 class TurnedUiWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
-    EngineConfig c;
-    c.assetDir = BAYPARK_ASSET_DIR;
-    c.headless = false;
-    engine = std::make_unique<Engine>(c);
-    registerRenderTypes(engine->types());
-    registerUiTypes(engine->types());
+    const std::string why = windowed.open([](TypeRegistry& t) {
+      registerRenderTypes(t);
+      registerUiTypes(t);
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
+    engine = &windowed.engine();
     engine->addSceneFolder(BAYPARK_TEST_DIR "/ui/scenes");
-    std::string error;
-    RendererDef def;
-    def.window.width = 1280;
-    def.window.height = 720;
-    def.window.resizable = false;
-    auto r = Renderer::create(*engine, def, error);
-    if (!r) GTEST_SKIP() << "no OpenGL window: " << error;
-    renderer = &engine->addSystem(std::move(r));
-    ui::installRendering(*engine, *renderer);
+    ui::installRendering(*engine, windowed.renderer());
     ASSERT_TRUE(engine->loadScene("Empty"));
     canvas = &engine->activeScene().createObject("Canvas");
     canvas->addComponent<Canvas>();
@@ -94,14 +74,11 @@ class TurnedUiWindow : public ::testing::Test {
 
   Bitmap draw() {
     engine->step(1.0f / 60.0f);
-    Bitmap shot = renderer->capture();
-    const char* dir = std::getenv("BAYPARK_SCREENSHOT_DIR");
-    EXPECT_TRUE(shot.savePng(std::string(dir ? dir : ".") + "/turned_ui.png"));
-    return shot;
+    return windowed.shot("turned_ui.png");
   }
 
-  std::unique_ptr<Engine> engine;
-  Renderer* renderer = nullptr;
+  bp::testing::WindowEngine windowed;
+  Engine* engine = nullptr;
   GameObject* canvas = nullptr;
 };
 
@@ -132,7 +109,7 @@ TEST_F(TurnedUiWindow, TurnedImagesAreDrawnTurnedWithTheirChildren) {
       {"a corner of the unturned square", {640 + 92, 150 + 92}, kBackground},
   };
   for (const Probe& p : probes) {
-    const Rgb got = at(shot, p.at);
+    const Rgb got = pixelAt(shot, p.at);
     EXPECT_LT(distance(got, p.want), 24) << p.what << ": " << describe(got);
   }
 
@@ -140,7 +117,7 @@ TEST_F(TurnedUiWindow, TurnedImagesAreDrawnTurnedWithTheirChildren) {
   // yellow through blends (no staircase of whole pixels).
   int blends = 0;
   for (int x = 640 - 160; x < 640; ++x) {
-    const Rgb got = at(shot, {static_cast<float>(x) + 0.5f, 150.5f + 0.3f});
+    const Rgb got = pixelAt(shot, {static_cast<float>(x) + 0.5f, 150.5f + 0.3f});
     if (distance(got, kBackground) > 40 && distance(got, kYellow) > 40) ++blends;
   }
   EXPECT_GE(blends, 1) << "the slanted edge is smoothed";
