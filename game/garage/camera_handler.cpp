@@ -78,7 +78,7 @@ void CameraHandler::ActivateChangeGroup() {
   CarSelectionUIHandler* ui = CarSelectionUIHandler::staticscript.get();
   if (!ui) return;
   ui->CarCost(mi_carIndex);
-  const ShowroomBars bars = showroomBars(mi_carIndex);
+  const StatBars bars = showroomBars(mi_carIndex);
   ui->BarInfo("SpeedBar", bars.speed);
   ui->BarInfo("BrakeBar", bars.brake);
   ui->BarInfo("HandleBar", bars.handling);

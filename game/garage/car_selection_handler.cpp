@@ -27,7 +27,7 @@ bp::Vec3 at(bp::GameObject* marker) {
 
 }  // namespace
 
-CarStatBars carSelectionBars(int index) {
+StatBars carSelectionBars(int index) {
   if (index == 1) return {0.1f, 0.125f, 0.25f, 0.25f};
   const float i = static_cast<float>(index);
   return {(i - 0.05f) * 0.05f, (i - 0.005f) * 0.0525f, (i - 0.005f) * 0.035f,
@@ -216,7 +216,7 @@ void CarSelectionHandler::UpdateCoinsText() {
 
 void CarSelectionHandler::ActivateChangeGroup() {
   StaticVariables::of(*this).enum_MenuState = e_MenuState::CarSelection;
-  const CarStatBars bars = carSelectionBars(index());
+  const StatBars bars = carSelectionBars(index());
   BarInfo("SpeedBar", bars.speed);
   BarInfo("BrakeBar", bars.brake);
   BarInfo("HandleBar", bars.handling);

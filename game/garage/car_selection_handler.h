@@ -32,6 +32,7 @@
 #include "engine/core/type_registry.h"
 #include "game/frontend/menu_manager_new.h"
 #include "game/frontend/ui_input_handler.h"
+#include "game/garage/stat_bar_tween.h"
 
 namespace bp {
 class Image;
@@ -42,10 +43,7 @@ class CarRoster;
 /// The four stat bars of car `index` in the car selection garage: speed, brake, handling and
 /// acceleration, from the car's place in the list (car 1 has its own values; car 0 is just
 /// below 0, an empty bar).
-struct CarStatBars {
-  float speed = 0.0f, brake = 0.0f, handling = 0.0f, accel = 0.0f;
-};
-CarStatBars carSelectionBars(int index);
+StatBars carSelectionBars(int index);
 
 class CarSelectionHandler : public bp::Component,
                             public RouterShowroom,

@@ -29,6 +29,7 @@
 #include "engine/core/type_registry.h"
 #include "game/frontend/menu_manager_new.h"
 #include "game/frontend/ui_input_handler.h"
+#include "game/garage/stat_bar_tween.h"
 
 namespace bp {
 class Image;
@@ -38,10 +39,7 @@ class CarRoster;
 
 /// Stat bars of car `index` in the showroom: from its place in the list (car 1 has its own
 /// values; car 0 is below 0, from car 8 on some bars are full).
-struct ShowroomBars {
-  float speed = 0.0f, brake = 0.0f, handling = 0.0f, accel = 0.0f;
-};
-ShowroomBars showroomBars(int index);
+StatBars showroomBars(int index);
 
 /// Saved key of the remaining videos of video car `car` (1 … 9): "sv_videoCount",
 /// "sv_videoCount2" … "sv_videoCount9"; empty for any other car.

@@ -8,25 +8,18 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
-#include "game/gameplay/car_roster.h"
 #include "tests/garage/garage_fixture.h"
 
 namespace bp::test {
 namespace {
 
-const std::string kCard = "Canvas/CarCard/";
-
 class CarSelectionTest : public GarageTest {
  protected:
   CarSelectionHandler& garage() { return *CarSelectionHandler::Instance; }
-  CarRoster& roster() { return *at("Cars").getComponent<CarRoster>(); }
-  GameObject& car(int i) { return *roster().cars[static_cast<size_t>(i)].car; }
-  int price(int i) { return roster().cars[static_cast<size_t>(i)].price; }
   void next() {
     route("NextCar");
     game->advance(1.6);
   }
-  float bar(const char* name) { return fill(kCard + name + "/Track/Fill"); }
 };
 
 // A new player opens the garage: the hatch stands on the stage, owned, with its bars; the
@@ -58,18 +51,13 @@ TEST_F(CarSelectionTest, ANewPlayerSeesTheHatchOwnedWithItsBars) {
 TEST(CarSelectionBars, FollowThePlaceInTheList) {
   struct Case {
     int car;
-    CarStatBars want;
+    StatBars want;
   };
   for (const Case& c :
        {Case{1, {0.1f, 0.125f, 0.25f, 0.25f}}, Case{2, {0.0975f, 0.104738f, 0.069825f, 0.089775f}},
-        Case{19, {0.9475f, 0.997238f, 0.664825f, 0.854775f}}}) {
-    const CarStatBars got = carSelectionBars(c.car);
-    EXPECT_NEAR(got.speed, c.want.speed, 1e-5f) << "car " << c.car;
-    EXPECT_NEAR(got.brake, c.want.brake, 1e-5f) << "car " << c.car;
-    EXPECT_NEAR(got.handling, c.want.handling, 1e-5f) << "car " << c.car;
-    EXPECT_NEAR(got.accel, c.want.accel, 1e-5f) << "car " << c.car;
-  }
-  const CarStatBars zero = carSelectionBars(0);
+        Case{19, {0.9475f, 0.997238f, 0.664825f, 0.854775f}}})
+    EXPECT_TRUE(barsNear(carSelectionBars(c.car), c.want)) << "car " << c.car;
+  const StatBars zero = carSelectionBars(0);
   EXPECT_LT(zero.speed, 0.0f);
   EXPECT_LT(zero.accel, 0.0f);
 }

@@ -1,11 +1,15 @@
 // Shared set-up of the garage tests: the real game headless with the shipped garage scenes, a
-// double of the advert scheduler, and helpers to read the garage's state.
+// double of the advert scheduler, and helpers to read the garage's state: its cars, their
+// prices and the stat bars of the car card both garages show.
 #pragma once
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -14,6 +18,8 @@
 #include "engine/ui/image.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/ui_input_handler.h"
+#include "game/gameplay/car_roster.h"
+#include "game/garage/stat_bar_tween.h"
 #include "game/monetisation/ad_manager.h"
 #include "tests/common/ad_double.h"
 #include "tests/common/game_harness.h"
@@ -21,6 +27,22 @@
 namespace bp::test {
 
 using testing::AdDouble;
+
+/// The car card of both garage scenes: name, price, owned badge and the four stat bars.
+inline const std::string kCard = "Canvas/CarCard/";
+
+/// Whether the four bars of `got` are those of `want` (each within 1e-5); names the bars that
+/// differ with both values.
+inline ::testing::AssertionResult barsNear(const StatBars& got, const StatBars& want) {
+  std::string off;
+  for (const auto& [bar, g, w] : {std::tuple{"speed", got.speed, want.speed},
+                                  {"brake", got.brake, want.brake},
+                                  {"handling", got.handling, want.handling},
+                                  {"accel", got.accel, want.accel}})
+    if (std::abs(g - w) > 1e-5f) off += fmt::format(" {} {} (want {})", bar, g, w);
+  if (off.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "bars off:" << off;
+}
 
 class GarageTest : public ::testing::Test {
  protected:
@@ -62,6 +84,12 @@ class GarageTest : public ::testing::Test {
     EXPECT_NE(i, nullptr) << path;
     return i ? i->fillAmount : -1.0f;
   }
+  /// The scene's car list (the roster prefab), car `i` of it and its price.
+  CarRoster& roster() { return *at("Cars").getComponent<CarRoster>(); }
+  GameObject& car(int i) { return *roster().cars[static_cast<size_t>(i)].car; }
+  int price(int i) { return roster().cars[static_cast<size_t>(i)].price; }
+  /// Fill of the car card's stat bar `name` ("Speed", "Brake", "Handling", "Accel").
+  float bar(const char* name) { return fill(kCard + name + "/Track/Fill"); }
   void route(const std::string& row) {
     UIInputHandler* r = game->scene().findComponent<UIInputHandler>();
     ASSERT_NE(r, nullptr);

@@ -6,7 +6,6 @@
 
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
-#include "game/gameplay/car_roster.h"
 #include "game/garage/camera_handler.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/car_selection_ui_handler.h"
@@ -16,8 +15,6 @@
 
 namespace bp::test {
 namespace {
-
-const std::string kCard = "Canvas/CarCard/";
 
 class ShowroomTest : public GarageTest {
  protected:
@@ -30,10 +27,6 @@ class ShowroomTest : public GarageTest {
   bool openShowroom() { return openGarage("CarShowroom") && (game->advance(1.0), true); }
   CameraHandler& camera() { return *CameraHandler::staticscript; }
   CarSelectionUIHandler& ui() { return *CarSelectionUIHandler::staticscript; }
-  CarRoster& roster() { return *at("Cars").getComponent<CarRoster>(); }
-  GameObject& car(int i) { return *roster().cars[static_cast<size_t>(i)].car; }
-  int price(int i) { return roster().cars[static_cast<size_t>(i)].price; }
-  float bar(const char* name) { return fill(kCard + name + "/Track/Fill"); }
   void browseTo(int index) {
     ASSERT_LT(index, roster().count()) << "the showroom has no car " << index;
     while (camera().mi_carIndex < index)
@@ -73,17 +66,12 @@ TEST_F(ShowroomTest, NextFromCarZeroShowsCarOneWithItsBars) {
 TEST(ShowroomBarsTable, FollowThePlaceInTheList) {
   struct Case {
     int car;
-    ShowroomBars want;
+    StatBars want;
   };
   for (const Case& c :
        {Case{1, {0.1f, 0.125f, 0.25f, 0.25f}}, Case{2, {0.125f, 0.16875f, 0.2175f, 0.2175f}},
-        Case{5, {0.425f, 0.54375f, 0.6675f, 0.6675f}}}) {
-    const ShowroomBars got = showroomBars(c.car);
-    EXPECT_NEAR(got.speed, c.want.speed, 1e-5f) << "car " << c.car;
-    EXPECT_NEAR(got.brake, c.want.brake, 1e-5f) << "car " << c.car;
-    EXPECT_NEAR(got.handling, c.want.handling, 1e-5f) << "car " << c.car;
-    EXPECT_NEAR(got.accel, c.want.accel, 1e-5f) << "car " << c.car;
-  }
+        Case{5, {0.425f, 0.54375f, 0.6675f, 0.6675f}}})
+    EXPECT_TRUE(barsNear(showroomBars(c.car), c.want)) << "car " << c.car;
   EXPECT_LT(showroomBars(0).speed, 0.0f);
   EXPECT_GT(showroomBars(8).handling, 1.0f);
 }
