@@ -47,14 +47,16 @@ Parts partsOf(const GameObject& o) {
 
 void findCanvases(GameObject& o, std::vector<Canvas*>& out) {
   if (!o.activeSelf()) return;
-  for (const auto& up : o.components())
-    if (typeid(*up) == typeid(Canvas)) {
-      auto* c = static_cast<Canvas*>(up.get());
+  for (const auto& up : o.components()) {
+    Component* comp = up.get();
+    if (typeid(*comp) == typeid(Canvas)) {
+      auto* c = static_cast<Canvas*>(comp);
       if (c->isActiveAndEnabled()) {
         out.push_back(c);
         return;  // a canvas inside another canvas is laid out as part of the outer one
       }
     }
+  }
   for (GameObject* ch : o.children())
     findCanvases(*ch, out);
 }

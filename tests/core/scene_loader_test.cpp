@@ -493,7 +493,9 @@ TEST_F(SceneFiles, ASceneBuiltAheadOpensInsteadOfASecondBuild) {
     }
     EXPECT_EQ(engine->activeScene().name(), "Level");
     EXPECT_EQ(journal().front(), "a.awake");
-    if (background) EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.9f, 1.0f}));
+    if (background) {
+      EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.9f, 1.0f}));
+    }
     journal().clear();
     ASSERT_TRUE(engine->loadScene("Level"));
     EXPECT_EQ(journal().back(), "b.enable") << "a kept scene opens once";
