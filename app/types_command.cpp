@@ -14,7 +14,7 @@ namespace baypark {
 
 namespace {
 
-/// Kinds longer than this ("one of" a long list) are printed under their field.
+/// Lists of choices ("one of ...") longer than this are printed under their field.
 constexpr size_t kLongKind = 40;
 constexpr size_t kLineWidth = 100;
 
@@ -56,10 +56,10 @@ int printTypes(const bp::TypeRegistry& types, std::ostream& out) {
     };
     std::vector<Row> rows;
     for (const auto& [fieldName, field] : info.fields) {
-      Row r{fieldName, field.kind ? field.kind(types) : "custom", field.unit,
+      Row r{fieldName, field.kind ? field.kind(types) : "-", field.unit,
             sample && field.text ? field.text(*sample) : "-", field.about};
       // A long list of choices would widen every row of the type: it goes on its own line.
-      if (r.kind.size() > kLongKind) {
+      if (r.kind.size() > kLongKind && r.kind.find("one of ") != std::string::npos) {
         r.choices = std::move(r.kind);
         r.kind = "choice";
       }

@@ -88,5 +88,12 @@ template <>
 struct FieldCodec<AnimationClipRef> {
   static std::string read(const nlohmann::json& j, AnimationClipRef& out, FieldContext& ctx);
 };
+template <>
+struct FieldText<AnimationClipRef> {
+  static std::string kind(const TypeRegistry&) { return "clip (file or inline {tracks, events})"; }
+  static std::string text(const AnimationClipRef& c) {
+    return c ? "\"" + c->source + "\"" : "none";
+  }
+};
 
 }  // namespace bp

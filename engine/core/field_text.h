@@ -10,8 +10,8 @@
 // from these declarations. A field declared with only a name still loads; it just prints
 // without unit or meaning. Units are the constants of bp::unit, so a misspelt unit does not
 // compile. Kinds and values of new field types come from specialising FieldText<T> next to
-// their FieldCodec<T> (a type without one prints as "custom"); enumerations with BP_ENUM_NAMES
-// have theirs in type_registry.h.
+// their FieldCodec<T>: a field of a type without one does not compile, so every field prints
+// what it holds. Enumerations with BP_ENUM_NAMES have theirs in type_registry.h.
 #pragma once
 
 #include <fmt/format.h>
@@ -82,11 +82,18 @@ inline constexpr Unit frames{"frames"};
 /// Name a component type is registered under (or its C++ name when it is not registered).
 std::string registeredName(const TypeRegistry& types, std::type_index type);
 
-/// Kind and text of a field of C++ type T. The fallback covers types without a description.
+template <class T>
+inline constexpr bool kNoFieldText = false;
+
+/// Kind and text of a field of C++ type T: `kind` says what the scene data holds ("float",
+/// "list of Transform"), `text` writes a value. Specialised for every field type.
 template <class T, class Enable = void>
 struct FieldText {
-  static std::string kind(const TypeRegistry&) { return "custom"; }
-  static std::string text(const T&) { return "-"; }
+  static_assert(kNoFieldText<T>,
+                "a field of this type needs a FieldText<T> beside its FieldCodec<T>: its kind "
+                "and how a value prints");
+  static std::string kind(const TypeRegistry&) { return {}; }
+  static std::string text(const T&) { return {}; }
 };
 
 template <class T>

@@ -156,6 +156,10 @@ CarMeshes buildCarMeshes(const CarModelDef& in) {
   return out;
 }
 
+std::string FieldText<CarModelDef>::text(const CarModelDef& d) {
+  return "{style " + enumName(d.style) + "}";
+}
+
 std::string FieldCodec<CarModelDef>::read(const nlohmann::json& j, CarModelDef& out,
                                           FieldContext& ctx) {
   if (!j.is_object()) return "expected an object of car settings";

@@ -97,6 +97,11 @@ template <>
 struct FieldCodec<CarModelDef> {
   static std::string read(const nlohmann::json& j, CarModelDef& out, FieldContext& ctx);
 };
+template <>
+struct FieldText<CarModelDef> {
+  static std::string kind(const TypeRegistry&) { return "car shape {style, sizes, colours}"; }
+  static std::string text(const CarModelDef& d);
+};
 
 }  // namespace bp
 

@@ -46,6 +46,13 @@ template <>
 struct bp::FieldCodec<RosterCarList> {
   static std::string read(const nlohmann::json& j, RosterCarList& out, bp::FieldContext& ctx);
 };
+template <>
+struct bp::FieldText<RosterCar> {
+  static std::string kind(const bp::TypeRegistry&) {
+    return "car {name, car, trailer, price, heavy}";
+  }
+  static std::string text(const RosterCar& c) { return "\"" + c.name + "\""; }
+};
 
 class CarRoster : public bp::Component {
  public:

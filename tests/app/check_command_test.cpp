@@ -118,6 +118,10 @@ TEST(Types, ListsTheLevelAndCarFieldsWithUnitsAndDefaults) {
       {"CarController", "holdSpeedKmh", " km/h "},
       {"CarController", "brakeTorque", " N·m "},
       {"LoadingPage", "_progressBar", "Image"},
+      {"Animator", "clip", "clip (file or inline {tracks, events})"},
+      {"CarModel", "car", "car shape {style, sizes, colours}"},
+      {"CarModel", "car", "{style Hatchback}"},
+      {"CarRoster", "cars", "list of car {name, car, trailer, price, heavy}"},
   };
   for (const auto& r : rows)
     EXPECT_NE(line(r.type, r.field).find(r.shows), std::string::npos)

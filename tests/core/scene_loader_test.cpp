@@ -22,6 +22,11 @@ struct bp::FieldCodec<Careless> {
     return {};
   }
 };
+template <>
+struct bp::FieldText<Careless> {
+  static std::string kind(const bp::TypeRegistry&) { return "careless {label}"; }
+  static std::string text(const Careless& c) { return c.label; }
+};
 
 enum class e_Mode { None = 0, TimerBased = 1, Crash = 2 };
 BP_ENUM_NAMES(e_Mode, {"None", 0}, {"TimerBased", 1}, {"Crash", 2});
