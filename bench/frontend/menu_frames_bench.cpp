@@ -10,11 +10,8 @@
 // menu at rest with the car turning), p50, p99 and max of each; the target is p99 <= 16.7 ms.
 // Exits 2 when no window can be opened.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "bench/common/windowed_game.h"
 #include "engine/core/log.h"
@@ -24,22 +21,6 @@
 #include "game/retention/daily_bonus_script.h"
 
 namespace {
-
-bp::bench::FrameTimes measure(baypark::GameRuntime& game, int frames) {
-  bp::Engine& engine = game.engine();
-  bp::Renderer& r = *game.renderer();
-  std::vector<double> ms, cpu;
-  for (int i = 0; i < frames; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = bp::bench::cpuMs();
-    engine.step(1.0f / 60.0f);
-    r.finish();
-    cpu.push_back(bp::bench::cpuMs() - c0);
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return bp::bench::summarise(ms, cpu);
-}
 
 void report(const char* phase, bp::Renderer& r, const bp::bench::FrameTimes& t) {
   std::printf(
@@ -57,7 +38,6 @@ int main(int argc, char** argv) {
   bp::bench::WindowedGame window("bench_menu_frames");
   if (!window.ok()) return 2;
   baypark::GameRuntime& game = window.game();
-  bp::Renderer& r = window.renderer();
 
   // A returning player with today's bonus claimed: the menu itself, no pop-up over it.
   bp::Prefs& prefs = game.prefs();
@@ -66,11 +46,8 @@ int main(int argc, char** argv) {
   prefs.setString(DailyBonusScript::_dailyBonusStrin, LocalCalendar::todayOf(game.engine()).iso());
   prefs.setInt(DailyBonusScript::_dailyBonusDaysCount, 1);
   prefs.setInt(DailyBonusScript::_dailyBonusClaimed, 1);
-  if (!game.start("MenuScene")) {
-    std::fprintf(stderr, "bench_menu_frames: the menu did not open\n");
-    return 1;
-  }
-  report("intro", r, measure(game, 240));
-  report("menu", r, measure(game, frames));
+  if (!window.start("MenuScene")) return 1;
+  report("intro", window.renderer(), window.measure(240));
+  report("menu", window.renderer(), window.measure(frames));
   return 0;
 }

@@ -8,11 +8,9 @@
 //
 // "NextCar" is pressed every 1.6 s (every car of the list, the trucks with their trailers too)
 // for `frames` frames (default 1200). Prints p50, p99 and max; the target is p99 <= 16.7 ms.
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "bench/common/windowed_game.h"
 #include "engine/core/log.h"
@@ -24,26 +22,13 @@ int main(int argc, char** argv) {
   bp::log::setEcho(true, bp::LogLevel::Error);
   bp::bench::WindowedGame window("bench_garage_frames");
   if (!window.ok()) return 2;
-  baypark::GameRuntime& game = window.game();
+  if (!window.start("CarSelection")) return 1;
+  window.warmUp(60);
+  bp::Engine& engine = window.engine();
   bp::Renderer& r = window.renderer();
-  if (!game.start("CarSelection")) return 1;
-  bp::Engine& engine = game.engine();
-  for (int i = 0; i < 60; ++i) {
-    engine.step(1.0f / 60.0f);
-    r.finish();
-  }
-  std::vector<double> ms, cpu;
-  for (int i = 0; i < frames; ++i) {
+  const bp::bench::FrameTimes t = window.measure(frames, [&](int i) {
     if (i % 96 == 0) bp::ui::pressByName(engine.activeScene(), "NextCar");
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = bp::bench::cpuMs();
-    engine.step(1.0f / 60.0f);
-    r.finish();
-    cpu.push_back(bp::bench::cpuMs() - c0);
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  const bp::bench::FrameTimes t = bp::bench::summarise(ms, cpu);
+  });
   std::printf(
       "garage   %dx%d browsed  objects %d  triangles %d  draw calls %d   p50 %.2f ms  p99 %.2f ms"
       "  max %.2f ms  cpu p50 %.2f ms  (target p99 16.7)\n",

@@ -9,24 +9,19 @@
 // target is p99 <= 16.7 ms. The calibration frame (200 lit cubes, bench/render/cube_calibration.h)
 // is measured first in the same run, so a busy machine shows. Exits 2 when no window can be opened.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/runtime.h"
 #include "bench/common/windowed_game.h"
-#include "bench/render/cube_calibration.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_start.h"
-#include "tests/common/temp_dir.h"
 #include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
 
@@ -40,54 +35,25 @@ struct Result {
 };
 
 int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
-  bp::testing::TempDir data;
   baypark::RuntimeConfig rc;
-  rc.dataDir = data.path();
-  rc.headless = false;
   rc.scriptFile = std::string(BAYPARK_ASSET_DIR "/") + plan.script;
-  baypark::GameRuntime game(rc);
-  std::string error;
-  if (!game.openWindow(error)) {
-    std::fprintf(stderr, "bench_level_frames: %s\n", error.c_str());
-    return 2;
-  }
+  bp::bench::WindowedGame window("bench_level_frames", rc, /*calibrate=*/false);
+  if (!window.ok()) return 2;
+  baypark::GameRuntime& game = window.game();
   bp::TypeRegistry& types = game.engine().types();
   if (!types.find("CameraTouchMovementControl")) registerCameraTypes(types);
   game.prefs().setInt(StaticVariables::sv_ipreftutorial, 1);
   LevelStart start{
       .level = std::to_string(plan.level), .car = std::to_string(plan.car), .scene = plan.scene};
+  std::string error;
   if (!startLevel(game.engine(), start, error)) {
     std::fprintf(stderr, "bench_level_frames: %s\n", error.c_str());
     return 1;
   }
-  bp::Engine& engine = game.engine();
-  bp::Renderer& r = *game.renderer();
   // Past the loading screen (2 s) and the opening fade; measure while the car drives.
-  for (int i = 0; i < 330; ++i) {
-    engine.step(1.0f / 60.0f);
-    r.finish();
-  }
-  std::vector<double> ms;
-  bp::PassTimes sum;
-  for (int i = 0; i < frames; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine.step(1.0f / 60.0f);
-    r.finish();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    const bp::PassTimes& p = r.stats().passes;
-    for (auto [into, from] : {std::pair{&sum.gather, p.gather},
-                              {&sum.shadows, p.shadows},
-                              {&sum.sky, p.sky},
-                              {&sum.opaque, p.opaque},
-                              {&sum.transparent, p.transparent},
-                              {&sum.overlay, p.overlay},
-                              {&sum.swap, p.swap}})
-      *into += from / static_cast<float>(frames);
-  }
-  std::sort(ms.begin(), ms.end());
-  auto pct = [&](double p) { return ms[static_cast<size_t>(p * (ms.size() - 1))]; };
-  out = {pct(0.5), pct(0.99), ms.back(), r.stats(), sum};
+  window.warmUp(330);
+  const bp::bench::FrameTimes t = window.measure(frames);
+  out = {t.p50, t.p99, t.max, window.renderer().stats(), window.passes()};
   return 0;
 }
 
@@ -116,14 +82,9 @@ int main(int argc, char** argv) {
         "%.2f ms  max %.2f ms\n",
         plan.level, plan.car, res.stats.objects, res.stats.triangles, res.stats.drawCalls, res.p50,
         res.p99, res.max);
-    if (std::getenv("BAYPARK_RENDER_PROFILE")) {
-      const bp::PassTimes& p = res.passes;
-      std::printf(
-          "         passes (ms, waiting after each): gather %.2f  shadows %.2f  sky %.2f  "
-          "opaque %.2f  transparent %.2f  overlay %.2f  swap %.2f   shadow map %d\n",
-          p.gather, p.shadows, p.sky, p.opaque, p.transparent, p.overlay, p.swap,
-          res.stats.shadowMapSize);
-    }
+    if (std::getenv("BAYPARK_RENDER_PROFILE"))
+      bp::bench::reportPasses(res.passes,
+                              "   shadow map " + std::to_string(res.stats.shadowMapSize));
   }
   return 0;
 }

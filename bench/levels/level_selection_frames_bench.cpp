@@ -10,11 +10,9 @@
 // carousel settles and the medal bounces), and starts again the other way, for `frames` frames
 // (default 600). Prints p50, p99 and max; the target is p99 <= 16.7 ms. BAYPARK_RENDER_PROFILE=1
 // also prints the mean time of each pass. Exits 2 when no window can be opened.
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "bench/common/windowed_game.h"
 #include "engine/core/log.h"
@@ -37,56 +35,33 @@ int main(int argc, char** argv) {
   game.prefs().setInt(StaticVariables::sv_iprefLevels, 12);
   for (int level = 1; level < 12; ++level)
     game.prefs().setInt(StaticVariables::LevelStarsKey(level), 1 + level % 3);
-  if (!game.start("LevelSelection")) return 1;
-  bp::Engine& engine = game.engine();
+  if (!window.start("LevelSelection")) return 1;
   bp::Input& input = game.input();
-  // Past the scale-in and the staggered entry.
-  for (int i = 0; i < 120; ++i) {
-    engine.step(1.0f / 60.0f);
-    r.finish();
-  }
+  window.warmUp(120);  // past the scale-in and the staggered entry
   const bp::SwipePager* pager =
       Example3DObjectCharacter::mee ? Example3DObjectCharacter::mee->swipeCtrl : nullptr;
   const float page = pager ? pager->pagePixels() : 53.0f;
 
-  std::vector<double> ms, cpu;
-  bp::PassTimes sum;
   const int stroke = 50;  // frames with the finger down, then 30 to settle
   int pages = 0;
-  for (int i = 0; i < frames; ++i) {
+  const bp::bench::FrameTimes t = window.measure(frames, [&](int i) {
     const int k = i % (stroke + 30);
     const float dir = (i / (stroke + 30)) % 2 == 0 ? -1.0f : 1.0f;
     const bp::Vec2 at{640.0f + dir * page * 0.1f * static_cast<float>(k), 360.0f};
-    if (k == 0)
+    if (k == 0) {
       input.injectTouch(0, bp::TouchPhase::Began, at);
-    else if (k < stroke)
+    } else if (k < stroke) {
       input.injectTouch(0, bp::TouchPhase::Moved, at);
-    else if (k == stroke)
+    } else if (k == stroke) {
       input.injectTouch(0, bp::TouchPhase::Ended, at);
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = bp::bench::cpuMs();
-    engine.step(1.0f / 60.0f);
-    r.finish();
-    cpu.push_back(bp::bench::cpuMs() - c0);
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    if (k == stroke) pages += 1;
-    const bp::PassTimes& p = r.stats().passes;
-    for (auto f : {&bp::PassTimes::gather, &bp::PassTimes::shadows, &bp::PassTimes::sky,
-                   &bp::PassTimes::opaque, &bp::PassTimes::transparent, &bp::PassTimes::overlay,
-                   &bp::PassTimes::swap})
-      sum.*f += p.*f / static_cast<float>(frames);
-  }
-  const bp::bench::FrameTimes t = bp::bench::summarise(ms, cpu);
+      pages += 1;
+    }
+  });
   std::printf(
       "%-8s %dx%d carousel swiped (%d strokes, ends on page %d)  objects %d  triangles %d  draw "
       "calls %d   p50 %.2f ms  p99 %.2f ms  max %.2f ms  cpu p50 %.2f ms  (target p99 16.7)\n",
       "carousel", r.screen().width(), r.screen().height(), pages, pager ? pager->currentPage() : -1,
       r.stats().objects, r.stats().triangles, r.stats().drawCalls, t.p50, t.p99, t.max, t.cpu50);
-  if (std::getenv("BAYPARK_RENDER_PROFILE"))
-    std::printf(
-        "         passes (ms, waiting after each): gather %.2f  shadows %.2f  sky %.2f  "
-        "opaque %.2f  transparent %.2f  overlay %.2f  swap %.2f\n",
-        sum.gather, sum.shadows, sum.sky, sum.opaque, sum.transparent, sum.overlay, sum.swap);
+  if (std::getenv("BAYPARK_RENDER_PROFILE")) bp::bench::reportPasses(window.passes());
   return 0;
 }
