@@ -70,6 +70,9 @@ class Collider : public Component {
   void onDisable() override;
 
  private:
+  // The world registers the collider, builds its Bullet shape and object and keeps it placed:
+  // every member below is the world's bookkeeping (the collider itself only reads body_ and
+  // registered_), so the world is a friend rather than the taker of a setter per member.
   friend class PhysicsWorld;
   uint64_t serial_ = 0;
   RigidBody* body_ = nullptr;

@@ -102,6 +102,9 @@ class ConfigurableJoint : public Component {
   void onDisable() override;
 
  private:
+  // The world builds the constraint between the two Bullet bodies and rebuilds it when either
+  // body is rebuilt: it owns every member below (the joint itself only sets limits on and reads
+  // angles from constraint_).
   friend class PhysicsWorld;
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
   RigidBody* builtA_ = nullptr;

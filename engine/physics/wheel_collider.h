@@ -104,6 +104,9 @@ class WheelCollider : public Component {
   void onDisable() override;
 
  private:
+  // The world registers the wheel and attaches it to its body (body_, the local anchor and
+  // rotation); the solver runs it each step and keeps the rest. The wheel itself only reads
+  // them.
   friend class PhysicsWorld;
   friend struct WheelSolver;
   RigidBody* body_ = nullptr;

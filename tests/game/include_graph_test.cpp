@@ -54,7 +54,8 @@ std::vector<std::vector<std::string>> cycles(const Graph& g, const std::string& 
   std::vector<std::vector<std::string>> found;
   std::set<std::string> seen;
   // A cycle is reported once, from its smallest folder name.
-  for (const auto& [start, _] : g) {
+  for (const auto& entry : g) {
+    const std::string& start = entry.first;  // clang 14 cannot capture a binding
     if (start.rfind(prefix, 0) != 0) continue;
     std::vector<std::string> path{start};
     std::function<void(const std::string&)> walk = [&](const std::string& at) {
