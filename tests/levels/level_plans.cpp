@@ -65,8 +65,7 @@ Leg leg(const json& j, const std::string& file, const std::string& where) {
   static const char* known[] = {"path",  "speedKmh",      "reverse",    "park", "lookahead",
                                 "decel", "stopTolerance", "waitBefore", "note"};
   for (const auto& [key, value] : j.items())
-    if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
-        std::end(known))
+    if (std::find(std::begin(known), std::end(known), key) == std::end(known))
       bad(file, where, "unknown field \"" + key + "\"");
   Leg l;
   if (!j.contains("path")) bad(file, where, "a leg needs a \"path\"");
@@ -132,6 +131,10 @@ std::string planFileOf(const std::string& prefab) {
 std::string LevelPlan::label() const {
   return scene == "Game_Theme_1" ? fmt::format("level {}", level)
                                  : fmt::format("{} level {}", scene, level);
+}
+
+std::string LevelPlan::testName() const {
+  return (scene == "Game_Theme_1" ? std::string() : scene + "_") + "Level" + std::to_string(level);
 }
 
 void PrintTo(const LevelPlan& p, std::ostream* os) {
@@ -204,8 +207,7 @@ std::vector<LevelPlan> levelPlans(const std::string& assetDir) {
       const json plan = readJson(assetDir, p.planFile);
       static const char* fields[] = {"title", "car", "bayCars", "carDrives", "seconds", "legs"};
       for (const auto& [key, value] : plan.items())
-        if (std::find_if(std::begin(fields), std::end(fields),
-                         [&](const char* f) { return key == f; }) == std::end(fields))
+        if (std::find(std::begin(fields), std::end(fields), key) == std::end(fields))
           bad(p.planFile, "plan", "unknown field \"" + key + "\"");
       p.title = plan.value("title", "");
       if (plan.contains("car")) p.car = carNumber(plan["car"], cars, p.planFile, "car");

@@ -298,7 +298,7 @@ TEST_F(Props, ANightLevelDimsTheSceneWhileItIsActiveAndGivesItsLightBack) {
   const Color daySky = sky.skyTopColor;
   const float daySun = sun.intensity;
   object("Night").setActive(true);
-  EXPECT_EQ(sky.skyTopColor, Color(0.02f, 0.03f, 0.08f, 1.0f));
+  EXPECT_EQ(sky.skyTopColor, (Color{0.02f, 0.03f, 0.08f, 1.0f}));
   EXPECT_TRUE(sky.fog);
   EXPECT_FLOAT_EQ(sun.intensity, 0.35f);
   object("Night").setActive(false);
