@@ -217,10 +217,7 @@ TEST_P(BayLines, ACarInsideTheLinesStandsInTheBayAndACarOverALineDoesNot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BayLines, ::testing::ValuesIn(levelPlans()), [](const auto& info) {
-  const LevelPlan& p = info.param;
-  return (p.scene == kScene ? std::string() : p.scene + "_") + "Level" + std::to_string(p.level);
-});
+INSTANTIATE_TEST_SUITE_P(Levels, BayLines, ::testing::ValuesIn(levelPlans()), planTestName);
 
 }  // namespace
 }  // namespace bp::levels

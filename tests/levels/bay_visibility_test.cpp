@@ -130,8 +130,7 @@ TEST_P(BayVisibility, TheActiveBayShowsBesideTheControlsThroughoutTheCommittedDr
 
 INSTANTIATE_TEST_SUITE_P(Levels, BayVisibility, ::testing::ValuesIn(cases()), [](const auto& info) {
   const Case& c = info.param;
-  return (c.plan.scene == kScene ? std::string() : c.plan.scene + "_") + "Level" +
-         std::to_string(c.plan.level) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
+  return c.plan.testName() + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
 });
 
 }  // namespace

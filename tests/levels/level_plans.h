@@ -57,6 +57,9 @@ struct LevelPlan {
 
   /// "level 9" in "Game_Theme_1", "Game_Theme_2 level 1" elsewhere.
   std::string label() const;
+  /// "Level9" in "Game_Theme_1", "Game_Theme_2_Level1" elsewhere: the plan's part of the name of
+  /// a test run over a table of plans.
+  std::string testName() const;
   /// The level driven by car `car` of its carDrives instead: the same plan with that car and
   /// its own script, "scripts/levels/N_car_K.txt" ("scripts/levels/<scene>/N_car_K.txt").
   LevelPlan drivenBy(int car) const;
@@ -64,6 +67,10 @@ struct LevelPlan {
 
 /// "level 9 (parallel park between cars) car 1": how a test names a plan it runs.
 void PrintTo(const LevelPlan& plan, std::ostream* os);
+
+/// Names each test of a table of plans after its plan (LevelPlan::testName), as the last
+/// argument of INSTANTIATE_TEST_SUITE_P.
+inline constexpr auto planTestName = [](const auto& info) { return info.param.testName(); };
 
 /// The cars the bay tests stand in the level's bays: every car of its bayCars. The sanitiser
 /// build, where each run of a level costs about ten times as much and a bay's geometry is the

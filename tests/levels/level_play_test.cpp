@@ -173,11 +173,7 @@ TEST_P(TimerFromTheStart, ShowsTheLevelsTimeFromTheFirstFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TimerFromTheStart, ::testing::ValuesIn(levelPlans()),
-                         [](const auto& info) {
-                           const LevelPlan& p = info.param;
-                           return (p.scene == kScene ? std::string() : p.scene + "_") + "Level" +
-                                  std::to_string(p.level);
-                         });
+                         planTestName);
 
 // ---- The gear shown is the gear engaged --------------------------------------------------------
 

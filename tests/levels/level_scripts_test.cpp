@@ -53,18 +53,13 @@ TEST_P(LevelScript, CompletesTheLevelWithThreeStarsAndItsCash) {
   RecordProperty("completed_at_s", std::to_string(run.now()));
 }
 
-std::string caseName(const ::testing::TestParamInfo<LevelPlan>& info) {
-  const LevelPlan& p = info.param;
-  return (p.scene == kScene ? std::string() : p.scene + "_") + "Level" + std::to_string(p.level);
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, LevelScript, ::testing::ValuesIn(levelPlans()), caseName);
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScript, ::testing::ValuesIn(levelPlans()), planTestName);
 
 // One car of each body style the levels' own cars do not show drives a level with a script of
 // its own (the plans' carDrives): the same check, car by car.
 INSTANTIATE_TEST_SUITE_P(CarDrives, LevelScript, ::testing::ValuesIn(carDrivePlans(levelPlans())),
                          [](const auto& info) {
-                           return caseName(info) + "Car" + std::to_string(info.param.car);
+                           return info.param.testName() + "Car" + std::to_string(info.param.car);
                          });
 
 // A car of a body style no committed script drives could ship unable to finish a level: every
