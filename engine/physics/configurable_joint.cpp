@@ -16,9 +16,6 @@ constexpr float kDeg = 3.14159265358979f / 180.0f;
 constexpr float kMaxY = 85.0f;
 }  // namespace
 
-ConfigurableJoint::ConfigurableJoint() = default;
-ConfigurableJoint::~ConfigurableJoint() = default;
-
 void ConfigurableJoint::onEnable() {
   PhysicsWorld::of(scene()).addJoint(*this);
 }
@@ -31,26 +28,36 @@ RigidBody* ConfigurableJoint::body() const {
   return gameObject().getComponent<RigidBody>();
 }
 
+btGeneric6DofSpring2Constraint* ConfigurableJoint::constraint() const {
+  const PhysicsWorld* w = scene().findSystem<PhysicsWorld>();
+  return w ? w->constraintOf(*this) : nullptr;
+}
+
+bool ConfigurableJoint::built() const {
+  return constraint() != nullptr;
+}
+
 void ConfigurableJoint::applyLimits() {
-  if (!constraint_) return;
+  btGeneric6DofSpring2Constraint* c = constraint();
+  if (!c) return;
   auto linear = [&](int axis, JointMotion m) {
     if (m == JointMotion::Locked)
-      constraint_->setLimit(axis, 0, 0);
+      c->setLimit(axis, 0, 0);
     else if (m == JointMotion::Limited)
-      constraint_->setLimit(axis, -std::abs(linearLimit), std::abs(linearLimit));
+      c->setLimit(axis, -std::abs(linearLimit), std::abs(linearLimit));
     else
-      constraint_->setLimit(axis, 1, -1);
+      c->setLimit(axis, 1, -1);
   };
   linear(0, xMotion);
   linear(1, yMotion);
   linear(2, zMotion);
   auto angular = [&](int axis, JointMotion m, float lo, float hi) {
     if (m == JointMotion::Locked)
-      constraint_->setLimit(axis + 3, 0, 0);
+      c->setLimit(axis + 3, 0, 0);
     else if (m == JointMotion::Limited)
-      constraint_->setLimit(axis + 3, std::min(lo, hi) * kDeg, std::max(lo, hi) * kDeg);
+      c->setLimit(axis + 3, std::min(lo, hi) * kDeg, std::max(lo, hi) * kDeg);
     else
-      constraint_->setLimit(axis + 3, 1, -1);
+      c->setLimit(axis + 3, 1, -1);
   };
   angular(0, angularXMotion, lowAngularXLimit, highAngularXLimit);
   float y = std::abs(angularYLimit);
@@ -70,10 +77,10 @@ void ConfigurableJoint::applyLimits() {
 }
 
 Vec3 ConfigurableJoint::currentAngles() const {
-  if (!constraint_) return Vec3(0);
-  constraint_->calculateTransforms();
-  return {constraint_->getAngle(0) / kDeg, constraint_->getAngle(1) / kDeg,
-          constraint_->getAngle(2) / kDeg};
+  btGeneric6DofSpring2Constraint* c = constraint();
+  if (!c) return Vec3(0);
+  c->calculateTransforms();
+  return {c->getAngle(0) / kDeg, c->getAngle(1) / kDeg, c->getAngle(2) / kDeg};
 }
 
 }  // namespace bp

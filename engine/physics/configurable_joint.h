@@ -9,8 +9,6 @@
 // collide with each other.
 #pragma once
 
-#include <memory>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/type_registry.h"
@@ -73,9 +71,6 @@ class ConfigurableJoint : public Component {
                "how far a Limited turn about Z may go either way");
   }
 
-  ConfigurableJoint();
-  ~ConfigurableJoint() override;
-
   /// Applies the motion and limit fields now (call after changing them at run time).
   void applyLimits();
   void setAngularXMotion(JointMotion m) {
@@ -95,23 +90,16 @@ class ConfigurableJoint : public Component {
   /// The body the joint sits on.
   RigidBody* body() const;
   /// True once the joint exists in the world.
-  bool built() const { return constraint_ != nullptr; }
+  bool built() const;
 
  protected:
   void onEnable() override;
   void onDisable() override;
 
  private:
-  // The world builds the constraint between the two Bullet bodies and rebuilds it when either
-  // body is rebuilt: it owns every member below (the joint itself only sets limits on and reads
-  // angles from constraint_).
-  friend class PhysicsWorld;
-  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
-  RigidBody* builtA_ = nullptr;
-  RigidBody* builtB_ = nullptr;
-  int versionA_ = -1;
-  int versionB_ = -1;
-  bool registered_ = false;
+  // The scene's PhysicsWorld builds the Bullet constraint between the two bodies, owns it and
+  // rebuilds it when either body is rebuilt; the joint reaches it through the world.
+  btGeneric6DofSpring2Constraint* constraint() const;
 };
 
 }  // namespace bp

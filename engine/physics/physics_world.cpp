@@ -79,8 +79,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (ConfigurableJoint* j : joints_)
-    destroyJoint(*j);
+  for (JointSlot& j : joints_)
+    destroyJoint(j);
   for (RigidBody* b : bodies_)
     destroyBody(*b);
   for (Collider* c : colliders_)
@@ -229,18 +229,32 @@ void PhysicsWorld::removeWheel(WheelCollider& w) {
   std::erase(wheels_, &w);
 }
 
+PhysicsWorld::JointSlot* PhysicsWorld::slotOf(const ConfigurableJoint& j) {
+  for (JointSlot& s : joints_)
+    if (s.joint == &j) return &s;
+  return nullptr;
+}
+
+const PhysicsWorld::JointSlot* PhysicsWorld::slotOf(const ConfigurableJoint& j) const {
+  return const_cast<PhysicsWorld*>(this)->slotOf(j);
+}
+
+btGeneric6DofSpring2Constraint* PhysicsWorld::constraintOf(const ConfigurableJoint& j) const {
+  const JointSlot* s = slotOf(j);
+  return s ? s->constraint.get() : nullptr;
+}
+
 void PhysicsWorld::addJoint(ConfigurableJoint& j) {
-  if (j.registered_) return;
-  j.registered_ = true;
-  joints_.push_back(&j);
+  if (slotOf(j)) return;
+  joints_.push_back({.joint = &j});
   structureDirty_ = true;
 }
 
 void PhysicsWorld::removeJoint(ConfigurableJoint& j) {
-  if (!j.registered_) return;
-  destroyJoint(j);
-  j.registered_ = false;
-  std::erase(joints_, &j);
+  JointSlot* s = slotOf(j);
+  if (!s) return;
+  destroyJoint(*s);
+  joints_.erase(joints_.begin() + (s - joints_.data()));
 }
 
 void PhysicsWorld::markDirty(RigidBody& b) {
@@ -259,21 +273,16 @@ void PhysicsWorld::markDirty(Collider& c) {
   structureDirty_ = true;
 }
 
-void PhysicsWorld::rebuildJoint(ConfigurableJoint& j) {
-  destroyJoint(j);
-  structureDirty_ = true;
-}
-
 void PhysicsWorld::componentDestroyed(Component& c) {
   ++listenerEpoch_;
   if (auto* col = dynamic_cast<Collider*>(&c)) removeCollider(*col);
   if (auto* b = dynamic_cast<RigidBody*>(&c)) removeBody(*b);
   if (auto* w = dynamic_cast<WheelCollider*>(&c)) removeWheel(*w);
   if (auto* j = dynamic_cast<ConfigurableJoint*>(&c)) removeJoint(*j);
-  for (ConfigurableJoint* j : joints_)
-    if (j->connectedBody == &c) {
-      destroyJoint(*j);
-      j->connectedBody = nullptr;
+  for (JointSlot& j : joints_)
+    if (j.joint->connectedBody == &c) {
+      destroyJoint(j);
+      j.joint->connectedBody = nullptr;
     }
 }
 
@@ -306,12 +315,12 @@ void PhysicsWorld::flush() {
     w->rotLocal_ = glm::normalize(bq * w->transform().rotation());
     w->body_->wheels_.push_back(w);
   }
-  for (ConfigurableJoint* j : joints_) {
-    RigidBody* a = j->body();
-    const bool stale = !j->constraint_ || j->builtA_ != a || j->builtB_ != j->connectedBody ||
-                       (a && j->versionA_ != a->version_) ||
-                       (j->connectedBody && j->versionB_ != j->connectedBody->version_);
-    if (stale) buildJoint(*j);
+  for (JointSlot& j : joints_) {
+    RigidBody* a = j.joint->body();
+    RigidBody* b = j.joint->connectedBody;
+    const bool stale = !j.constraint || j.builtA != a || j.builtB != b ||
+                       (a && j.versionA != a->version_) || (b && j.versionB != b->version_);
+    if (stale) buildJoint(j);
   }
 }
 

@@ -41,6 +41,7 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+class btGeneric6DofSpring2Constraint;
 class btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 
@@ -121,6 +122,10 @@ class PhysicsWorld : public SceneSystem {
   void flush();
   /// The Bullet world (benchmarks and tests).
   btDiscreteDynamicsWorld& bullet() { return *world_; }
+  /// The Bullet constraint the world built for joint `j`, or nullptr while there is none (the
+  /// joint's body is not built yet, or the joint is disabled). Do not keep it: the world builds
+  /// it again whenever either body is rebuilt.
+  btGeneric6DofSpring2Constraint* constraintOf(const ConfigurableJoint& j) const;
 
   void fixedStep(float dt) override;
   void componentDestroyed(Component& c) override;
@@ -138,8 +143,6 @@ class PhysicsWorld : public SceneSystem {
   void markDirty(RigidBody& b);
   /// A static collider's shape changed.
   void markDirty(Collider& c);
-  /// Rebuilds a joint whose bodies changed.
-  void rebuildJoint(ConfigurableJoint& j);
 
  private:
   /// What a pair of colliders did this step.
@@ -167,14 +170,26 @@ class PhysicsWorld : public SceneSystem {
   // Broadphase filter: layer pairs, statics, triggers, and a body's own triggers
   // (physics_world.cpp, beside the layer rules).
   class Filter;
+  /// A registered joint and what the world built for it: the constraint between the two
+  /// bodies as they were (versions) when it was built.
+  struct JointSlot {
+    ConfigurableJoint* joint = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    RigidBody* builtA = nullptr;
+    RigidBody* builtB = nullptr;
+    int versionA = -1;
+    int versionB = -1;
+  };
+  JointSlot* slotOf(const ConfigurableJoint& j);
+  const JointSlot* slotOf(const ConfigurableJoint& j) const;
 
   // ---- Building Bullet objects (physics_world_bodies.cpp) ----
   void buildBody(RigidBody& b);
   void destroyBody(RigidBody& b);
   void buildStatic(Collider& c);
   void destroyStatic(Collider& c);
-  void buildJoint(ConfigurableJoint& j);
-  void destroyJoint(ConfigurableJoint& j);
+  void buildJoint(JointSlot& s);
+  void destroyJoint(JointSlot& s);
   RigidBody* findBodyFor(const Component& c) const;
 
   // ---- Stepping (physics_world.cpp) ----
@@ -216,8 +231,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;  // every registered collider (statics, parts, triggers)
   std::vector<WheelCollider*> wheels_;
-  std::vector<ConfigurableJoint*> joints_;
-  std::vector<PairState> pairs_;  // touching pairs of the last step, sorted by key
+  std::vector<JointSlot> joints_;  // in the order the joints were enabled
+  std::vector<PairState> pairs_;   // touching pairs of the last step, sorted by key
   std::vector<ContactPoint> contacts_;
   std::vector<PairState> scratch_;
   std::vector<ContactPoint> scratchContacts_;

@@ -39,8 +39,8 @@ RigidBody* PhysicsWorld::findBodyFor(const Component& c) const {
 }
 
 void PhysicsWorld::destroyBody(RigidBody& b) {
-  for (ConfigurableJoint* j : joints_)
-    if (j->builtA_ == &b || j->builtB_ == &b) destroyJoint(*j);
+  for (JointSlot& j : joints_)
+    if (j.builtA == &b || j.builtB == &b) destroyJoint(j);
   for (Collider* t : b.triggers_)
     destroyStatic(*t);
   b.triggers_.clear();
@@ -202,15 +202,16 @@ void PhysicsWorld::buildBody(RigidBody& b) {
   aabbsStale_ = true;
 }
 
-void PhysicsWorld::destroyJoint(ConfigurableJoint& j) {
-  if (!j.constraint_) return;
-  world_->removeConstraint(j.constraint_.get());
-  j.constraint_.reset();
-  j.builtA_ = j.builtB_ = nullptr;
+void PhysicsWorld::destroyJoint(JointSlot& s) {
+  if (!s.constraint) return;
+  world_->removeConstraint(s.constraint.get());
+  s.constraint.reset();
+  s.builtA = s.builtB = nullptr;
 }
 
-void PhysicsWorld::buildJoint(ConfigurableJoint& j) {
-  destroyJoint(j);
+void PhysicsWorld::buildJoint(JointSlot& s) {
+  destroyJoint(s);
+  ConfigurableJoint& j = *s.joint;
   RigidBody* a = j.body();
   if (!a || !a->body_) return;
   RigidBody* b = j.connectedBody;
@@ -220,18 +221,18 @@ void PhysicsWorld::buildJoint(ConfigurableJoint& j) {
   const btTransform inA = a->body_->getWorldTransform().inverse() * frame;
   if (b) {
     const btTransform inB = b->body_->getWorldTransform().inverse() * frame;
-    j.constraint_ =
+    s.constraint =
         std::make_unique<btGeneric6DofSpring2Constraint>(*a->body_, *b->body_, inA, inB, RO_XYZ);
   } else {
-    j.constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(
+    s.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
         *a->body_, btTypedConstraint::getFixedBody(), inA, frame, RO_XYZ);
   }
-  j.builtA_ = a;
-  j.builtB_ = b;
-  j.versionA_ = a->version_;
-  j.versionB_ = b ? b->version_ : -1;
+  s.builtA = a;
+  s.builtB = b;
+  s.versionA = a->version_;
+  s.versionB = b ? b->version_ : -1;
   j.applyLimits();
-  world_->addConstraint(j.constraint_.get(), true);
+  world_->addConstraint(s.constraint.get(), true);
 }
 
 }  // namespace bp
