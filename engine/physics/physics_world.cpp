@@ -179,7 +179,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
   for (Collider* c : colliders_)
     if (c->body_ == &b) c->body_ = nullptr;
   for (WheelCollider* w : wheels_)
-    if (w->body_ == &b) w->body_ = nullptr;
+    if (w->attachedRigidbody() == &b) WheelSolver::hang(*w, nullptr);
   b.registered_ = false;
   b.synced_ = false;
   std::erase(bodies_, &b);
@@ -214,19 +214,17 @@ void PhysicsWorld::removeCollider(Collider& c) {
 }
 
 void PhysicsWorld::addWheel(WheelCollider& w) {
-  if (w.registered_) return;
-  w.registered_ = true;
+  if (std::find(wheels_.begin(), wheels_.end(), &w) != wheels_.end()) return;
   wheels_.push_back(&w);
   structureDirty_ = true;
 }
 
 void PhysicsWorld::removeWheel(WheelCollider& w) {
-  if (!w.registered_) return;
-  if (w.body_) std::erase(w.body_->wheels_, &w);
-  w.body_ = nullptr;
-  w.grounded_ = false;
-  w.registered_ = false;
-  std::erase(wheels_, &w);
+  const auto it = std::find(wheels_.begin(), wheels_.end(), &w);
+  if (it == wheels_.end()) return;
+  if (RigidBody* b = w.attachedRigidbody()) std::erase(b->wheels_, &w);
+  WheelSolver::release(w);
+  wheels_.erase(it);
 }
 
 PhysicsWorld::JointSlot* PhysicsWorld::slotOf(const ConfigurableJoint& j) {
@@ -307,13 +305,8 @@ void PhysicsWorld::flush() {
   for (RigidBody* b : bodies_)
     b->wheels_.clear();
   for (WheelCollider* w : wheels_) {
-    w->body_ = findBodyFor(*w);
-    if (!w->body_) continue;
-    const Transform& bt = w->body_->transform();
-    const Quat bq = glm::inverse(bt.rotation());
-    w->anchorLocal_ = bq * (w->transform().position() - bt.position());
-    w->rotLocal_ = glm::normalize(bq * w->transform().rotation());
-    w->body_->wheels_.push_back(w);
+    WheelSolver::hang(*w, findBodyFor(*w));
+    if (RigidBody* b = w->attachedRigidbody()) b->wheels_.push_back(w);
   }
   for (JointSlot& j : joints_) {
     RigidBody* a = j.joint->body();
@@ -409,7 +402,7 @@ void PhysicsWorld::fixedStep(float dt) {
   ++steps_;
   syncTransformsOut();
   for (WheelCollider* w : wheels_)
-    if (w->body_) WheelSolver::afterStep(*w);
+    if (w->attachedRigidbody()) WheelSolver::afterStep(*w);
 
   collectPairs();
   deliverContacts();

@@ -44,6 +44,20 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
   return true;
 }
 
+void WheelSolver::hang(WheelCollider& w, RigidBody* body) {
+  w.body_ = body;
+  if (!body) return;
+  const Transform& bt = body->transform();
+  const Quat bq = glm::inverse(bt.rotation());
+  w.anchorLocal_ = bq * (w.transform().position() - bt.position());
+  w.rotLocal_ = glm::normalize(bq * w.transform().rotation());
+}
+
+void WheelSolver::release(WheelCollider& w) {
+  w.body_ = nullptr;
+  w.grounded_ = false;
+}
+
 void WheelSolver::afterStep(WheelCollider& w) {
   w.spin_ = std::fmod(w.spin_ + w.omega_ * PhysicsWorld::kStep, kTwoPi);
   w.rpm_ = w.omega_ * 60.0f / kTwoPi;

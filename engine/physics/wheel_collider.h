@@ -104,10 +104,8 @@ class WheelCollider : public Component {
   void onDisable() override;
 
  private:
-  // The world registers the wheel and attaches it to its body (body_, the local anchor and
-  // rotation); the solver runs it each step and keeps the rest. The wheel itself only reads
-  // them.
-  friend class PhysicsWorld;
+  // The solver (wheel_solver.h) hangs the wheel on its body for the world and runs it each
+  // step: it writes every member below; the wheel itself only reads them.
   friend struct WheelSolver;
   RigidBody* body_ = nullptr;
   Vec3 anchorLocal_{0};  // suspension top in the body's object frame (scaled)
@@ -120,7 +118,6 @@ class WheelCollider : public Component {
   WheelHit hit_;
   float lastMotor_ = 0.0f, lastBrake_ = 0.0f, lastSteer_ = 0.0f;
   float warmBrake_ = 0.0f, warmSide_ = 0.0f;  // last step's impulses (N·s)
-  bool registered_ = false;
 };
 
 }  // namespace bp

@@ -1,4 +1,5 @@
-// The wheel model of WheelCollider, run by PhysicsWorld (internal to engine/physics).
+// The wheel model of WheelCollider, run by PhysicsWorld (internal to engine/physics): it hangs
+// the wheels on their bodies and steps them, and is the only code that writes a wheel's state.
 #pragma once
 
 namespace bp {
@@ -8,6 +9,11 @@ class RigidBody;
 class WheelCollider;
 
 struct WheelSolver {
+  /// Hangs the wheel on `body` as it stands now, its suspension top and rotation fixed in the
+  /// body's frame; nullptr takes it off its body (it keeps its last anchor).
+  static void hang(WheelCollider& wheel, RigidBody* body);
+  /// The wheel left the world: on no body and off the ground.
+  static void release(WheelCollider& wheel);
   /// Suspension and tyre impulses of every wheel of `body` for one step of `dt` seconds.
   static void run(PhysicsWorld& world, RigidBody& body, float dt);
   /// Updates the wheel's spin after the body moved.
