@@ -336,6 +336,17 @@ void dispatchVideo(int code) {
       break;
   }
 }
+
+/// Shows a rewarded video of the network under the manager's video cursor and moves the cursor
+/// on; nothing when the cursor is off the rotation.
+void showVideoAtCursor(AdManager& m) {
+  const auto& list = m.RotationVideoAdsList;
+  const int at = m.AdIndexAtVideoRAdsList;
+  if (at < 0 || list.empty() || at >= static_cast<int>(list.size())) return;
+  dispatchVideo(list[at]);
+  m.RotationVideoAdCheckCount = 0;
+  m.setNextVideoAdIndex();
+}
 }  // namespace
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback callback) {
@@ -348,13 +359,7 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback callback) {
     return;
   }
   RewardSuccessEvent = std::move(callback);
-  const auto& list = RotationVideoAdsList;
-  if (AdIndexAtVideoRAdsList < 0 || list.empty() ||
-      AdIndexAtVideoRAdsList >= static_cast<int>(list.size()))
-    return;
-  dispatchVideo(list[AdIndexAtVideoRAdsList]);
-  RotationVideoAdCheckCount = 0;
-  setNextVideoAdIndex();
+  showVideoAtCursor(*this);
 }
 
 void AdManager::ShowRewardVideo(int coins, RewardType type) {
@@ -365,13 +370,7 @@ void AdManager::ShowRewardVideo(int coins, RewardType type) {
   // A callback left by an earlier request that showed nothing must not take this video's
   // outcome: this request pays through reward delivery.
   RewardSuccessEvent = nullptr;
-  const auto& list = RotationVideoAdsList;
-  if (AdIndexAtVideoRAdsList < 0 || list.empty() ||
-      AdIndexAtVideoRAdsList >= static_cast<int>(list.size()))
-    return;
-  dispatchVideo(list[AdIndexAtVideoRAdsList]);
-  RotationVideoAdCheckCount = 0;
-  setNextVideoAdIndex();
+  showVideoAtCursor(*this);
 }
 
 void AdManager::VideoWatchedSuccessfully(bool isRewarded) {

@@ -16,10 +16,7 @@ using GS = e_GameState;
 class CrashTest : public LevelTest {
  protected:
   void begin(const char* scene = "CrashFixture", int car = 1) {
-    LevelOptions o;
-    o.scene = scene;
-    o.car = car;
-    ASSERT_TRUE(openLevel(o));
+    ASSERT_TRUE(openLevel({.scene = scene, .car = car}));
     untilPlaying();
     object("Sound/InGame").getComponent<AudioSource>()->Play();
     audio().clearEvents();

@@ -12,10 +12,7 @@ namespace {
 class ResetTest : public LevelTest {
  protected:
   void begin(const char* scene = "CrashFixture", int car = 1) {
-    LevelOptions o;
-    o.scene = scene;
-    o.car = car;
-    ASSERT_TRUE(openLevel(o));
+    ASSERT_TRUE(openLevel({.scene = scene, .car = car}));
     untilPlaying();
   }
   bool freeButton() { return object("Hud/PlayArea/ResetButton").activeSelf(); }
