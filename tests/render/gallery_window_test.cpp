@@ -18,7 +18,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/swipe_pager.h"
-#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_types.h"
 #include "tests/common/window_engine.h"
 
