@@ -25,10 +25,6 @@ const std::string kCanShowAd = "canShowAd";
 const std::string kShowAd = "showAd";
 const std::string kOfferCount = "value";
 
-bp::Prefs* prefsOf(bp::Engine& e) {
-  return e.service<bp::Prefs>();
-}
-
 }  // namespace
 
 MenuManager_New::MenuManager_New() {
@@ -112,7 +108,7 @@ void MenuManager_New::awake() {
 
 void MenuManager_New::start() {
   StaticVariables& sv = StaticVariables::of(*this);
-  bp::Prefs* prefs = prefsOf(engine());
+  bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) {
     bp::log::warn("MenuManager_New: no saved progress in this run; the menu starts without it");
   } else {
@@ -206,7 +202,7 @@ void MenuManager_New::QuitGame() {
 }
 
 void MenuManager_New::AddCoins(bp::Engine& engine, int amount) {
-  bp::Prefs* prefs = prefsOf(engine);
+  bp::Prefs* prefs = engine.service<bp::Prefs>();
   if (!prefs) {
     bp::log::warn("AddCoins({}): no saved progress in this run, nothing credited", amount);
     return;
