@@ -10,9 +10,9 @@ namespace {
 using testing::journal;
 using testing::Recorder;
 
-class Lifecycle : public ::testing::Test {
+class ComponentLifecycle : public ::testing::Test {
  protected:
-  Lifecycle() : engine(EngineConfig{}) {
+  ComponentLifecycle() : engine(EngineConfig{}) {
     engine.types().add<Recorder>("Recorder");
     journal().clear();
     log::setEcho(false);
@@ -39,7 +39,7 @@ TEST(CoreTutorial, AnObjectWithAComponentRunsItsLifecycle) {
   EXPECT_EQ(journal().back(), "car.destroy");
 }
 
-TEST_F(Lifecycle, DisabledObjectGetsNothingAndStartsWhenEnabledLater) {
+TEST_F(ComponentLifecycle, DisabledObjectGetsNothingAndStartsWhenEnabledLater) {
   GameObject& o = engine.activeScene().createObject("Sleeper");
   o.setActive(false);
   add(o, "s");
@@ -52,7 +52,7 @@ TEST_F(Lifecycle, DisabledObjectGetsNothingAndStartsWhenEnabledLater) {
   EXPECT_EQ(journal()[3], "s.update");
 }
 
-TEST_F(Lifecycle, ComponentDisabledBeforeStartStartsOnlyWhenEnabled) {
+TEST_F(ComponentLifecycle, ComponentDisabledBeforeStartStartsOnlyWhenEnabled) {
   GameObject& o = engine.activeScene().createObject("A");
   Recorder& r = add(o, "a");
   r.setEnabled(false);
@@ -76,7 +76,7 @@ class Spawner : public Component {
   }
 };
 
-TEST_F(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
+TEST_F(ComponentLifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
   engine.activeScene().createObject("Spawner").addComponent<Spawner>();
   engine.step();
   EXPECT_EQ(journal(), (std::vector<std::string>{"child.awake", "child.enable"}))
@@ -91,7 +91,7 @@ class SelfDestroyer : public Component {
   void update() override { scene().destroy(gameObject()); }
 };
 
-TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+TEST_F(ComponentLifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   Scene& s = engine.activeScene();
   GameObject& a = s.createObject("A");
   a.addComponent<SelfDestroyer>();
@@ -109,7 +109,7 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "a.update"), 0);
 }
 
-TEST_F(Lifecycle, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
+TEST_F(ComponentLifecycle, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
   Scene& s = engine.activeScene();
   GameObject& parent = s.createObject("P");
   GameObject& child = s.createObject("C", &parent);
@@ -124,7 +124,7 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
   EXPECT_TRUE(child.activeSelf());
 }
 
-TEST_F(Lifecycle, FixedUpdatesFollowScaledTimeAndStopAtTimeScaleZero) {
+TEST_F(ComponentLifecycle, FixedUpdatesFollowScaledTimeAndStopAtTimeScaleZero) {
   struct Counter : Component {
     int fixed = 0;
     void fixedUpdate() override { ++fixed; }
@@ -140,7 +140,7 @@ TEST_F(Lifecycle, FixedUpdatesFollowScaledTimeAndStopAtTimeScaleZero) {
   EXPECT_EQ(c->fixed, 75);
 }
 
-TEST_F(Lifecycle, NamedOperationsAreCalledByNameAndUnknownNamesOnlyLog) {
+TEST_F(ComponentLifecycle, NamedOperationsAreCalledByNameAndUnknownNamesOnlyLog) {
   GameObject& o = engine.activeScene().createObject("Btn");
   Recorder& r = add(o, "r");
   LogCapture logs;
