@@ -101,7 +101,7 @@ std::vector<Obstacle> obstaclesAround(Scene& scene, GameObject& bay, float halfW
 }
 
 /// Where a trailer stands behind its car (metres along the car's back).
-constexpr float kTrailerBehind = 6.6f;
+constexpr float kTrailerBehindCar = 6.6f;
 
 // Opening the level is the costly part: the cars of a level share one test case, each in a run
 // of its own; a failure names the level, the bay and the car.
@@ -134,7 +134,7 @@ void checkLines(const Case& c) {
   float halfWidth = foot.half.x;
   if (trailer) {
     const Footprint t = footprintOf(*trailer);
-    backZ = -kTrailerBehind + t.centreZ - t.half.y;
+    backZ = -kTrailerBehindCar + t.centreZ - t.half.y;
     halfWidth = std::max(halfWidth, t.half.x);
   }
 
@@ -181,7 +181,8 @@ void checkLines(const Case& c) {
       p.y = bay.transform().position().y + 0.05f;
       car.transform().setPositionAndRotation(p, turn);
       if (trailer)
-        trailer->transform().setPositionAndRotation(p + turn * Vec3(0, 0, -kTrailerBehind), turn);
+        trailer->transform().setPositionAndRotation(p + turn * Vec3(0, 0, -kTrailerBehindCar),
+                                                    turn);
       run.game().advance(0.1);
     };
     // A barrier, wall or parked car just beyond the front or back line is where a player stops:

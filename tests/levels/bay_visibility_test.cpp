@@ -22,16 +22,16 @@
 namespace bp::levels {
 namespace {
 
-struct Case {
+struct Sight {
   LevelPlan plan;
   int w, h;
 };
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const Sight& c, std::ostream* os) {
   *os << c.plan.label() << " at " << c.w << "x" << c.h;
 }
 
-std::vector<Case> cases() {
-  std::vector<Case> out;
+std::vector<Sight> cases() {
+  std::vector<Sight> out;
   for (const LevelPlan& p : levelPlans())
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1600, 720}})
       out.push_back({p, w, h});
@@ -75,10 +75,10 @@ std::vector<Vec3> boxPoints(GameObject& bay) {
   return out;
 }
 
-class BayVisibility : public ::testing::TestWithParam<Case> {};
+class BayVisibility : public ::testing::TestWithParam<Sight> {};
 
 TEST_P(BayVisibility, TheActiveBayShowsBesideTheControlsThroughoutTheCommittedDrive) {
-  const Case& c = GetParam();
+  const Sight& c = GetParam();
   const Vec2 size{float(c.w), float(c.h)};
   Screen screen(size);  // outlives the run that uses it
   LevelRun run({.scene = c.plan.scene,
@@ -129,7 +129,7 @@ TEST_P(BayVisibility, TheActiveBayShowsBesideTheControlsThroughoutTheCommittedDr
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BayVisibility, ::testing::ValuesIn(cases()), [](const auto& info) {
-  const Case& c = info.param;
+  const Sight& c = info.param;
   return c.plan.testName() + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
 });
 

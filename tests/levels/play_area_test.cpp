@@ -79,7 +79,7 @@ void PrintTo(const PutBack& c, std::ostream* os) {
   *os << c.name;
 }
 
-void passResetPoint(LevelRun& run) {
+void enterResetPoint(LevelRun& run) {
   putCar(run, {0, 0.3f, -30});
   run.game().advance(0.3);
   ASSERT_NE(run.gm()->Savepoint, nullptr) << "the reset point was entered";
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Start",
                 kPutBackToStartMessage},
         PutBack{"off the north side after a reset point",
-                passResetPoint,
+                enterResetPoint,
                 {0, 0.3f, 80},
                 "ResetPoint0",
                 kPutBackMessage},
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kPutBackToStartMessage},
         PutBack{"off the south side after three resets (the video button is up)",
                 [](LevelRun& run) {
-                  passResetPoint(run);
+                  enterResetPoint(run);
                   for (int i = 0; i < 3; ++i)
                     run.gm()->ResetCarPOsition();
                   run.game().advance(0.3);
