@@ -33,10 +33,6 @@ namespace {
 
 using GS = e_GameState;
 
-void show(bp::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-
 bp::Prefs* prefsOf(bp::Engine& e) {
   return e.service<bp::Prefs>();
 }
@@ -135,7 +131,7 @@ void GameManager::awake() {
   }
 
   if (fadeImage) fadeImage->setEnabled(true);
-  show(Gotext, false);
+  bp::setActive(Gotext, false);
   // The help overlay runs when its saved flag reads 1; nothing in the game writes another
   // value than 1, so it shows only where the flag was set on purpose.
   bp::Prefs* prefs = prefsOf(engine());
@@ -178,17 +174,17 @@ bp::Routine GameManager::helpSequence() {
   }
   co_await bp::WaitForSeconds{3.0f};
   if (helpImage) bp::tween::fadeTo(*helpImage, 0.0f, {.duration = 0.5f});
-  show(handHelp, true);
+  bp::setActive(handHelp, true);
   co_await bp::WaitForSeconds{5.0f};
-  show(handHelp, false);
+  bp::setActive(handHelp, false);
 }
 
 void GameManager::start() {
   sv().sv_iselectedCar = sv().currentVehicleNum;
-  show(resetButton, true);
-  show(videoResetbutton, false);
+  bp::setActive(resetButton, true);
+  bp::setActive(videoResetbutton, false);
   for (bp::GameObject* e : Effs)
-    show(e, false);
+    bp::setActive(e, false);
   startRoutine(goBanner());
   // A selected level outside the scene's list sends the game back to the menu; that is not a
   // level start.
@@ -198,9 +194,9 @@ void GameManager::start() {
 
 bp::Routine GameManager::goBanner() {
   co_await bp::WaitForSeconds{3.0f};
-  show(Gotext, true);
+  bp::setActive(Gotext, true);
   co_await bp::WaitForSeconds{2.0f};
-  show(Gotext, false);
+  bp::setActive(Gotext, false);
 }
 
 void GameManager::report(int page) {
@@ -400,7 +396,7 @@ bp::Routine GameManager::effects(float wait) {
   co_await bp::WaitForSeconds{wait};
   for (bp::GameObject* e : Effs) {
     co_await bp::WaitForSeconds{0.5f};
-    show(e, true);
+    bp::setActive(e, true);
   }
 }
 
@@ -427,14 +423,14 @@ void GameManager::StartNextPath() {
                ? mg_parkingSpots[static_cast<size_t>(k)]
                : nullptr;
   };
-  show(bay(done - 1), false);
+  bp::setActive(bay(done - 1), false);
   if (script_levelData && script_levelData->enum_missionType == e_MissionType::TimerBased &&
       done >= 0 && done < static_cast<int>(script_levelData->mf_timer.size()))
     mf_timeSetInitial = mf_remainingTime = script_levelData->mf_timer[static_cast<size_t>(done)];
   if (mtext_timer && script_levelData &&
       script_levelData->enum_missionType == e_MissionType::TimerBased)
     mtext_timer->text = countdownText(mf_remainingTime);
-  show(bay(done), true);
+  bp::setActive(bay(done), true);
   frameBay(bay(done));
   sv().enum_GameState = GS::Gameplay;
 }
@@ -449,11 +445,11 @@ void GameManager::ResetCarPOsition() {
   placeCarAt(*Savepoint);
   if (sv().resetCounter > 2) {
     sv().resetCounter = 0;
-    show(resetButton, false);
-    show(videoResetbutton, true);
+    bp::setActive(resetButton, false);
+    bp::setActive(videoResetbutton, true);
   } else {
-    show(resetButton, true);
-    show(videoResetbutton, false);
+    bp::setActive(resetButton, true);
+    bp::setActive(videoResetbutton, false);
   }
 }
 
@@ -592,12 +588,12 @@ void GameManager::PreLevelFail() {
 }
 
 void GameManager::PreLevelFailUI() {
-  show(mg_preLevelFailUI, true);
+  bp::setActive(mg_preLevelFailUI, true);
 }
 
 void GameManager::PreLevelFailUIOFF() {
   bp::log::info("prelevefailui off");
-  show(mg_preLevelFailUI, false);
+  bp::setActive(mg_preLevelFailUI, false);
 }
 
 void GameManager::ClosePrefailPopUpAutomatic() {
