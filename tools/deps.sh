@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the game builds and runs with (as root, or through sudo).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git lld
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
