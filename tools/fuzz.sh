@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds="${BAYPARK_FUZZ_SECONDS:-20}"
 if [ $# -gt 0 ]; then targets=("$@"); else targets=(scene_loader input_script config_document); fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBAYPARK_FUZZ=ON -DBAYPARK_TESTS=OFF \
+  -DCMAKE_CXX_COMPILER=clang++ -DBAYPARK_FUZZ=ON -DBAYPARK_TESTS=OFF \
   -DBAYPARK_BENCH=OFF -DBAYPARK_ONLY= >/dev/null
 cmake --build build-fuzz -j"${BAYPARK_JOBS:-$(nproc)}" $(printf -- '--target fuzz_%s ' "${targets[@]}")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
