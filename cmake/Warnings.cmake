@@ -19,12 +19,15 @@ if(BAYPARK_FUZZ)
   target_compile_options(bp_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
                                               -fno-sanitize=function -fno-sanitize-recover=undefined
                                               -fno-omit-frame-pointer)
+  # With BAYPARK_SANITIZE as well (tools/build.sh asan), the test suites are built with the same
+  # instrumented libraries as the fuzz targets, so one build serves both.
   target_link_options(bp_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
-endif()
-if(BAYPARK_SANITIZE)
+elseif(BAYPARK_SANITIZE)
   target_compile_options(bp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
   target_link_options(bp_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(BAYPARK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false "may be used uninitialized" warnings in std::variant and std::function
   # once the sanitisers instrument them; the Release build keeps the warning.
   target_compile_options(bp_options INTERFACE -Wno-maybe-uninitialized)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds and runs the whole test suite:
 #   tools/test.sh          Release build
-#   tools/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer build, then the fuzz
-#                          targets for a bounded time (tools/fuzz.sh)
+#   tools/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer build (clang), then the
+#                          fuzz targets of the same build for a bounded time (tools/fuzz.sh)
 # Window tests run under a virtual X server (Xvfb) with Mesa's software renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +20,7 @@ if [ "$config" = asan ]; then
   # suppression can name it: window tests run without leak detection, everything else with it.
   run_ctest -LE window
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_ctest -L window
-  tools/fuzz.sh
+  BAYPARK_FUZZ_BUILD=build-asan tools/fuzz.sh
 else
   run_ctest
 fi
