@@ -11,7 +11,6 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
