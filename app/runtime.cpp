@@ -26,7 +26,7 @@
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/menu_manager_new.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/car_control_cs.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 
 void ButtonClickAnimation::describe(bp::TypeBuilder<ButtonClickAnimation>& t) {
   t.field("mImg_overlay", &ButtonClickAnimation::mImg_overlay,

@@ -12,7 +12,7 @@
 #include "game/core/static_variables.h"
 #include "game/frontend/menu_cash_display.h"
 #include "game/frontend/settings_page.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/gameplay/scene_change.h"
 #include "game/hud/ui_handler.h"
 #include "game/monetisation/ad_manager.h"

@@ -16,7 +16,7 @@
 #include "game/core/static_variables.h"
 #include "game/frontend/menu_cash_display.h"
 #include "game/frontend/menu_manager_new.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 
 namespace {
 

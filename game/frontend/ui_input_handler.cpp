@@ -10,7 +10,7 @@
 #include "engine/platform/device.h"
 #include "engine/store/prefs.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/scene_change.h"
 #include "game/hud/ui_handler.h"

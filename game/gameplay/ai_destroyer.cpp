@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_collider.h"
 #include "game/gameplay/save_point_handler.h"

@@ -18,7 +18,7 @@
 #include "engine/vehicle/car_camera.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/gear_toggles_ui.h"
 #include "game/gameplay/level_data.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/scene_change.h"
 #include "game/garage/car_ownership.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/core/cash.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/gameplay/camera/camera_touch_movement_control.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"

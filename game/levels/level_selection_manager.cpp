@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/levels/example_3d_object_character.h"
 #include "game/levels/theme_levels.h"
 #include "game/monetisation/ad_manager.h"

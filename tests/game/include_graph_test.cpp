@@ -1,6 +1,6 @@
 // The include graph of the source tree, folder by folder: game folders depend one way (a lower
 // folder declares a small interface, a higher one implements it), engine folders too, and the
-// engine never includes the game. A folder is a node (game/frontend and game/frontend/sound are
+// engine never includes the game. A folder is a node (game/gameplay and game/gameplay/camera are
 // two); an edge A -> B means a file in A includes a header of B. Every cycle found is printed
 // with one include that makes each of its edges, so the fix is easy to find.
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/vehicle_types.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gameplay_types.h"
 #include "game/gameplay/player_manager.h"

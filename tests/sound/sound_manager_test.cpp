@@ -1,6 +1,6 @@
 // Sound on whole scenes: the cue the sound manager starts, the saved master volume entry, and the
 // mute button whose mute every later scene keeps.
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/sound/audio_manager.h"
+#include "game/sound/audio_manager.h"
 #include "tests/common/game_harness.h"
 
 namespace bp::test {

@@ -1,4 +1,4 @@
-#include "game/frontend/sound/sound_manager.h"
+#include "game/sound/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -6,8 +6,8 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/slider.h"
 #include "game/core/player_settings.h"
-#include "game/frontend/sound/audio_listener_check.h"
-#include "game/frontend/sound/audio_manager.h"
+#include "game/sound/audio_listener_check.h"
+#include "game/sound/audio_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/frontend/sound/audio_manager.h"
+#include "game/sound/audio_manager.h"
 
 #include <algorithm>
 #include <cmath>
