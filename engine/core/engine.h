@@ -1,7 +1,11 @@
 // Engine: the frame loop, the clock, the scenes and the services of one game run.
 //
-// One Engine per run (tests may make several, one after another or side by side; nothing is
-// global but the log). The app creates it, registers component types and services, loads the
+// One Engine per run; tests may make several, one after another or side by side. An engine
+// owns its scenes, clock, services and type registry; two things are process-wide: the log
+// (engine/core/log.h) and the live-instance references (engine/core/live_instance.h), which are
+// static members of the component classes. Engines side by side therefore share each
+// component's live reference: the newest instance of a manager holds it, whichever engine
+// made it. The app creates the engine, registers component types and services, loads the
 // first scene and calls step() once per frame. Headless runs use a fixed frame step so that a
 // run is deterministic; windowed runs pass the measured frame time.
 //

@@ -120,8 +120,4 @@ class LiveInterface {
   static inline LiveInstance<LiveInterface> ref_;
 };
 
-/// The former name of LiveInstance; both spell the same type.
-template <class T>
-using LiveRef = LiveInstance<T>;
-
 }  // namespace bp
