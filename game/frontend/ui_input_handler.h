@@ -25,13 +25,11 @@
 #include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 
-/// Base of the router's target interfaces: one live implementer at a time. The implementing
-/// component calls bindLive(this) in its constructor (live while enabled); see LiveInterface.
-template <class T>
-using RouterTarget = bp::LiveInterface<T>;
+// The router's target interfaces are bp::LiveInterface<T>: one live implementer at a time; the
+// implementing component calls bindLive(this) in its constructor (live while enabled).
 
 /// The garage's showroom (CameraHandler): the car on show and browsing between cars.
-class RouterShowroom : public RouterTarget<RouterShowroom> {
+class RouterShowroom : public bp::LiveInterface<RouterShowroom> {
  public:
   /// Index of the car on show (0-based).
   virtual int CarSelected() const = 0;
@@ -40,14 +38,14 @@ class RouterShowroom : public RouterTarget<RouterShowroom> {
 };
 
 /// The garage's shop (CarSelectionUIHandler).
-class RouterGarageShop : public RouterTarget<RouterGarageShop> {
+class RouterGarageShop : public bp::LiveInterface<RouterGarageShop> {
  public:
   /// Buys car `index` if the player can afford it.
   virtual void BuyVehicle(int index) = 0;
 };
 
 /// The level carousel of the level-selection screen.
-class RouterLevelCarousel : public RouterTarget<RouterLevelCarousel> {
+class RouterLevelCarousel : public bp::LiveInterface<RouterLevelCarousel> {
  public:
   /// Current page of the carousel, 0 for level 1.
   virtual int CurrentPage() const = 0;
@@ -56,7 +54,7 @@ class RouterLevelCarousel : public RouterTarget<RouterLevelCarousel> {
 };
 
 /// The main menu's pages.
-class RouterMenu : public RouterTarget<RouterMenu> {
+class RouterMenu : public bp::LiveInterface<RouterMenu> {
  public:
   /// Starts the settings page's entry after `delay` seconds.
   virtual void SettingsIn(float delay) = 0;

@@ -15,7 +15,7 @@ const char* kSettingKey = "DesktopAdNetworks";
 const char* kPreviewKey = "DesktopAdPreview";
 const char* kNotReady = "Video not ready to display";
 const char* kNotReadyAdmob = "--------- Video not ready to display";
-const char* kNames[3] = {"ironSource", "AdMob", "Unity Ads"};
+const char* kNames[3] = {"ironSource", "AdMob", "third network"};
 }  // namespace
 
 AdController::~AdController() {

@@ -106,7 +106,7 @@ TEST_F(BootTest, VideosFallBackAlongTheAdaptersOrder) {
       {"all=ready@0", 1, true, "ironSource"},
       {"all=ready@0,ironsource=none", 1, false, "AdMob"},
       {"all=none,third=ready@0", 1, false, ""},
-      {"all=none,third=ready@0", 1, true, "Unity Ads"},
+      {"all=none,third=ready@0", 1, true, "third network"},
       {"all=ready@0,admob=none", 2, true, "ironSource"},
       {"all=ready@0,third=fail", 3, true, "ironSource"},
       {"all=ready@0,third=fail,ironsource=none", 3, true, "AdMob"},
@@ -122,10 +122,8 @@ TEST_F(BootTest, VideosFallBackAlongTheAdaptersOrder) {
     ads().ShowRewardVideoWithCallback([](bool) {});
     game->frames(2);
     const std::string shown = overlay().busy() ? game->text("AdCanvas/Screen/Network") : "";
-    EXPECT_EQ(shown.empty()                                 ? ""
-              : shown.substr(shown.rfind(' ') + 1) == "Ads" ? "Unity Ads"
-                                                            : shown.substr(shown.rfind(' ') + 1),
-              std::string(c.network))
+    // "Rewarded video - <network>"
+    EXPECT_EQ(shown.empty() ? "" : shown.substr(shown.find(" - ") + 3), std::string(c.network))
         << c.networks << " code " << c.code;
   }
 }
