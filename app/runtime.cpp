@@ -25,18 +25,18 @@
 #include "engine/vehicle/vehicle_types.h"
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/menu_manager_new.h"
-#include "game/sound/sound_manager.h"
+#include "game/frontend/main_menu_controller.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/camera/camera_types.h"
-#include "game/gameplay/car_control_cs.h"
 #include "game/gameplay/gameplay_types.h"
 #include "game/gameplay/props/props_types.h"
+#include "game/gameplay/standalone_car_controller.h"
 #include "game/garage/garage_types.h"
 #include "game/hud/hud_types.h"
 #include "game/levels/levels_types.h"
 #include "game/monetisation/monetisation_types.h"
 #include "game/retention/retention_types.h"
+#include "game/sound/sound_manager.h"
 
 namespace baypark {
 

@@ -1,8 +1,10 @@
 #include "app/types_command.h"
 
+#include <cxxabi.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 
@@ -38,12 +40,27 @@ void printChoices(const std::string& choices, size_t indent, std::ostream& out) 
   out << line << "\n";
 }
 
+/// The C++ class of a registered type, without the engine's namespace ("bp::RigidBody" stays
+/// whole; "SinkingBridge" for the type scene data calls "ColidBridge").
+std::string className(const bp::TypeInfo& info) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(info.cppType.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(info.cppType.name());
+}
+
 }  // namespace
 
 int printTypes(const bp::TypeRegistry& types, std::ostream& out) {
   for (const std::string& name : types.names()) {
     const bp::TypeInfo& info = *types.find(name);
-    out << name << "\n";
+    // A type whose class says what it does under another name than the one scene data uses
+    // shows both: "ColidBridge  (class SinkingBridge)".
+    const std::string cls = className(info);
+    if (cls == name || cls == "bp::" + name)
+      out << name << "\n";
+    else
+      out << name << "  (class " << cls << ")\n";
     if (info.fields.empty()) {
       out << "  (no fields)\n";
       continue;

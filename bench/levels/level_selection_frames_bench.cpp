@@ -21,7 +21,7 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/swipe_pager.h"
 #include "game/core/static_variables.h"
-#include "game/levels/example_3d_object_character.h"
+#include "game/levels/level_carousel.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
   if (!window.start("LevelSelection")) return 1;
   bp::Input& input = game.input();
   window.warmUp(120);  // past the scale-in and the staggered entry
-  const bp::SwipePager* pager =
-      Example3DObjectCharacter::mee ? Example3DObjectCharacter::mee->swipeCtrl : nullptr;
+  const bp::SwipePager* pager = LevelCarousel::mee ? LevelCarousel::mee->swipeCtrl : nullptr;
   const float page = pager ? pager->pagePixels() : 53.0f;
 
   const int stroke = 50;  // frames with the finger down, then 30 to settle

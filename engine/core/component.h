@@ -87,10 +87,10 @@ class Component {
   ///@}
 
   /// \name Delayed calls (scaled time)
-  /// C++ code calls its own operations later by member: `invoke(&PreLf::CallExit, 0.3f)`, so a
-  /// misspelt operation does not compile. The by-name forms are for scene data and the calls
-  /// the game's contract gives by name. Both kinds share one queue, run in the order they fall
-  /// due, and end when the component is disabled.
+  /// C++ code calls its own operations later by member: `invoke(&PreFailOffer::CallExit, 0.3f)`, so
+  /// a misspelt operation does not compile. The by-name forms are for scene data and the calls the
+  /// game's contract gives by name. Both kinds share one queue, run in the order they fall due, and
+  /// end when the component is disabled.
   ///@{
   /// Calls `fn` on this component after `seconds` (then every `repeat` seconds if repeat > 0).
   template <class C>

@@ -104,9 +104,9 @@ class StaticVariables {
   ///@{
   /// GameManager: resets used since the last video reset (carries over into later attempts).
   int resetCounter = 0;
-  /// WatchVideoLS: the count left after the last credited level video; -1 until one is.
+  /// LevelVideoPanel: the count left after the last credited level video; -1 until one is.
   int VideoNumber = -1;
-  /// MenuManager_New: the menu may still show its offer page in this run (the garage clears it).
+  /// MainMenuController: the menu may still show its offer page in this run (the garage clears it).
   bool canDisplayAd = true;
   /// DailyBonusScript: a daily bonus may be claimed now (set by the day cycle, cleared by a claim).
   bool isDailyBonusAvaliable = false;

@@ -58,8 +58,9 @@ class BackButtonScript : public bp::Component {
   static inline bp::LiveInstance<BackButtonScript> live_;
 };
 
-/// HelpHandlerS: a placeholder the scenes carry for the help overlay; it has no behaviour.
-class HelpHandlerS : public bp::Component {
+/// HelpOverlayMarker ("HelpHandlerS" in scene data): a placeholder the scenes carry for the help
+/// overlay; it has no behaviour.
+class HelpOverlayMarker : public bp::Component {
  public:
-  static void describe(bp::TypeBuilder<HelpHandlerS>&) {}
+  static void describe(bp::TypeBuilder<HelpOverlayMarker>&) {}
 };

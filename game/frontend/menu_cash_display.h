@@ -1,5 +1,5 @@
 // MenuCashDisplay: the player's cash at the top of the menu. It shows the saved cash when it
-// becomes enabled, whenever MenuManager_New::AddCoins refreshes it, and in the frame after any
+// becomes enabled, whenever MainMenuController::AddCoins refreshes it, and in the frame after any
 // other credit changed it (a rewarded video's coins, granted below the menu): it reads the entry
 // every frame (an in-memory lookup) and rewrites the text only when the amount changed.
 //

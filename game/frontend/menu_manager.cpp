@@ -52,7 +52,7 @@ void MenuManager::onEnable() {
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) return;
   // The garage reads one character per car: the owned-cars default has all 20 of them, the
-  // same as MenuManager_New writes.
+  // same as MainMenuController writes.
   if (!prefs->hasKey(StaticVariables::sv_iprefLevels))
     prefs->setInt(StaticVariables::sv_iprefLevels, 1);
   if (!prefs->hasKey(StaticVariables::sv_iprefMoneyEarned))

@@ -1,6 +1,6 @@
 // MenuManager: the menu's older controller, kept for its animations: the title reveal and the
 // slide-in of the menu buttons when the menu opens, their slide-out when it closes, and the bars.
-// The router and the other screens address MenuManager_New; this one is reached only from the
+// The router and the other screens address MainMenuController; this one is reached only from the
 // scene (and through its `staticscript`).
 //
 // When enabled it writes three first-run defaults (levels, cash, the 20-character owned-cars

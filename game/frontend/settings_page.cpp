@@ -14,8 +14,8 @@
 #include "engine/ui/toggle.h"
 #include "game/core/player_settings.h"
 #include "game/core/static_variables.h"
+#include "game/frontend/main_menu_controller.h"
 #include "game/frontend/menu_cash_display.h"
-#include "game/frontend/menu_manager_new.h"
 #include "game/sound/sound_manager.h"
 
 namespace {
@@ -143,8 +143,8 @@ void SettingsPage::OnCamera(bool on) {
 void SettingsPage::Back() {
   if (auto* volume = gameObject().getComponent<VolumeSlider>()) {
     volume->Back();
-  } else if (MenuManager_New::staticscript) {
-    MenuManager_New::staticscript->SettingsOut();
+  } else if (MainMenuController::staticscript) {
+    MainMenuController::staticscript->SettingsOut();
   }
 }
 
@@ -181,7 +181,7 @@ void SettingsPage::ResetProgress(bp::Prefs& prefs) {
         SV::sv_LevelSelectionArray, SV::sv_LevelSelectionWatchVideoArray, std::string("vehicle"),
         std::string("latestlevelunlocked"), std::string("selectedCar")})
     prefs.deleteKey(key);
-  MenuManager_New::FirstRunDefaults(prefs);
+  MainMenuController::FirstRunDefaults(prefs);
   // The player knows how to drive: the reset does not send them through the tutorial again.
   if (tutorialDone) prefs.setInt(SV::sv_ipreftutorial, 1);
 }
@@ -194,8 +194,8 @@ void SettingsPage::ApplyDisplaySettings(bp::Engine& engine) {
     renderer->setRenderScale(PlayerSettings::RenderScale(q));
     renderer->setShadowsEnabled(PlayerSettings::Shadows(q));
     const int samples = PlayerSettings::Samples(q);
-    renderer->setAntialiasing(
-        samples > 1 ? bp::Antialiasing::Multisample : bp::Antialiasing::None, samples);
+    renderer->setAntialiasing(samples > 1 ? bp::Antialiasing::Multisample : bp::Antialiasing::None,
+                              samples);
   }
   if (bp::Screen* screen = engine.service<bp::Screen>();
       screen && prefs->hasKey(PlayerSettings::kFullScreen))
@@ -223,5 +223,5 @@ void VolumeSlider::update() {
 void VolumeSlider::Back() {
   if (bp::Prefs* prefs = prefsOf(engine()); prefs && mSlider_volume)
     prefs->setFloat(kMasterVolume, mSlider_volume->value);
-  if (MenuManager_New::staticscript) MenuManager_New::staticscript->SettingsOut();
+  if (MainMenuController::staticscript) MainMenuController::staticscript->SettingsOut();
 }

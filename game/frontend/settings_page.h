@@ -1,11 +1,11 @@
 // SettingsPage: the menu's settings page. Every choice is saved in the store the moment it is
 // made and applied at once: music and effects volumes (the sound manager), full screen (the
-// screen), graphics quality (render scale, shadows and edge smoothing of the renderer), steering control (two
-// hold buttons or an on-screen wheel) and camera (follow camera or top view) - the last two are
-// read by the level when it starts. The sound on/off button and the master volume are Part of
-// the page too (AudioManager and VolumeSlider beside this component). Reset progress asks first;
-// confirmed, it deletes what the player has earned (cash, cars, levels, stars, video counts),
-// writes the first-run values again and keeps the settings and the daily-bonus streak.
+// screen), graphics quality (render scale, shadows and edge smoothing of the renderer), steering
+// control (two hold buttons or an on-screen wheel) and camera (follow camera or top view) - the
+// last two are read by the level when it starts. The sound on/off button and the master volume are
+// Part of the page too (AudioManager and VolumeSlider beside this component). Reset progress asks
+// first; confirmed, it deletes what the player has earned (cash, cars, levels, stars, video
+// counts), writes the first-run values again and keeps the settings and the daily-bonus streak.
 //
 // When the page becomes enabled its widgets are set from the store (at the end of that frame,
 // once they are all up) without firing their events.
@@ -85,7 +85,7 @@ class VolumeSlider : public bp::Component {
 
   static void describe(bp::TypeBuilder<VolumeSlider>& t);
 
-  /// Saves the slider's value as "Sound" and shows the menu page (MenuManager_New::SettingsOut).
+  /// Saves the slider's value as "Sound" and shows the menu page (MainMenuController::SettingsOut).
   void Back();
 
  protected:

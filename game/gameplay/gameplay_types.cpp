@@ -14,7 +14,7 @@
 #include "game/gameplay/path_indicator_trigger.h"
 #include "game/gameplay/play_area.h"
 #include "game/gameplay/player_manager.h"
-#include "game/gameplay/pre_lf.h"
+#include "game/gameplay/pre_fail_offer.h"
 #include "game/gameplay/reset_car_pos.h"
 #include "game/gameplay/save_point.h"
 #include "game/gameplay/save_point_handler.h"
@@ -36,7 +36,7 @@ void registerGameplayTypes(bp::TypeRegistry& types) {
   types.add<SavePoint>("SavePoint");
   types.add<SavePointHandler>("SavePointHandler");
   types.add<AiDestroyer>("AiDestroyer");
-  types.add<PreLf>("PreLf");
+  types.add<PreFailOffer>("PreLf");
   types.add<GearTogglesUI>("GearTogglesUI");
   types.add<TutorialHandler>("TutorialHandler");
 }

@@ -7,6 +7,6 @@ class TypeRegistry;
 
 /// Registers GameManager, LevelManager, LevelData, LevelComplete, LevelFail, PlayerManager,
 /// CollisionTriggerHandler, PathIndicator, PathIndicatorTrigger, ResetCarPos, SavePoint,
-/// SavePointHandler, AiDestroyer, PreLf, GearTogglesUI and TutorialHandler under those names.
-/// Call once per engine, next to the other modules' registrations.
+/// SavePointHandler, AiDestroyer, PreFailOffer, GearTogglesUI and TutorialHandler under those
+/// names. Call once per engine, next to the other modules' registrations.
 void registerGameplayTypes(bp::TypeRegistry& types);

@@ -30,7 +30,7 @@
 #include "engine/core/component.h"
 #include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
-#include "game/frontend/menu_manager_new.h"
+#include "game/frontend/main_menu_controller.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/garage/stat_bar_tween.h"
 

@@ -5,9 +5,9 @@
 #include "game/garage/car_display_handler.h"
 #include "game/garage/car_selection_handler.h"
 #include "game/garage/car_selection_ui_handler.h"
-#include "game/garage/display_cars.h"
 #include "game/garage/garage_camera.h"
 #include "game/garage/garage_keys.h"
+#include "game/garage/menu_car_offer.h"
 #include "game/garage/vehicle_video_manager.h"
 
 void registerGarageTypes(bp::TypeRegistry& types) {
@@ -17,7 +17,7 @@ void registerGarageTypes(bp::TypeRegistry& types) {
   types.add<CarDisplayHandler>("CarDisplayHandler");
   types.add<BuyUnlockAnimation>("BuyUnlockAnimation");
   types.add<VehicleVideoManager>("VehicleVideoManager");
-  types.add<displayCars>("displayCars");
+  types.add<MenuCarOffer>("displayCars");
   types.add<GarageCamera>("GarageCamera");
   types.add<GarageKeys>("GarageKeys");
 }

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/frontend/ui_input_handler.h"
-#include "game/levels/dummy_level_selection.h"
+#include "game/levels/harbour_level_chooser.h"
 #include "game/levels/level_selection_manager.h"
 
 void LevelSelectionKeys::describe(bp::TypeBuilder<LevelSelectionKeys>& t) {

@@ -13,7 +13,7 @@
 #include "engine/core/type_registry.h"
 
 class UIInputHandler;
-class DummyLevelSelection;
+class HarbourLevelChooser;
 
 class LevelSelectionKeys : public bp::Component {
  public:
@@ -24,7 +24,7 @@ class LevelSelectionKeys : public bp::Component {
   /// Router row of the back key ("" = none).
   std::string backRow = "LevelBack";
   /// The three-level chooser that the number keys drive (optional).
-  DummyLevelSelection* chooser = nullptr;
+  HarbourLevelChooser* chooser = nullptr;
 
   /// Stick travel that counts as a push (of 1).
   static constexpr float kStickPush = 0.5f;

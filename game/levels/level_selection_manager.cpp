@@ -11,10 +11,10 @@
 #include "engine/ui/text.h"
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
-#include "game/sound/sound_manager.h"
-#include "game/levels/example_3d_object_character.h"
+#include "game/levels/level_carousel.h"
 #include "game/levels/theme_levels.h"
 #include "game/monetisation/ad_manager.h"
+#include "game/sound/sound_manager.h"
 
 void LevelSelectionManager::describe(bp::TypeBuilder<LevelSelectionManager>& t) {
   t.field("mg_levelSelectionParent", &LevelSelectionManager::mg_levelSelectionParent,
@@ -81,7 +81,7 @@ void LevelSelectionManager::update() {
     if (mtext_levelName->text != line) mtext_levelName->text = line;
   }
   if (mBtn_play) mBtn_play->setInteractable(CanOpen(level));
-  const Example3DObjectCharacter* carousel = Example3DObjectCharacter::mee.get();
+  const LevelCarousel* carousel = LevelCarousel::mee.get();
   const int last = carousel && carousel->swipeCtrl ? carousel->swipeCtrl->lastPageIndex() : 0;
   if (mBtn_previous) mBtn_previous->setInteractable(level > 1);
   if (mBtn_next) mBtn_next->setInteractable(level - 1 < last);
@@ -111,7 +111,7 @@ void LevelSelectionManager::StateSet() {
 }
 
 int LevelSelectionManager::CurrentPage() const {
-  const Example3DObjectCharacter* carousel = Example3DObjectCharacter::mee.get();
+  const LevelCarousel* carousel = LevelCarousel::mee.get();
   return carousel && carousel->swipeCtrl ? carousel->swipeCtrl->currentPage() : 0;
 }
 
@@ -219,7 +219,7 @@ void LevelSelectionManager::SelectLevel(int LvlNo) {
 namespace {
 
 void step(LevelSelectionManager& screen, int by) {
-  Example3DObjectCharacter* carousel = Example3DObjectCharacter::mee.get();
+  LevelCarousel* carousel = LevelCarousel::mee.get();
   if (!carousel || !carousel->swipeCtrl) return;
   bp::SwipePager& pager = *carousel->swipeCtrl;
   const int page = pager.currentPage() + by;

@@ -28,7 +28,7 @@
 #include "engine/core/live_instance.h"
 #include "engine/core/type_registry.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/menu_manager_new.h"
+#include "game/frontend/main_menu_controller.h"
 #include "game/frontend/ui_input_handler.h"
 
 namespace bp {
@@ -83,7 +83,7 @@ class LevelSelectionManager : public bp::Component,
   }
   static void describe(bp::TypeBuilder<LevelSelectionManager>& t);
 
-  /// Writes the saved cash into mtext_playerMoney (also MenuManager_New::AddCoins's refresh).
+  /// Writes the saved cash into mtext_playerMoney (also MainMenuController::AddCoins's refresh).
   void UpdateMoneyText() override;
   /// Scales mg_levelSelectionParent to 1 over 1 s (ease-out-back), then StateSet. `delay` is
   /// not used.

@@ -5,7 +5,7 @@ namespace bp {
 class TypeRegistry;
 }
 
-/// LevelSelectionManager, Example3DObjectCharacter, LevelTile, SelectedLevel,
-/// DummyLevelSelection, LsContentPosition, Trackstweener, WatchVideoLS,
-/// WatchVideoLSHandlerNew, ColliderPressRelay, LevelSelectionKeys.
+/// LevelSelectionManager, LevelCarousel, LevelTile, SelectedLevel,
+/// HarbourLevelChooser, LevelListScroll, StaggeredEntry, LevelVideoPanel,
+/// LevelVideoUnlocks, ColliderPressRelay, LevelSelectionKeys.
 void registerLevelSelectionTypes(bp::TypeRegistry& types);

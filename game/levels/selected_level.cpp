@@ -7,7 +7,7 @@
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
 #include "game/core/static_variables.h"
-#include "game/levels/example_3d_object_character.h"
+#include "game/levels/level_carousel.h"
 #include "game/levels/level_selection_manager.h"
 #include "game/levels/level_tile.h"
 
@@ -55,7 +55,7 @@ void SelectedLevel::ValidationOfUnlock() {
       if (raised) {
         // The screen's locks and fading follow the newly opened level.
         if (LevelSelectionManager::staticscript) LevelSelectionManager::staticscript->CheckLocks();
-        if (Example3DObjectCharacter::mee) Example3DObjectCharacter::mee->FadeLockedLevels();
+        if (LevelCarousel::mee) LevelCarousel::mee->FadeLockedLevels();
       }
     }
   } else if (collider) {
@@ -68,7 +68,7 @@ void SelectedLevel::UnLockThisLevel() {
   if (prefs && CurrentLevel > prefs->getInt(StaticVariables::sv_iprefLevels)) {
     prefs->setInt(StaticVariables::sv_iprefLevels, CurrentLevel);
     if (LevelSelectionManager::staticscript) LevelSelectionManager::staticscript->CheckLocks();
-    if (Example3DObjectCharacter::mee) Example3DObjectCharacter::mee->FadeLockedLevels();
+    if (LevelCarousel::mee) LevelCarousel::mee->FadeLockedLevels();
   }
   ValidationOfUnlock();
 }

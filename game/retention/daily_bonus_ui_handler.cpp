@@ -8,8 +8,8 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/frontend/main_menu_controller.h"
 #include "game/frontend/menu_cash_display.h"
-#include "game/frontend/menu_manager_new.h"
 #include "game/retention/daily_bonus_script.h"
 
 void DailyBonusUIHandler::describe(bp::TypeBuilder<DailyBonusUIHandler>& t) {
@@ -71,7 +71,7 @@ bp::Routine DailyBonusUIHandler::Claim() {
     const int day = prefs->getInt(DailyBonusScript::_dailyBonusDaysCount);
     const int index = std::min(day, 5) - 1;
     if (index >= 0 && index <= 4)
-      MenuManager_New::AddCoins(engine(), DailyBonusScript::kAmounts[index]);
+      MainMenuController::AddCoins(engine(), DailyBonusScript::kAmounts[index]);
     prefs->setInt(DailyBonusScript::_dailyBonusClaimed, 1);
   }
   claiming_ = false;

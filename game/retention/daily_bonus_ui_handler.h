@@ -1,6 +1,6 @@
 // DailyBonusUIHandler: the daily-bonus panel. It highlights the streak day among five day images
 // (day 5 and later: the fifth), shows the congratulation line with the day's amount, and on a
-// claim credits the amount 0.65 s later (through MenuManager_New::AddCoins, which refreshes the
+// claim credits the amount 0.65 s later (through MainMenuController::AddCoins, which refreshes the
 // cash on screen), marks the day claimed and closes.
 //
 // A claim pays only while a bonus is available (StaticVariables::isDailyBonusAvaliable) and at

@@ -99,7 +99,8 @@ TEST(Types, ListsTheLevelAndCarFieldsWithUnitsAndDefaults) {
   EXPECT_EQ(baypark::printTypes(engine.types(), out), 0);
   const std::string text = out.str();
   auto line = [&](const std::string& type, const std::string& field) {
-    const size_t t = text.find("\n" + type + "\n");
+    size_t t = text.find("\n" + type + "\n");
+    if (t == std::string::npos) t = text.find("\n" + type + "  (class ");
     if (t == std::string::npos) return std::string("no type " + type);
     const size_t f = text.find("\n  " + field + " ", t);
     if (f == std::string::npos) return std::string("no field " + field);
@@ -126,6 +127,13 @@ TEST(Types, ListsTheLevelAndCarFieldsWithUnitsAndDefaults) {
   for (const auto& r : rows)
     EXPECT_NE(line(r.type, r.field).find(r.shows), std::string::npos)
         << r.type << "." << r.field << ": " << line(r.type, r.field);
+  // A type scene data names differently from its class shows both names; one of the same
+  // name shows it once.
+  for (const char* shown :
+       {"\nColidBridge  (class SinkingBridge)\n",
+        "\nExample3DObjectCharacter  (class LevelCarousel)\n",
+        "\nRigidbody  (class bp::RigidBody)\n", "\nCarController\n", "\nLevelData\n"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
 }
 
 // The types listing is the designers' manual of scene data: every field of every component the

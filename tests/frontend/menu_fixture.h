@@ -15,7 +15,7 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/pointer_driver.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/menu_manager_new.h"
+#include "game/frontend/main_menu_controller.h"
 #include "game/monetisation/ad_manager.h"
 #include "game/retention/daily_bonus_script.h"
 #include "game/retention/local_date.h"

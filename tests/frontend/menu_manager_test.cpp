@@ -1,7 +1,7 @@
 // The main menu on the real "MenuScene": the first-play redirect and the first-run defaults, the
 // start-up of a returning player (page report, music), the offer page's rule and its close
 // button, the settings page's entry and AddCoins.
-#include "game/frontend/menu_manager_new.h"
+#include "game/frontend/main_menu_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST_F(MenuTest, FirstRunDefaultsNeverOverwriteAnEntry) {
   prefs().setInt(StaticVariables::sv_iprefMoneyEarned, 12345);
   prefs().setString(StaticVariables::sv_prefVehiclesBought, "11000000000000000000");
   prefs().setInt(StaticVariables::sv_videoCount5, 1);
-  MenuManager_New::FirstRunDefaults(prefs());
+  MainMenuController::FirstRunDefaults(prefs());
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), 9);
   EXPECT_EQ(cash(), 12345);
   EXPECT_EQ(prefs().getString(StaticVariables::sv_prefVehiclesBought), "11000000000000000000");
@@ -178,10 +178,10 @@ TEST_F(MenuTest, AddCoinsAddsToTheSavedCashAndRefreshesTheDisplayOnScreen) {
   prefs().setInt(StaticVariables::sv_iprefMoneyEarned, 2400);
   ASSERT_TRUE(openMenu());
   EXPECT_EQ(game->text("Canvas/MenuPage/TopBar/Cash/Amount"), "2,400");
-  MenuManager_New::AddCoins(engine(), 100);
+  MainMenuController::AddCoins(engine(), 100);
   EXPECT_EQ(cash(), 2500);
   EXPECT_EQ(game->text("Canvas/MenuPage/TopBar/Cash/Amount"), "2,500");
-  MenuManager_New::AddCoins(engine(), 2147483647);
+  MainMenuController::AddCoins(engine(), 2147483647);
   EXPECT_EQ(cash(), 2147483647) << "the cash stops at its largest value instead of wrapping";
 }
 
@@ -216,7 +216,7 @@ TEST_F(MenuTest, AddCoinsRefreshesTheCarouselsCashOnTheCarousel) {
   game->frames(2);
   const std::string amount = "LevelSelection/Panels/Cash/Amount";
   ASSERT_EQ(game->text(amount), "400");
-  MenuManager_New::AddCoins(engine(), 100);
+  MainMenuController::AddCoins(engine(), 100);
   EXPECT_EQ(cash(), 500);
   EXPECT_EQ(game->text(amount), "500");
 }
@@ -238,7 +238,7 @@ TEST_F(MenuTest, AddCoinsOnTheLevelCompletePanelRefreshesTheHudsTotal) {
   GameManager::staticscript->LevelComplete();
   game->advance(5.0);  // the award has been counted up
   const int before = cash();
-  MenuManager_New::AddCoins(engine(), 100);
+  MainMenuController::AddCoins(engine(), 100);
   EXPECT_EQ(cash(), before + 100);
   EXPECT_NE(
       game->text("HUD/Canvas/LevelComplete/Panel/PlayerMoney").find(std::to_string(before + 100)),

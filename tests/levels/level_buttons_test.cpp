@@ -7,10 +7,10 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/levels/dummy_level_selection.h"
+#include "game/levels/harbour_level_chooser.h"
 #include "game/levels/level_tile.h"
 #include "game/levels/selected_level.h"
-#include "game/levels/trackstweener.h"
+#include "game/levels/staggered_entry.h"
 #include "tests/levels/level_selection_fixture.h"
 
 namespace bp::test {
@@ -89,7 +89,7 @@ TEST_F(LevelSelectionTest, ChooserOpensTheSecondThemeOrTheLastScene) {
   newRun();
   const bool theme2 = engine().hasScene("Game_Theme_2");
   ASSERT_TRUE(openScreen({.scene = "0_LevelSelection"}));
-  DummyLevelSelection& chooser = *find("Chooser")->getComponent<DummyLevelSelection>();
+  HarbourLevelChooser& chooser = *find("Chooser")->getComponent<HarbourLevelChooser>();
   sv().sv_sLoadScene = "MenuScene";
   sv().sv_ilevelSelected = 5;
   chooser.LevelSelected(2);
@@ -109,7 +109,7 @@ TEST_F(LevelSelectionTest, ChooserOpensTheSecondThemeOrTheLastScene) {
   ASSERT_TRUE(openScreen({.scene = "0_LevelSelection"}));
   sv().sv_sLoadScene = "MenuScene";
   sv().sv_ilevelSelected = 5;
-  find("Chooser")->getComponent<DummyLevelSelection>()->LevelSelected(4);
+  find("Chooser")->getComponent<HarbourLevelChooser>()->LevelSelected(4);
   game->frames(1);
   EXPECT_EQ(game->scene().name(), "LoadScene");
   EXPECT_EQ(sv().sv_sLoadScene, "MenuScene");
@@ -165,7 +165,7 @@ TEST_F(LevelSelectionTest, EntryReplaysAndBlocksTapsForAMoment) {
   const Vec3 home = title.transform().localPosition();
   EXPECT_FALSE(tween::isTweening(title));
 
-  Trackstweener& entry = *find("LevelSelection")->getComponent<Trackstweener>();
+  StaggeredEntry& entry = *find("LevelSelection")->getComponent<StaggeredEntry>();
   entry.setEnabled(false);
   entry.setEnabled(true);
   game->frames(1);

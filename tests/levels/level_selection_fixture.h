@@ -15,7 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/swipe_pager.h"
 #include "game/core/static_variables.h"
-#include "game/levels/example_3d_object_character.h"
+#include "game/levels/level_carousel.h"
 #include "game/levels/level_selection_manager.h"
 #include "game/monetisation/ad_manager.h"
 #include "tests/common/ad_double.h"
@@ -75,7 +75,7 @@ class LevelSelectionTest : public ::testing::Test {
   GameObject* find(std::string_view path) { return game->find(path); }
 
   LevelSelectionManager& screen() { return *LevelSelectionManager::staticscript; }
-  Example3DObjectCharacter& carousel() { return *Example3DObjectCharacter::mee; }
+  LevelCarousel& carousel() { return *LevelCarousel::mee; }
   SwipePager& pager() { return *carousel().swipeCtrl; }
   EventSystem& events() { return game->scene().system<EventSystem>(); }
 

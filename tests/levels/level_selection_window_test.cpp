@@ -16,7 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/swipe_pager.h"
-#include "game/levels/example_3d_object_character.h"
+#include "game/levels/level_carousel.h"
 #include "tests/common/window_game.h"
 
 namespace bp::test {
@@ -138,7 +138,7 @@ class LevelScreensWindow : public ::testing::TestWithParam<Size> {
     const Vec2 probe{r.min.x + std::min(14.0f, r.size.x * 0.1f), r.center().y};
     EXPECT_TRUE(near(pixelAt(b, probe), want)) << path << ": " << describe(pixelAt(b, probe));
   }
-  SwipePager& pager() { return *Example3DObjectCharacter::mee->swipeCtrl; }
+  SwipePager& pager() { return *LevelCarousel::mee->swipeCtrl; }
 
   testing::WindowGame window;
 };

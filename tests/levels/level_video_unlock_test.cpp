@@ -9,8 +9,8 @@
 #include "engine/ui/text_mesh.h"
 #include "game/levels/level_tile.h"
 #include "game/levels/level_video_counts.h"
+#include "game/levels/level_video_panel.h"
 #include "game/levels/selected_level.h"
-#include "game/levels/watch_video_ls.h"
 #include "tests/levels/level_selection_fixture.h"
 
 namespace bp::test {
@@ -73,16 +73,16 @@ TEST(VideoCounts, RepairsUnreadableEntriesToTheFirstRunCount) {
   }
 }
 
-WatchVideoLS& panel(LevelSelectionTest& t, int level) {
+LevelVideoPanel& panel(LevelSelectionTest& t, int level) {
   return *t.game->find("Carousel/Level_" + std::to_string(level) + "/Video")
-              ->getComponent<WatchVideoLS>();
+              ->getComponent<LevelVideoPanel>();
 }
 
 // A fresh game: every locked level shows its panel with 3 videos; unlocked levels show none.
 TEST_F(LevelSelectionTest, LockedLevelsOfferTheirVideoUnlock) {
   ASSERT_TRUE(openScreen({.levels = 3}));
   for (int level = 1; level <= 25; ++level) {
-    WatchVideoLS& p = panel(*this, level);
+    LevelVideoPanel& p = panel(*this, level);
     const bool shown = p.gameObject().activeInHierarchy() && p.transform().localScale().x > 0.5f;
     EXPECT_EQ(shown, level > 3) << "level " << level;
     if (level == 1) continue;  // open by videos from the start: its panel never starts
@@ -95,7 +95,7 @@ TEST_F(LevelSelectionTest, LockedLevelsOfferTheirVideoUnlock) {
 // Three watched videos on the level-4 panel (Index 3) open level 4.
 TEST_F(LevelSelectionTest, ThreeWatchedVideosOpenTheLevel) {
   ASSERT_TRUE(openScreen({.levels = 1, .counts = kFirstRun}));
-  WatchVideoLS& p = panel(*this, 4);
+  LevelVideoPanel& p = panel(*this, 4);
   ASSERT_EQ(p.Index, 3);
   for (int video = 1; video <= 3; ++video) {
     p.Press();
@@ -121,7 +121,7 @@ TEST_F(LevelSelectionTest, ThreeWatchedVideosOpenTheLevel) {
 // Only a video watched to the end counts; a refused or absent video changes nothing.
 TEST_F(LevelSelectionTest, OnlyWatchedVideosCount) {
   ASSERT_TRUE(openScreen({.levels = 1}));
-  WatchVideoLS& p = panel(*this, 5);
+  LevelVideoPanel& p = panel(*this, 5);
   p.Press();
   ads->closeVideo(false);
   EXPECT_EQ(p.currentValue, 3);
@@ -139,7 +139,7 @@ TEST_F(LevelSelectionTest, OnlyWatchedVideosCount) {
 // marked open, and opens at its next validation.
 TEST_F(LevelSelectionTest, CreditWithoutAPressLeavesTheCount) {
   ASSERT_TRUE(openScreen({.levels = 1}));
-  WatchVideoLSHandlerNew::instance->UpdateStatusOfUnlock(6);
+  LevelVideoUnlocks::instance->UpdateStatusOfUnlock(6);
   EXPECT_EQ(panel(*this, 6).currentValue, 3);
   EXPECT_EQ(prefs().getString(StaticVariables::sv_LevelSelectionArray)[5], '1');
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), 1);

@@ -16,7 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
-#include "game/gameplay/car_control_cs.h"
+#include "game/gameplay/standalone_car_controller.h"
 #include "tests/common/window_game.h"
 
 namespace bp {
@@ -52,7 +52,7 @@ TEST(PlaygroundWindow, DrawsALitWorldAndTheSimpleCarsReadouts) {
 
   GameObject* simple = engine.activeScene().find("SimpleCar");
   ASSERT_NE(simple, nullptr);
-  const CarControlCS* car = simple->getComponent<CarControlCS>();
+  const StandaloneCarController* car = simple->getComponent<StandaloneCarController>();
   ASSERT_NE(car, nullptr);
   EXPECT_GT(car->currentSpeed, 1.0f) << "the simple car drives on its gas pedal";
   const Text* speed = engine.activeScene().find("PedalCanvas/SpeedBox/Speed")->getComponent<Text>();

@@ -6,9 +6,8 @@
 #include "game/gameplay/props/barrel_controller.h"
 #include "game/gameplay/props/bezier_controller.h"
 #include "game/gameplay/props/break_trigger.h"
-#include "game/gameplay/props/car_at_lc.h"
 #include "game/gameplay/props/chopper_go_up.h"
-#include "game/gameplay/props/colid_bridge.h"
+#include "game/gameplay/props/conveyor_push.h"
 #include "game/gameplay/props/crane_operator.h"
 #include "game/gameplay/props/door_open.h"
 #include "game/gameplay/props/level_lighting.h"
@@ -18,15 +17,16 @@
 #include "game/gameplay/props/push_car.h"
 #include "game/gameplay/props/rotate.h"
 #include "game/gameplay/props/rotate_object.h"
+#include "game/gameplay/props/sinking_bridge.h"
 
 void registerPropTypes(bp::TypeRegistry& types) {
   types.add<DoorOpen>("DoorOpen");
   types.add<BarrelController>("BarrelController");
   types.add<PushCar>("PushCar");
-  types.add<CarAtLc>("CarAtLc");
+  types.add<ConveyorPush>("CarAtLc");
   types.add<BreakTrigger>("BreakTrigger");
   types.add<CraneOperator>("CraneOperator");
-  types.add<ColidBridge>("ColidBridge");
+  types.add<SinkingBridge>("ColidBridge");
   types.add<ChopperGoUp>("ChopperGoUp");
   types.add<PlaneController>("PlaneController");
   types.add<BezierController>("BezierController");

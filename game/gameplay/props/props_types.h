@@ -5,7 +5,7 @@ namespace bp {
 class TypeRegistry;
 }
 
-/// Registers DoorOpen, BarrelController, PushCar, CarAtLc, BreakTrigger, CraneOperator,
-/// ColidBridge, ChopperGoUp, PlaneController, BezierController, BallSpawner, Rotate,
+/// Registers DoorOpen, BarrelController, PushCar, ConveyorPush, BreakTrigger, CraneOperator,
+/// SinkingBridge, ChopperGoUp, PlaneController, BezierController, BallSpawner, Rotate,
 /// ObjectRotateTo, RotateObject, MaterialOffsetChange and LevelLighting.
 void registerPropTypes(bp::TypeRegistry& types);

@@ -19,9 +19,9 @@
 #include "game/gameplay/props/ball_spawner.h"
 #include "game/gameplay/props/bezier_controller.h"
 #include "game/gameplay/props/break_trigger.h"
-#include "game/gameplay/props/car_at_lc.h"
-#include "game/gameplay/props/colid_bridge.h"
+#include "game/gameplay/props/conveyor_push.h"
 #include "game/gameplay/props/material_offset_change.h"
+#include "game/gameplay/props/sinking_bridge.h"
 #include "tests/common/game_harness.h"
 
 namespace bp::test {
@@ -103,7 +103,7 @@ TEST_F(Props, ThePlayersCarIsThrownTowardsThePoint) {
   open();
   put("Car", {60, 0.8f, 0});
   game->advance(0.1);
-  const CarAtLc& thrower = *object("Thrower").getComponent<CarAtLc>();
+  const ConveyorPush& thrower = *object("Thrower").getComponent<ConveyorPush>();
   EXPECT_EQ(thrower.dir, Vec3(10, 0, 0));
   // 10 m from its point: an impulse of 20000 N·s, on a 1200 kg car.
   const Vec3 v = object("Car").getComponent<RigidBody>()->velocity();

@@ -1,4 +1,4 @@
-#include "game/gameplay/car_control_cs.h"
+#include "game/gameplay/standalone_car_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ class CarControlFixture : public ::testing::Test {
     body->mass = 1000;
     body->useGravity = false;
     car->addComponent<bp::BoxCollider>()->size = {1.8f, 1, 4};
-    control = car->addComponent<CarControlCS>();
+    control = car->addComponent<StandaloneCarController>();
   }
   ~CarControlFixture() override { bp::log::setEcho(true); }
   void step() { engine.step(bp::PhysicsWorld::kStep); }
@@ -66,11 +66,11 @@ class CarControlFixture : public ::testing::Test {
   bp::Input* input;
   bp::GameObject* car;
   bp::RigidBody* body;
-  CarControlCS* control;
+  StandaloneCarController* control;
 };
 
 TEST_F(CarControlFixture, Above150MphTheVelocityShrinksByOnePercentPerStepUntilUnderTheCap) {
-  const float mph = CarControlCS::kMsToMph;
+  const float mph = StandaloneCarController::kMsToMph;
   body->setVelocity({0, 0, 160.0f / mph});
   float expected = 160.0f;
   for (int i = 0; i < 12; ++i) {
@@ -107,7 +107,7 @@ TEST_F(CarControlFixture, AFingerOnTheGasPedalPressesItOnlyWhileHeldStill) {
   EXPECT_FALSE(control->gasPedal->enabled());
 }
 
-TEST(CarControlCSPitch, GearBandsSetPitchAndBandFromTheSpeed) {
+TEST(StandaloneCarControllerPitch, GearBandsSetPitchAndBandFromTheSpeed) {
   const std::vector<float> bands{20, 40, 60};
   struct Case {
     float speed;
@@ -118,29 +118,29 @@ TEST(CarControlCSPitch, GearBandsSetPitchAndBandFromTheSpeed) {
   for (const Case& c : cases) {
     float pitch = -1;
     int band = -1;
-    CarControlCS::pitchForSpeed(bands, c.speed, pitch, band);
+    StandaloneCarController::pitchForSpeed(bands, c.speed, pitch, band);
     EXPECT_NEAR(pitch, c.pitch, 1e-5f) << c.speed << " mph";
     EXPECT_EQ(band, c.band) << c.speed << " mph";
   }
   float pitch = 1.7f;
   int band = 3;
-  CarControlCS::pitchForSpeed(bands, 12, pitch, band);
+  StandaloneCarController::pitchForSpeed(bands, 12, pitch, band);
   EXPECT_EQ(pitch, 1.7f) << "below the first band nothing changes";
   EXPECT_EQ(band, 3);
 }
 
-TEST(CarControlCSReadout, SpeedRoundsHalfToEvenAndReverseShowsR) {
-  EXPECT_EQ(CarControlCS::speedText(2.5f), "MPH: 2");
-  EXPECT_EQ(CarControlCS::speedText(3.5f), "MPH: 4");
-  EXPECT_EQ(CarControlCS::speedText(41.49f), "MPH: 41");
-  EXPECT_EQ(CarControlCS::gearText(2, false), "Gear: 2");
-  EXPECT_EQ(CarControlCS::gearText(2, true), "Gear: R");
+TEST(StandaloneCarControllerReadout, SpeedRoundsHalfToEvenAndReverseShowsR) {
+  EXPECT_EQ(StandaloneCarController::speedText(2.5f), "MPH: 2");
+  EXPECT_EQ(StandaloneCarController::speedText(3.5f), "MPH: 4");
+  EXPECT_EQ(StandaloneCarController::speedText(41.49f), "MPH: 41");
+  EXPECT_EQ(StandaloneCarController::gearText(2, false), "Gear: 2");
+  EXPECT_EQ(StandaloneCarController::gearText(2, true), "Gear: R");
 }
 
 TEST_F(CarControlFixture, ThePitchReachesTheCarsAudioSourceAndTheReadoutItsTexts) {
   auto* audio = car->addComponent<bp::AudioSource>();
   control->GearRatio = {20, 40, 60};
-  body->setVelocity({0, 0, -30.0f / CarControlCS::kMsToMph});  // 30 mph backwards
+  body->setVelocity({0, 0, -30.0f / StandaloneCarController::kMsToMph});  // 30 mph backwards
   step();
   step();
   EXPECT_NEAR(control->enginePitch, 2.3f, 0.01f);

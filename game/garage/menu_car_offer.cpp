@@ -1,4 +1,4 @@
-#include "game/garage/display_cars.h"
+#include "game/garage/menu_car_offer.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
-#include "game/frontend/menu_manager_new.h"
+#include "game/frontend/main_menu_controller.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/car_roster.h"
 #include "game/garage/car_ownership.h"
@@ -25,37 +25,39 @@ constexpr int kLastOfferCar = 19;
 
 }  // namespace
 
-void displayCars::describe(bp::TypeBuilder<displayCars>& t) {
-  t.field("CarS", &displayCars::CarS,
+void MenuCarOffer::describe(bp::TypeBuilder<MenuCarOffer>& t) {
+  t.field("CarS", &MenuCarOffer::CarS,
           "cars that may be offered, in car order; empty: the car list's")
-      .field("script_carRoster", &displayCars::script_carRoster,
+      .field("script_carRoster", &MenuCarOffer::script_carRoster,
              "car list the cars come from when CarS is empty")
-      .field("videoBtn", &displayCars::videoBtn, "watch-video button that wins the car on offer")
-      .field("Text_watchVideo", &displayCars::Text_watchVideo,
+      .field("videoBtn", &MenuCarOffer::videoBtn, "watch-video button that wins the car on offer")
+      .field("Text_watchVideo", &MenuCarOffer::Text_watchVideo,
              "invitation shown until the video is watched")
-      .field("Text_Congrats", &displayCars::Text_Congrats, "success text shown once the car is won")
-      .field("mtext_carName", &displayCars::mtext_carName, "name of the car on offer; optional")
-      .field("mImg_barSpeed", &displayCars::mImg_barSpeed, "speed bar of the car on offer")
-      .field("mImg_barBrake", &displayCars::mImg_barBrake, "brake bar of the car on offer")
-      .field("mImg_barHandling", &displayCars::mImg_barHandling, "handling bar of the car on offer")
-      .field("mImg_accel", &displayCars::mImg_accel, "acceleration bar of the car on offer")
-      .field("mg_hideWhileShown", &displayCars::mg_hideWhileShown,
+      .field("Text_Congrats", &MenuCarOffer::Text_Congrats,
+             "success text shown once the car is won")
+      .field("mtext_carName", &MenuCarOffer::mtext_carName, "name of the car on offer; optional")
+      .field("mImg_barSpeed", &MenuCarOffer::mImg_barSpeed, "speed bar of the car on offer")
+      .field("mImg_barBrake", &MenuCarOffer::mImg_barBrake, "brake bar of the car on offer")
+      .field("mImg_barHandling", &MenuCarOffer::mImg_barHandling,
+             "handling bar of the car on offer")
+      .field("mImg_accel", &MenuCarOffer::mImg_accel, "acceleration bar of the car on offer")
+      .field("mg_hideWhileShown", &MenuCarOffer::mg_hideWhileShown,
              "objects hidden while the offer is up (the menu's showcase car)")
-      .op("ShowLockedCar", &displayCars::ShowLockedCar)
-      .op("ActivateChangeGroup", &displayCars::ActivateChangeGroup)
-      .op("UnlockCarOnWatchVideo", &displayCars::UnlockCarOnWatchVideo)
-      .op("SpeedBar", &displayCars::SpeedBar)
-      .op("BrakeBar", &displayCars::BrakeBar)
-      .op("HandleBar", &displayCars::HandleBar)
-      .op("AccelBar", &displayCars::AccelBar);
+      .op("ShowLockedCar", &MenuCarOffer::ShowLockedCar)
+      .op("ActivateChangeGroup", &MenuCarOffer::ActivateChangeGroup)
+      .op("UnlockCarOnWatchVideo", &MenuCarOffer::UnlockCarOnWatchVideo)
+      .op("SpeedBar", &MenuCarOffer::SpeedBar)
+      .op("BrakeBar", &MenuCarOffer::BrakeBar)
+      .op("HandleBar", &MenuCarOffer::HandleBar)
+      .op("AccelBar", &MenuCarOffer::AccelBar);
 }
 
-bp::GameObject* displayCars::car(int index) const {
+bp::GameObject* MenuCarOffer::car(int index) const {
   if (index < 0 || index >= static_cast<int>(cars_.size())) return nullptr;
   return cars_[static_cast<size_t>(index)];
 }
 
-std::vector<int> displayCars::lockedCars() const {
+std::vector<int> MenuCarOffer::lockedCars() const {
   std::vector<int> out;
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   const int last = std::min(kLastOfferCar, static_cast<int>(cars_.size()) - 1);
@@ -64,12 +66,12 @@ std::vector<int> displayCars::lockedCars() const {
   return out;
 }
 
-void displayCars::awake() {
+void MenuCarOffer::awake() {
   cars_ = CarS;
   if (cars_.empty() && script_carRoster) cars_ = script_carRoster->carObjects();
 }
 
-void displayCars::onEnable() {
+void MenuCarOffer::onEnable() {
   hidden_.clear();
   won_ = false;
   // The stage's own car (one of the same cars, or an object listed) makes way for the offer.
@@ -84,7 +86,7 @@ void displayCars::onEnable() {
     hide(o);
 }
 
-void displayCars::onDisable() {
+void MenuCarOffer::onDisable() {
   // A car won here stays on the stage: it is the player's car now.
   if (!won_) bp::setActive(car(num), false);
   for (bp::GameObject* o : hidden_) {
@@ -94,15 +96,15 @@ void displayCars::onDisable() {
   hidden_.clear();
 }
 
-void displayCars::start() {
+void MenuCarOffer::start() {
   bp::setActive(videoBtn, true);
   bp::setActive(Text_watchVideo, true);
   bp::setActive(Text_Congrats, false);
   if (lockedCars().empty()) {
     // Nothing left to offer (the menu does not open the page then).
     bp::log::info("---------- car offer: every car is owned; closing the offer");
-    if (MenuManager_New::staticscript)
-      MenuManager_New::staticscript->CloseWatchVideoPage();
+    if (MainMenuController::staticscript)
+      MainMenuController::staticscript->CloseWatchVideoPage();
     else
       gameObject().setActive(false);
     return;
@@ -111,7 +113,7 @@ void displayCars::start() {
   invoke("ActivateChangeGroup", 1.2f);
 }
 
-void displayCars::ShowLockedCar() {
+void MenuCarOffer::ShowLockedCar() {
   const std::vector<int> locked = lockedCars();
   if (locked.empty()) return;
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
@@ -122,7 +124,7 @@ void displayCars::ShowLockedCar() {
   if (mtext_carName && script_carRoster) mtext_carName->setText(script_carRoster->nameOf(num));
 }
 
-void displayCars::ActivateChangeGroup() {
+void MenuCarOffer::ActivateChangeGroup() {
   const float n = static_cast<float>(num);
   BarInfo("SpeedBar", (n - 0.05f) * 0.05f);
   BarInfo("BrakeBar", (n - 0.005f) * 0.0525f);
@@ -130,7 +132,7 @@ void displayCars::ActivateChangeGroup() {
   BarInfo("AccelBar", (n - 0.005f) * 0.045f);
 }
 
-void displayCars::UnlockCarOnWatchVideo() {
+void MenuCarOffer::UnlockCarOnWatchVideo() {
   if (num < 1) return;  // no car drawn yet
   if (!AdManager::instance) {
     bp::log::info("---------- car offer: no advert scheduler, no video");
@@ -141,7 +143,7 @@ void displayCars::UnlockCarOnWatchVideo() {
   }));
 }
 
-void displayCars::unlocked() {
+void MenuCarOffer::unlocked() {
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) return;
   const int count = std::max(static_cast<int>(cars_.size()), StaticVariables::kCarCount);
@@ -156,19 +158,19 @@ void displayCars::unlocked() {
   bp::setActive(Text_Congrats, true);
 }
 
-void displayCars::BarInfo(std::string funcName, float value) {
-  TweenStatBar(*this, "displayCars", funcName, value);
+void MenuCarOffer::BarInfo(std::string funcName, float value) {
+  TweenStatBar(*this, "MenuCarOffer", funcName, value);
 }
 
-void displayCars::SpeedBar(float v) {
+void MenuCarOffer::SpeedBar(float v) {
   if (mImg_barSpeed) mImg_barSpeed->setFillAmount(v);
 }
-void displayCars::BrakeBar(float v) {
+void MenuCarOffer::BrakeBar(float v) {
   if (mImg_barBrake) mImg_barBrake->setFillAmount(v);
 }
-void displayCars::HandleBar(float v) {
+void MenuCarOffer::HandleBar(float v) {
   if (mImg_barHandling) mImg_barHandling->setFillAmount(v);
 }
-void displayCars::AccelBar(float v) {
+void MenuCarOffer::AccelBar(float v) {
   if (mImg_accel) mImg_accel->setFillAmount(v);
 }

@@ -1,4 +1,4 @@
-// Trackstweener: the staggered entry of a screen's interface elements, replayed every time its
+// StaggeredEntry: the staggered entry of a screen's interface elements, replayed every time its
 // object is enabled.
 //
 // Elements drop from `val` units above (movefrom_obj), slide in from `val` to the left
@@ -8,6 +8,8 @@
 // than the first after a further 0.1 s; an empty entry still takes its time slot. The images in
 // `Test` ignore taps for the first 0.6 s of each entry (EnableRayCasts gives them back), so a
 // button cannot be hit while it is still flying in. Main thread only.
+//
+// Scene data names it "Trackstweener" (its registered type; `baypark types` shows both names).
 #pragma once
 
 #include <vector>
@@ -19,7 +21,7 @@ namespace bp {
 class Image;
 }  // namespace bp
 
-class Trackstweener : public bp::Component {
+class StaggeredEntry : public bp::Component {
  public:
   std::vector<bp::GameObject*> movefrom_obj;
   std::vector<bp::GameObject*> fromLeft_obj;
@@ -40,7 +42,7 @@ class Trackstweener : public bp::Component {
   static constexpr float kRightDistance = 1000.0f;
   ///@}
 
-  static void describe(bp::TypeBuilder<Trackstweener>& t);
+  static void describe(bp::TypeBuilder<StaggeredEntry>& t);
 
   /// Makes every image in Test take taps again.
   void EnableRayCasts();

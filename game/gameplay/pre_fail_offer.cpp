@@ -1,4 +1,4 @@
-#include "game/gameplay/pre_lf.h"
+#include "game/gameplay/pre_fail_offer.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -7,23 +7,23 @@
 #include "game/gameplay/game_manager.h"
 #include "game/monetisation/ad_manager.h"
 
-void PreLf::describe(bp::TypeBuilder<PreLf>& t) {
-  t.field("fillBar", &PreLf::fillBar,
+void PreFailOffer::describe(bp::TypeBuilder<PreFailOffer>& t) {
+  t.field("fillBar", &PreFailOffer::fillBar,
           "bar that drains over the decision time; when empty the level fails")
-      .op("ContinueGame", &PreLf::ContinueGame)
-      .op("ExitGame", &PreLf::ExitGame)
-      .op("CallExit", &PreLf::CallExit)
-      .op("TestContinueGame", &PreLf::TestContinueGame);
+      .op("ContinueGame", &PreFailOffer::ContinueGame)
+      .op("ExitGame", &PreFailOffer::ExitGame)
+      .op("CallExit", &PreFailOffer::CallExit)
+      .op("TestContinueGame", &PreFailOffer::TestContinueGame);
 }
 
-void PreLf::start() {
+void PreFailOffer::start() {
   Instance.set(this);
   isShowing = true;
   countTimer = 1.0f;
   startRoutine(countdown());
 }
 
-bp::Routine PreLf::countdown() {
+bp::Routine PreFailOffer::countdown() {
   while (isShowing) {
     countTimer -= time().deltaTime * kDrainPerSecond;
     if (fillBar) fillBar->setFillAmount(countTimer);
@@ -36,12 +36,12 @@ bp::Routine PreLf::countdown() {
   }
 }
 
-void PreLf::hidePage() {
+void PreFailOffer::hidePage() {
   if (GameManager* gm = GameManager::staticscript.get(); gm && gm->PreLfPage)
     gm->PreLfPage->setActive(false);
 }
 
-void PreLf::ContinueGame() {
+void PreFailOffer::ContinueGame() {
   bp::log::info("---- MenuWatchVideo Click");
   if (!AdManager::instance) return;
   AdManager::instance->ShowRewardVideoWithCallback(guard([this](bool rewarded) {
@@ -49,17 +49,17 @@ void PreLf::ContinueGame() {
   }));
 }
 
-void PreLf::TestContinueGame() {
+void PreFailOffer::TestContinueGame() {
   engine().time().timeScale = 1.0f;
   if (GameManager::staticscript) GameManager::staticscript->WatchVideoToResumePreFail();
   hidePage();
 }
 
-void PreLf::ExitGame() {
-  invoke(&PreLf::CallExit, kExitDelay);
+void PreFailOffer::ExitGame() {
+  invoke(&PreFailOffer::CallExit, kExitDelay);
 }
 
-void PreLf::CallExit() {
+void PreFailOffer::CallExit() {
   engine().time().timeScale = 1.0f;
   hidePage();
   if (GameManager::staticscript) GameManager::staticscript->LevelFail();

@@ -1,6 +1,6 @@
 // Crashes and the continue offer on CrashFixture: a save point 12 m down the road and a hazard
 // across it at 24 m; TruckFixture for a truck with its trailer.
-#include "game/gameplay/pre_lf.h"
+#include "game/gameplay/pre_fail_offer.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/configurable_joint.h"

@@ -1,11 +1,11 @@
-#include "game/gameplay/props/car_at_lc.h"
+#include "game/gameplay/props/conveyor_push.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigid_body.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_collider.h"
 
-void CarAtLc::onTriggerEnter(bp::Collider& other) {
+void ConveyorPush::onTriggerEnter(bp::Collider& other) {
   if (!isPlayerCollider(other) || !lcPoint || !GameManager::staticscript) return;
   dir = lcPoint->transform().position() - transform().position();
   bp::GameObject* car = GameManager::staticscript->currentCar();

@@ -1,4 +1,4 @@
-// Example3DObjectCharacter: the 3D level carousel of the level-selection screen, laid out every
+// LevelCarousel: the 3D level carousel of the level-selection screen, laid out every
 // frame from the swipe pager's continuous page position.
 //
 // The level objects (`obj`, level 1 first) stand in a row: the centred level faces the camera,
@@ -17,7 +17,10 @@
 // Levels more than kDrawnPages from the centre are not drawn (their graphics are disabled; the
 // objects and their components stay active).
 //
-// Example3DObjectCharacter::mee points at the live carousel. Main thread only.
+// LevelCarousel::mee points at the live carousel. Main thread only.
+//
+// Scene data names it "Example3DObjectCharacter" (its registered type; `baypark types` shows both
+// names).
 #pragma once
 
 #include <vector>
@@ -31,9 +34,9 @@ namespace bp {
 class SwipePager;
 }  // namespace bp
 
-class Example3DObjectCharacter : public bp::Component {
+class LevelCarousel : public bp::Component {
  public:
-  static inline bp::LiveInstance<Example3DObjectCharacter> mee;
+  static inline bp::LiveInstance<LevelCarousel> mee;
 
   /// The pager it drives; the SwipePager on this object when not set.
   bp::SwipePager* swipeCtrl = nullptr;
@@ -73,8 +76,8 @@ class Example3DObjectCharacter : public bp::Component {
   static constexpr float kDrawnPages = 2.5f;
   ///@}
 
-  Example3DObjectCharacter() { mee.bind(this); }
-  static void describe(bp::TypeBuilder<Example3DObjectCharacter>& t);
+  LevelCarousel() { mee.bind(this); }
+  static void describe(bp::TypeBuilder<LevelCarousel>& t);
 
   /// Fades the levels above "sv_iprefLevels" to kLockedAlpha and shows the others opaque.
   void FadeLockedLevels();

@@ -1,4 +1,4 @@
-#include "game/gameplay/car_control_cs.h"
+#include "game/gameplay/standalone_car_controller.h"
 
 #include <cfenv>
 #include <cmath>
@@ -16,11 +16,11 @@ namespace {
 bp::Image* findPedal(bp::Scene& scene, const char* name) {
   bp::GameObject* o = scene.findByName(name);
   if (!o) {
-    bp::log::warn("CarControlCS: no pedal object named \"{}\" in the scene", name);
+    bp::log::warn("StandaloneCarController: no pedal object named \"{}\" in the scene", name);
     return nullptr;
   }
   auto* img = o->getComponent<bp::Image>();
-  if (!img) bp::log::warn("CarControlCS: \"{}\" has no Image", name);
+  if (!img) bp::log::warn("StandaloneCarController: \"{}\" has no Image", name);
   return img;
 }
 
@@ -32,7 +32,7 @@ bool hit(const bp::Image* pedal, const bp::Vec2& p) {
 
 }  // namespace
 
-std::string CarControlCS::speedText(float mph) {
+std::string StandaloneCarController::speedText(float mph) {
   // nearbyint rounds in the current mode, which is to-nearest-even unless someone changed it.
   const int saved = std::fegetround();
   std::fesetround(FE_TONEAREST);
@@ -41,12 +41,12 @@ std::string CarControlCS::speedText(float mph) {
   return "MPH: " + std::to_string(rounded);
 }
 
-std::string CarControlCS::gearText(int g, bool rev) {
+std::string StandaloneCarController::gearText(int g, bool rev) {
   return rev ? std::string("Gear: R") : "Gear: " + std::to_string(g);
 }
 
-void CarControlCS::pitchForSpeed(const std::vector<float>& bands, float speed, float& pitch,
-                                 int& band) {
+void StandaloneCarController::pitchForSpeed(const std::vector<float>& bands, float speed,
+                                            float& pitch, int& band) {
   for (size_t i = 0; i < bands.size(); ++i) {
     if (bands[i] > speed) break;
     const float lower = i == 0 ? 0.0f : bands[i - 1];
@@ -56,21 +56,22 @@ void CarControlCS::pitchForSpeed(const std::vector<float>& bands, float speed, f
   }
 }
 
-void CarControlCS::start() {
+void StandaloneCarController::start() {
   gasPedal = findPedal(scene(), "GasPedal");
   brakePedal = findPedal(scene(), "BrakePedal");
   leftPedal = findPedal(scene(), "LeftPedal");
   rightPedal = findPedal(scene(), "RightPedal");
   body_ = gameObject().getComponent<bp::RigidBody>();
   if (!body_) {
-    bp::log::error("{}: CarControlCS needs a Rigidbody on the same object", gameObject().path());
+    bp::log::error("{}: StandaloneCarController needs a Rigidbody on the same object",
+                   gameObject().path());
     return;
   }
   body_->setCenterOfMass(centerOfGravity);
   audio_ = gameObject().getComponentInChildren<bp::AudioSource>();
 }
 
-void CarControlCS::fixedUpdate() {
+void StandaloneCarController::fixedUpdate() {
   if (!body_) return;
   // 1. Tyre models follow their wheels.
   for (size_t i = 0; i < wheels.size() && i < tires.size(); ++i) {
@@ -103,7 +104,7 @@ void CarControlCS::fixedUpdate() {
   if (audio_) audio_->setPitch(enginePitch);
 }
 
-void CarControlCS::driveByTouch() {
+void StandaloneCarController::driveByTouch() {
   bp::Input* input = engine().service<bp::Input>();
   if (!input) return;
   for (const bp::Touch& t : input->touches()) {
@@ -134,7 +135,7 @@ void CarControlCS::driveByTouch() {
   }
 }
 
-void CarControlCS::driveByAxes() {
+void StandaloneCarController::driveByAxes() {
   bp::Input* input = engine().service<bp::Input>();
   const float vertical = input ? input->getAxis("Vertical") : 0.0f;
   const float horizontal = input ? input->getAxis("Horizontal") : 0.0f;
@@ -147,7 +148,7 @@ void CarControlCS::driveByAxes() {
   }
 }
 
-void CarControlCS::update() {
+void StandaloneCarController::update() {
   speedLabel = speedText(currentSpeed);
   gearLabel = gearText(gear, reversing);
   if (speedReadout) speedReadout->text = speedLabel;
@@ -155,5 +156,5 @@ void CarControlCS::update() {
 }
 
 void registerCarControlTypes(bp::TypeRegistry& types) {
-  types.add<CarControlCS>("CarControlCS");
+  types.add<StandaloneCarController>("CarControlCS");
 }

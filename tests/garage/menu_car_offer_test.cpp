@@ -1,6 +1,6 @@
-// The menu's car offer (displayCars on the offer page of "MenuScene"): a car not yet owned is
+// The menu's car offer (MenuCarOffer on the offer page of "MenuScene"): a car not yet owned is
 // drawn, shown with its bars and unlocked for one rewarded video.
-#include "game/garage/display_cars.h"
+#include "game/garage/menu_car_offer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ class OfferTest : public GarageTest {
     game->frames(2);
     return true;
   }
-  displayCars& offer() { return *at(kOffer).getComponent<displayCars>(); }
+  MenuCarOffer& offer() { return *at(kOffer).getComponent<MenuCarOffer>(); }
   /// The car of the stage's list called `name` is showing.
   bool onStage(const std::string& name) { return shown(kStage + "/" + name); }
   /// The stage's car `index` (the list's order) is showing.

@@ -1,4 +1,4 @@
-// ColidBridge: a floating bridge (a pontoon) that sinks under the car and rises again.
+// SinkingBridge: a floating bridge (a pontoon) that sinks under the car and rises again.
 //
 // The bridge object carries a dynamic rigid body held by a lifting constant force against
 // gravity's absence, a joint that lets it move only up and down, and a trigger over its deck.
@@ -11,7 +11,9 @@
 //
 // With one of the heavy cars selected (indices 3, 4, 5, 9, 10) the bridge's mass is set to
 // 2500 kg at start-up ("container mass::" is logged); with any other car it keeps its scene mass.
-// ColidBridge::_instance is the live bridge.
+// SinkingBridge::_instance is the live bridge.
+//
+// Scene data names it "ColidBridge" (its registered type; `baypark types` shows both names).
 #pragma once
 
 #include "engine/core/component.h"
@@ -24,9 +26,9 @@ namespace bp {
 class RigidBody;
 }
 
-class ColidBridge : public bp::Component, public bp::TriggerListener {
+class SinkingBridge : public bp::Component, public bp::TriggerListener {
  public:
-  static inline bp::LiveInstance<ColidBridge> _instance;
+  static inline bp::LiveInstance<SinkingBridge> _instance;
   /// Kilograms of the bridge under a heavy car.
   static constexpr float kHeavyMass = 2500.0f;
   /// Seconds after a collider leaves before the bridge is put back.
@@ -39,11 +41,11 @@ class ColidBridge : public bp::Component, public bp::TriggerListener {
   /// Start position (world); taken at start-up.
   bp::Vec3 initialPos{0.0f};
 
-  ColidBridge() { _instance.bind(this); }
-  static void describe(bp::TypeBuilder<ColidBridge>& t) {
-    t.field("max_down", &ColidBridge::max_down, bp::unit::m,
+  SinkingBridge() { _instance.bind(this); }
+  static void describe(bp::TypeBuilder<SinkingBridge>& t) {
+    t.field("max_down", &SinkingBridge::max_down, bp::unit::m,
             "lowest world height the bridge sinks to under the car")
-        .op("ResetBridge", &ColidBridge::ResetBridge);
+        .op("ResetBridge", &SinkingBridge::ResetBridge);
   }
 
   /// True for the car indices that weigh the bridge down to kHeavyMass.

@@ -1,4 +1,4 @@
-// displayCars: the menu's offer of a free car for one rewarded video, on the menu's offer page.
+// MenuCarOffer: the menu's offer of a free car for one rewarded video, on the menu's offer page.
 //
 // When its object starts: the watch-video button and invitation show, the success text hides;
 // after 1 s a car not yet owned among cars 1 … 19 is drawn (each equally likely) and put on show
@@ -18,6 +18,8 @@
 // closes, unless the offer car was won: then it stays on the stage as the player's car. Cars come
 // from CarS or, left empty, script_carRoster (a showroom roster). One per menu scene; main
 // thread only.
+//
+// Scene data names it "displayCars" (its registered type; `baypark types` shows both names).
 #pragma once
 
 #include <string>
@@ -33,7 +35,7 @@ class Text;
 }  // namespace bp
 class CarRoster;
 
-class displayCars : public bp::Component {
+class MenuCarOffer : public bp::Component {
  public:
   std::vector<bp::GameObject*> CarS;
   CarRoster* script_carRoster = nullptr;
@@ -53,7 +55,7 @@ class displayCars : public bp::Component {
   /// Working copy of the "vehicle" string.
   std::string myString;
 
-  static void describe(bp::TypeBuilder<displayCars>& t);
+  static void describe(bp::TypeBuilder<MenuCarOffer>& t);
 
   /// Draws a car not yet owned among 1 … 19 and shows it.
   void ShowLockedCar();

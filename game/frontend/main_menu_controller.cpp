@@ -1,4 +1,4 @@
-#include "game/frontend/menu_manager_new.h"
+#include "game/frontend/main_menu_controller.h"
 
 #include <utility>
 
@@ -12,10 +12,10 @@
 #include "game/core/static_variables.h"
 #include "game/frontend/menu_cash_display.h"
 #include "game/frontend/settings_page.h"
-#include "game/sound/sound_manager.h"
 #include "game/gameplay/scene_change.h"
 #include "game/hud/ui_handler.h"
 #include "game/monetisation/ad_manager.h"
+#include "game/sound/sound_manager.h"
 
 namespace {
 
@@ -27,52 +27,52 @@ const std::string kOfferCount = "value";
 
 }  // namespace
 
-MenuManager_New::MenuManager_New() {
+MainMenuController::MainMenuController() {
   staticscript.bind(this);
   RouterMenu::bindLive(this);
 }
 
-void MenuManager_New::describe(bp::TypeBuilder<MenuManager_New>& t) {
-  t.field("MenuPage", &MenuManager_New::MenuPage,
+void MainMenuController::describe(bp::TypeBuilder<MainMenuController>& t) {
+  t.field("MenuPage", &MainMenuController::MenuPage,
           "the menu page, shown at start and after settings or the offer page close")
-      .field("SettingsPage", &MenuManager_New::SettingsPage, "the settings page")
-      .field("helpImage", &MenuManager_New::helpImage,
+      .field("SettingsPage", &MainMenuController::SettingsPage, "the settings page")
+      .field("helpImage", &MainMenuController::helpImage,
              "shown while the first play opens the tutorial level")
-      .field("UnlockCarWithVideoPage", &MenuManager_New::UnlockCarWithVideoPage,
+      .field("UnlockCarWithVideoPage", &MainMenuController::UnlockCarWithVideoPage,
              "offer page (unlock a car by watching videos) shown on every second start-up after a "
              "level")
-      .field("CloseBtnWatchVideo", &MenuManager_New::CloseBtnWatchVideo,
+      .field("CloseBtnWatchVideo", &MainMenuController::CloseBtnWatchVideo,
              "the offer page's close button, shown 5 s after start-up")
-      .field("QuitPrompt", &MenuManager_New::QuitPrompt,
+      .field("QuitPrompt", &MainMenuController::QuitPrompt,
              "\"leave the game?\" prompt the back key opens over the menu page; optional")
-      .field("b_about", &MenuManager_New::b_about,
+      .field("b_about", &MainMenuController::b_about,
              "about-box flag read by the \"About\" button; no code sets it")
-      .field("callBack", &MenuManager_New::callBack, "held for the scene; not used")
-      .field("Myslider", &MenuManager_New::Myslider, "held for the scene; not used")
-      .op("MenuIn", &MenuManager_New::MenuIn)
-      .op("CallMenuUI", &MenuManager_New::CallMenuUI)
-      .op("MenuOut", &MenuManager_New::MenuOut)
-      .op("SettingsIn", &MenuManager_New::SettingsIn)
-      .op("SettingsOut", &MenuManager_New::SettingsOut)
-      .op("EnableCloseBtnWatchVideo", &MenuManager_New::EnableCloseBtnWatchVideo)
-      .op("CloseWatchVideoPage", &MenuManager_New::CloseWatchVideoPage)
-      .op("GotocarSel", &MenuManager_New::GotocarSel)
-      .op("OpenQuitPrompt", &MenuManager_New::OpenQuitPrompt)
-      .op("CloseQuitPrompt", &MenuManager_New::CloseQuitPrompt)
-      .op("QuitGame", &MenuManager_New::QuitGame)
-      .op("AboutInfoIn", &MenuManager_New::AboutInfoIn)
-      .op("AboutInfoOut", &MenuManager_New::AboutInfoOut)
-      .op("BarIn", &MenuManager_New::BarIn)
-      .op("BarOut", &MenuManager_New::BarOut)
-      .op("SlideInSettings", &MenuManager_New::SlideInSettings)
-      .op("SlideOutSettings", &MenuManager_New::SlideOutSettings)
-      .op("FadeValue", &MenuManager_New::FadeValue)
-      .op("IntergerInfo", &MenuManager_New::IntergerInfo)
-      .op("AboutInfo", &MenuManager_New::AboutInfo)
-      .op("MenuUIBtn", &MenuManager_New::MenuUIBtn);
+      .field("callBack", &MainMenuController::callBack, "held for the scene; not used")
+      .field("Myslider", &MainMenuController::Myslider, "held for the scene; not used")
+      .op("MenuIn", &MainMenuController::MenuIn)
+      .op("CallMenuUI", &MainMenuController::CallMenuUI)
+      .op("MenuOut", &MainMenuController::MenuOut)
+      .op("SettingsIn", &MainMenuController::SettingsIn)
+      .op("SettingsOut", &MainMenuController::SettingsOut)
+      .op("EnableCloseBtnWatchVideo", &MainMenuController::EnableCloseBtnWatchVideo)
+      .op("CloseWatchVideoPage", &MainMenuController::CloseWatchVideoPage)
+      .op("GotocarSel", &MainMenuController::GotocarSel)
+      .op("OpenQuitPrompt", &MainMenuController::OpenQuitPrompt)
+      .op("CloseQuitPrompt", &MainMenuController::CloseQuitPrompt)
+      .op("QuitGame", &MainMenuController::QuitGame)
+      .op("AboutInfoIn", &MainMenuController::AboutInfoIn)
+      .op("AboutInfoOut", &MainMenuController::AboutInfoOut)
+      .op("BarIn", &MainMenuController::BarIn)
+      .op("BarOut", &MainMenuController::BarOut)
+      .op("SlideInSettings", &MainMenuController::SlideInSettings)
+      .op("SlideOutSettings", &MainMenuController::SlideOutSettings)
+      .op("FadeValue", &MainMenuController::FadeValue)
+      .op("IntergerInfo", &MainMenuController::IntergerInfo)
+      .op("AboutInfo", &MainMenuController::AboutInfo)
+      .op("MenuUIBtn", &MainMenuController::MenuUIBtn);
 }
 
-void MenuManager_New::FirstRunDefaults(bp::Prefs& prefs) {
+void MainMenuController::FirstRunDefaults(bp::Prefs& prefs) {
   using SV = StaticVariables;
   const auto intDefault = [&prefs](const std::string& key, int value) {
     if (!prefs.hasKey(key)) prefs.setInt(key, value);
@@ -102,15 +102,15 @@ void MenuManager_New::FirstRunDefaults(bp::Prefs& prefs) {
   textDefault(SV::isshareFB, "false");
 }
 
-void MenuManager_New::awake() {
+void MainMenuController::awake() {
   bp::setActive(CloseBtnWatchVideo, false);
 }
 
-void MenuManager_New::start() {
+void MainMenuController::start() {
   StaticVariables& sv = StaticVariables::of(*this);
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) {
-    bp::log::warn("MenuManager_New: no saved progress in this run; the menu starts without it");
+    bp::log::warn("MainMenuController: no saved progress in this run; the menu starts without it");
   } else {
     if (prefs->getString(kFirstTimeOpen) == kCanShowAd) prefs->setInt(kShowAd, 1);
     if (prefs->getInt(StaticVariables::sv_ipreftutorial) != 1) {
@@ -125,12 +125,12 @@ void MenuManager_New::start() {
   sv.enum_MenuState = e_MenuState::Menu;
   MenuIn();
   if (prefs) OfferPage(*prefs);
-  invoke(&MenuManager_New::EnableCloseBtnWatchVideo, kCloseButtonDelay);
+  invoke(&MainMenuController::EnableCloseBtnWatchVideo, kCloseButtonDelay);
   if (SoundManager::staticscript) SoundManager::staticscript->MenuMusic();
   if (AdManager::instance) AdManager::instance->RunActions(PageType::Menu, sv.sv_ilevelSelected, 0);
 }
 
-void MenuManager_New::OfferPage(bp::Prefs& prefs) {
+void MainMenuController::OfferPage(bp::Prefs& prefs) {
   if (prefs.getInt(kShowAd) != 1 || !StaticVariables::of(*this).canDisplayAd) return;
   // Every car won already: nothing to offer.
   if (StaticVariables::AllCarsUnlocked(prefs)) return;
@@ -143,43 +143,43 @@ void MenuManager_New::OfferPage(bp::Prefs& prefs) {
   if (count >= kOfferEvery) prefs.setInt(kOfferCount, 0);
 }
 
-void MenuManager_New::MenuIn() {
+void MainMenuController::MenuIn() {
   bp::setActive(MenuPage, true);
 }
 
-void MenuManager_New::MenuOut() {
+void MainMenuController::MenuOut() {
   bp::setActive(MenuPage, false);
 }
 
-void MenuManager_New::SettingsIn(float delay) {
+void MainMenuController::SettingsIn(float delay) {
   stopRoutine(settingsIn_);
   settingsIn_ = startRoutine(SettingsInAfter(delay));
 }
 
-bp::Routine MenuManager_New::SettingsInAfter(float delay) {
+bp::Routine MainMenuController::SettingsInAfter(float delay) {
   co_await bp::WaitForSeconds{delay};
   bp::setActive(SettingsPage, true);
   bp::setActive(MenuPage, false);
   StaticVariables::of(*this).enum_MenuState = e_MenuState::Settings;
 }
 
-void MenuManager_New::SettingsOut() {
+void MainMenuController::SettingsOut() {
   stopRoutine(settingsIn_);
   bp::setActive(SettingsPage, false);
   bp::setActive(MenuPage, true);
   StaticVariables::of(*this).enum_MenuState = e_MenuState::Menu;
 }
 
-void MenuManager_New::EnableCloseBtnWatchVideo() {
+void MainMenuController::EnableCloseBtnWatchVideo() {
   bp::setActive(CloseBtnWatchVideo, true);
 }
 
-void MenuManager_New::CloseWatchVideoPage() {
+void MainMenuController::CloseWatchVideoPage() {
   bp::setActive(UnlockCarWithVideoPage, false);
   MenuIn();
 }
 
-void MenuManager_New::GotocarSel() {
+void MainMenuController::GotocarSel() {
   if (!engine().hasScene(kGarageScene)) {
     bp::log::info("menu: the garage \"{}\" is not in this build, nothing done", kGarageScene);
     return;
@@ -188,20 +188,20 @@ void MenuManager_New::GotocarSel() {
   openSceneThroughLoading(engine(), kGarageScene);
 }
 
-void MenuManager_New::OpenQuitPrompt() {
+void MainMenuController::OpenQuitPrompt() {
   bp::setActive(QuitPrompt, true);
 }
 
-void MenuManager_New::CloseQuitPrompt() {
+void MainMenuController::CloseQuitPrompt() {
   bp::setActive(QuitPrompt, false);
 }
 
-void MenuManager_New::QuitGame() {
+void MainMenuController::QuitGame() {
   bp::log::info("menu: the player left the game");
   engine().quit();
 }
 
-void MenuManager_New::AddCoins(bp::Engine& engine, int amount) {
+void MainMenuController::AddCoins(bp::Engine& engine, int amount) {
   bp::Prefs* prefs = engine.service<bp::Prefs>();
   if (!prefs) {
     bp::log::warn("AddCoins({}): no saved progress in this run, nothing credited", amount);
@@ -218,7 +218,7 @@ void MenuManager_New::AddCoins(bp::Engine& engine, int amount) {
     MenuCashDisplay::staticscript->UpdateMoneyText();
 }
 
-void MenuManager_New::Fade(float from, float to, const std::string& op) {
+void MainMenuController::Fade(float from, float to, const std::string& op) {
   bp::TweenDef def{.duration = kFadeDuration, .delay = kFadeDelay, .ease = bp::Ease::Linear};
   def.onUpdate.op = op.empty() ? "FadeValue" : op;
   bp::tween::value(gameObject(), from, to, def);

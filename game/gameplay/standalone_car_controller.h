@@ -1,7 +1,7 @@
-// CarControlCS: a self-contained four-wheel car controller on a rigid body and four wheel
-// colliders, without the vehicle package: keyboard and gamepad axes on desktop, four on-screen
-// pedal images on touch devices, a speed cap, engine pitch by gear band and a small readout of
-// speed and gear.
+// StandaloneCarController: a self-contained four-wheel car controller on a rigid body and four
+// wheel colliders, without the vehicle package: keyboard and gamepad axes on desktop, four
+// on-screen pedal images on touch devices, a speed cap, engine pitch by gear band and a small
+// readout of speed and gear.
 //
 // On the car body's object, beside its Rigidbody. Every physics step, in this order: the tyre
 // models follow their wheels; the speed is measured (mph) and above the caps the body's
@@ -10,6 +10,8 @@
 // goes to the AudioSource on the car when there is one and is readable as enginePitch. The
 // readout texts ("MPH: 12", "Gear: 2" / "Gear: R") are rebuilt every frame into speedLabel and
 // gearLabel, and into the optional Text components speedReadout and gearReadout.
+//
+// Scene data names it "CarControlCS" (its registered type; `baypark types` shows both names).
 #pragma once
 
 #include <string>
@@ -28,7 +30,7 @@ class AudioSource;
 class RigidBody;
 }  // namespace bp
 
-class CarControlCS : public bp::Component {
+class StandaloneCarController : public bp::Component {
  public:
   /// Metres per second to miles per hour.
   static constexpr float kMsToMph = 2.2369363f;
@@ -76,28 +78,29 @@ class CarControlCS : public bp::Component {
   std::string speedLabel = "MPH: 0";
   std::string gearLabel = "Gear: 0";
 
-  static void describe(bp::TypeBuilder<CarControlCS>& t) {
-    t.field("wheels", &CarControlCS::wheels,
+  static void describe(bp::TypeBuilder<StandaloneCarController>& t) {
+    t.field("wheels", &StandaloneCarController::wheels,
             "the four wheel colliders: front left, front right, rear left, rear right")
-        .field("tires", &CarControlCS::tires,
+        .field("tires", &StandaloneCarController::tires,
                "visible wheel models, same order, turned with their wheels")
-        .field("centerOfGravity", &CarControlCS::centerOfGravity, bp::unit::m,
+        .field("centerOfGravity", &StandaloneCarController::centerOfGravity, bp::unit::m,
                "centre of mass given to the body at start, in the car's local space")
-        .field("maxTorque", &CarControlCS::maxTorque, bp::unit::N_m,
+        .field("maxTorque", &StandaloneCarController::maxTorque, bp::unit::N_m,
                "motor torque at full throttle")
-        .field("maxReverseSpeed", &CarControlCS::maxReverseSpeed, bp::unit::mph,
+        .field("maxReverseSpeed", &StandaloneCarController::maxReverseSpeed, bp::unit::mph,
                "reverse speed cap")
-        .field("handBrakeTorque", &CarControlCS::handBrakeTorque, bp::unit::N_m,
+        .field("handBrakeTorque", &StandaloneCarController::handBrakeTorque, bp::unit::N_m,
                "brake torque of the handbrake")
-        .field("maxSteer", &CarControlCS::maxSteer, bp::unit::deg, "steering angle at full lock")
-        .field("maxSpeed", &CarControlCS::maxSpeed, bp::unit::mph, "forward speed cap")
-        .field("mobileInput", &CarControlCS::mobileInput,
+        .field("maxSteer", &StandaloneCarController::maxSteer, bp::unit::deg,
+               "steering angle at full lock")
+        .field("maxSpeed", &StandaloneCarController::maxSpeed, bp::unit::mph, "forward speed cap")
+        .field("mobileInput", &StandaloneCarController::mobileInput,
                "true: on-screen pedals; false: keyboard and gamepad")
-        .field("GearRatio", &CarControlCS::GearRatio, bp::unit::mph,
+        .field("GearRatio", &StandaloneCarController::GearRatio, bp::unit::mph,
                "top speed of each gear band, ascending (engine pitch and the gear readout)")
-        .field("speedReadout", &CarControlCS::speedReadout,
+        .field("speedReadout", &StandaloneCarController::speedReadout,
                "text that shows \"MPH: \" and the speed; optional")
-        .field("gearReadout", &CarControlCS::gearReadout,
+        .field("gearReadout", &StandaloneCarController::gearReadout,
                "text that shows \"Gear: \" and the band; optional");
   }
 
@@ -121,5 +124,5 @@ class CarControlCS : public bp::Component {
   bp::AudioSource* audio_ = nullptr;
 };
 
-/// Registers CarControlCS under its name.
+/// Registers StandaloneCarController under its name.
 void registerCarControlTypes(bp::TypeRegistry& types);

@@ -1,4 +1,4 @@
-// MenuManager_New: the controller of the main menu ("MenuScene"), the hub between the boot
+// MainMenuController: the controller of the main menu ("MenuScene"), the hub between the boot
 // scene, the garage and the levels.
 //
 // When the scene starts it runs the menu's start-up once, in this order:
@@ -18,9 +18,11 @@
 // (SettingsOut) and "About". The settings page, the offer page and the help overlay are scene
 // objects it shows and hides; what is on them belongs to their own components.
 //
-// MenuManager_New::staticscript points at the live instance while it is enabled; it is also the
+// MainMenuController::staticscript points at the live instance while it is enabled; it is also the
 // router's live menu (RouterMenu). AddCoins is the coin grant of every credit outside level
 // play: it adds to the saved cash and refreshes the one cash display on screen. Main thread only.
+//
+// Scene data names it "MenuManager_New" (its registered type; `baypark types` shows both names).
 #pragma once
 
 #include <string>
@@ -38,24 +40,24 @@ class Prefs;
 class Slider;
 }  // namespace bp
 
-/// A screen's cash display that MenuManager_New::AddCoins refreshes after a grant. The garage
+/// A screen's cash display that MainMenuController::AddCoins refreshes after a grant. The garage
 /// interface and the level-selection screen implement it and bind themselves as the live one
 /// (GarageCashDisplay::bindLive(this) in the constructor); the level HUD and the menu's own
 /// display are reached directly.
-class GarageCashDisplay : public RouterTarget<GarageCashDisplay> {
+class GarageCashDisplay : public bp::LiveInterface<GarageCashDisplay> {
  public:
   /// Shows the saved cash again.
   virtual void UpdateMoneyText() = 0;
 };
-class CarouselCashDisplay : public RouterTarget<CarouselCashDisplay> {
+class CarouselCashDisplay : public bp::LiveInterface<CarouselCashDisplay> {
  public:
   virtual void UpdateMoneyText() = 0;
 };
 
-class MenuManager_New : public bp::Component, public RouterMenu {
+class MainMenuController : public bp::Component, public RouterMenu {
  public:
   /// The live menu controller, or empty.
-  static inline bp::LiveInstance<MenuManager_New> staticscript;
+  static inline bp::LiveInstance<MainMenuController> staticscript;
   // Whether this run may still show the offer page is StaticVariables::canDisplayAd: the garage
   // clears it when it starts, and it lasts until the application ends.
 
@@ -89,8 +91,8 @@ class MenuManager_New : public bp::Component, public RouterMenu {
   static inline const std::string kGarageScene = "CarSelection";
   ///@}
 
-  MenuManager_New();
-  static void describe(bp::TypeBuilder<MenuManager_New>& t);
+  MainMenuController();
+  static void describe(bp::TypeBuilder<MainMenuController>& t);
 
   /// Writes every first-run default of saved progress whose entry is absent (never overwrites).
   static void FirstRunDefaults(bp::Prefs& prefs);

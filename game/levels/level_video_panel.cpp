@@ -1,4 +1,4 @@
-#include "game/levels/watch_video_ls.h"
+#include "game/levels/level_video_panel.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/text_mesh.h"
 #include "game/core/static_variables.h"
-#include "game/levels/example_3d_object_character.h"
+#include "game/levels/level_carousel.h"
 #include "game/levels/level_tile.h"
 #include "game/levels/level_video_counts.h"
 #include "game/levels/selected_level.h"
@@ -37,21 +37,23 @@ std::vector<int> savedCounts(bp::Prefs& prefs) {
 
 }  // namespace
 
-void WatchVideoLS::describe(bp::TypeBuilder<WatchVideoLS>& t) {
-  t.field("Index", &WatchVideoLS::Index, "this panel's entry in the saved video counts (0-based)")
-      .field("VideoText", &WatchVideoLS::VideoText, "caption with the videos still to watch")
-      .field("selectedLevelRef", &WatchVideoLS::selectedLevelRef, "level object this panel opens")
-      .op("Press", &WatchVideoLS::Press)
-      .op("PointerExit", &WatchVideoLS::PointerExit)
-      .op("VideoLS", &WatchVideoLS::VideoLS)
-      .op("EnableThisObject", &WatchVideoLS::EnableThisObject);
+void LevelVideoPanel::describe(bp::TypeBuilder<LevelVideoPanel>& t) {
+  t.field("Index", &LevelVideoPanel::Index,
+          "this panel's entry in the saved video counts (0-based)")
+      .field("VideoText", &LevelVideoPanel::VideoText, "caption with the videos still to watch")
+      .field("selectedLevelRef", &LevelVideoPanel::selectedLevelRef,
+             "level object this panel opens")
+      .op("Press", &LevelVideoPanel::Press)
+      .op("PointerExit", &LevelVideoPanel::PointerExit)
+      .op("VideoLS", &LevelVideoPanel::VideoLS)
+      .op("EnableThisObject", &LevelVideoPanel::EnableThisObject);
 }
 
-std::string WatchVideoLS::Caption(int count) {
+std::string LevelVideoPanel::Caption(int count) {
   return fmt::format("Watch  {}  Videos \n   To Unlock", count);
 }
 
-void WatchVideoLS::start() {
+void LevelVideoPanel::start() {
   transform().setLocalScale({0.0f, 0.0f, 0.0f});
   currentVideoLevel = levelNumberFromName(gameObject().name());
   // A panel inside its level object (the carousel's tiles) may be named plainly ("Video").
@@ -64,8 +66,8 @@ void WatchVideoLS::start() {
   for (int c : counts)
     Splitter.push_back(std::to_string(c));
   if (Index < 0 || Index >= kEntries) {
-    bp::log::warn("WatchVideoLS \"{}\": Index {} addresses no count (0 to {})", gameObject().path(),
-                  Index, kEntries - 1);
+    bp::log::warn("LevelVideoPanel \"{}\": Index {} addresses no count (0 to {})",
+                  gameObject().path(), Index, kEntries - 1);
     gameObject().setActive(false);
     return;
   }
@@ -75,16 +77,15 @@ void WatchVideoLS::start() {
     openLevel();
     return;
   }
-  if (WatchVideoLSHandlerNew::instance &&
-      WatchVideoLSHandlerNew::instance->Offers(currentVideoLevel))
+  if (LevelVideoUnlocks::instance && LevelVideoUnlocks::instance->Offers(currentVideoLevel))
     EnableThisObject();
 }
 
-void WatchVideoLS::openLevel() {
+void LevelVideoPanel::openLevel() {
   if (selectedLevelRef) {
-    if (Example3DObjectCharacter::mee) {
+    if (LevelCarousel::mee) {
       const int index = selectedLevelRef->CurrentLevelIs() - 1;
-      const auto& tiles = Example3DObjectCharacter::mee->obj;
+      const auto& tiles = LevelCarousel::mee->obj;
       if (index >= 0 && index < static_cast<int>(tiles.size()) && tiles[index])
         if (LevelTile* tile = tiles[index]->getComponent<LevelTile>()) tile->SetAlpha(1.0f);
     }
@@ -93,7 +94,7 @@ void WatchVideoLS::openLevel() {
   gameObject().setActive(false);
 }
 
-void WatchVideoLS::Press() {
+void LevelVideoPanel::Press() {
   isClicked = true;
   if (currentValue == 0) {
     openLevel();
@@ -102,24 +103,24 @@ void WatchVideoLS::Press() {
   requestVideo();
 }
 
-void WatchVideoLS::requestVideo() {
+void LevelVideoPanel::requestVideo() {
   if (!AdManager::instance) {
-    bp::log::info("WatchVideoLS: no advert scheduler, no video for level {}", currentVideoLevel);
+    bp::log::info("LevelVideoPanel: no advert scheduler, no video for level {}", currentVideoLevel);
     isClicked = false;
     return;
   }
   // The video may close after this screen has gone: the guarded callback then does nothing.
   AdManager::instance->ShowRewardVideoWithCallback(guard([this](bool rewarded) {
-    if (rewarded && WatchVideoLSHandlerNew::instance) {
+    if (rewarded && LevelVideoUnlocks::instance) {
       // The credit counts for this panel, which is still the one being pressed.
       isClicked = true;
-      WatchVideoLSHandlerNew::instance->UpdateStatusOfUnlock(currentVideoLevel);
+      LevelVideoUnlocks::instance->UpdateStatusOfUnlock(currentVideoLevel);
     }
     isClicked = false;
   }));
 }
 
-void WatchVideoLS::VideoLS() {
+void LevelVideoPanel::VideoLS() {
   if (!isClicked) return;
   if (currentValue <= 0) {
     if (selectedLevelRef) selectedLevelRef->UnLockThisLevel();
@@ -149,23 +150,23 @@ void WatchVideoLS::VideoLS() {
   if (currentValue == 0) openLevel();
 }
 
-void WatchVideoLS::EnableThisObject() {
+void LevelVideoPanel::EnableThisObject() {
   transform().setLocalScale({1.0f, 1.0f, 1.0f});
 }
 
-void WatchVideoLSHandlerNew::describe(bp::TypeBuilder<WatchVideoLSHandlerNew>& t) {
+void LevelVideoUnlocks::describe(bp::TypeBuilder<LevelVideoUnlocks>& t) {
   t.field(
-       "WatchVideoButtons", &WatchVideoLSHandlerNew::WatchVideoButtons,
+       "WatchVideoButtons", &LevelVideoUnlocks::WatchVideoButtons,
        "video panels in level order (element 0 is level 1); empty entries for levels without one")
-      .op("UpdateStatusOfUnlock", &WatchVideoLSHandlerNew::UpdateStatusOfUnlock);
+      .op("UpdateStatusOfUnlock", &LevelVideoUnlocks::UpdateStatusOfUnlock);
 }
 
-WatchVideoLS* WatchVideoLSHandlerNew::panelOf(int level) const {
+LevelVideoPanel* LevelVideoUnlocks::panelOf(int level) const {
   if (level < 1 || level > static_cast<int>(WatchVideoButtons.size())) return nullptr;
   return WatchVideoButtons[level - 1];
 }
 
-bool WatchVideoLSHandlerNew::Offers(int level) const {
+bool LevelVideoUnlocks::Offers(int level) const {
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs || level < 1) return false;
   if (level <= prefs->getInt(StaticVariables::sv_iprefLevels)) return false;
@@ -174,8 +175,8 @@ bool WatchVideoLSHandlerNew::Offers(int level) const {
   return !(static_cast<size_t>(level - 1) < marks.size() && marks[level - 1] == '1');
 }
 
-void WatchVideoLSHandlerNew::UpdateStatusOfUnlock(int val) {
-  WatchVideoLS* panel = panelOf(val);
+void LevelVideoUnlocks::UpdateStatusOfUnlock(int val) {
+  LevelVideoPanel* panel = panelOf(val);
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!panel || !prefs) {
     bp::log::warn("---------- UpdateStatusOfUnlock({}): no video panel for that level", val);

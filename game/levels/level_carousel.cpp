@@ -1,4 +1,4 @@
-#include "game/levels/example_3d_object_character.h"
+#include "game/levels/level_carousel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,17 +16,17 @@
 #include "game/levels/level_selection_manager.h"
 #include "game/levels/level_tile.h"
 
-void Example3DObjectCharacter::describe(bp::TypeBuilder<Example3DObjectCharacter>& t) {
-  t.field("swipeCtrl", &Example3DObjectCharacter::swipeCtrl,
+void LevelCarousel::describe(bp::TypeBuilder<LevelCarousel>& t) {
+  t.field("swipeCtrl", &LevelCarousel::swipeCtrl,
           "swipe pager that moves the carousel; empty: the one on this object")
-      .field("obj", &Example3DObjectCharacter::obj, "the level objects, level 1 first")
-      .field("minXPos", &Example3DObjectCharacter::minXPos, bp::unit::m,
+      .field("obj", &LevelCarousel::obj, "the level objects, level 1 first")
+      .field("minXPos", &LevelCarousel::minXPos, bp::unit::m,
              "left end of the carousel's local x range (the centred level stands at minXPos - 1)")
-      .field("maxXPos", &Example3DObjectCharacter::maxXPos, bp::unit::m,
+      .field("maxXPos", &LevelCarousel::maxXPos, bp::unit::m,
              "right end of the carousel's local x range; the range is the spacing per page");
 }
 
-int Example3DObjectCharacter::unlockedLevels() {
+int LevelCarousel::unlockedLevels() {
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) return 1;
   const int unlocked = prefs->getInt(StaticVariables::sv_iprefLevels);
@@ -36,7 +36,7 @@ int Example3DObjectCharacter::unlockedLevels() {
   return 1;
 }
 
-int Example3DObjectCharacter::OpeningPage(int unlocked) const {
+int LevelCarousel::OpeningPage(int unlocked) const {
   const int last = std::max(levelCount() - 1, 0);
   // Back from a won level ("Next"): the level after it, which the win has just unlocked.
   int page = unlocked - 1;
@@ -47,7 +47,7 @@ int Example3DObjectCharacter::OpeningPage(int unlocked) const {
   return std::clamp(page, 0, last);
 }
 
-void Example3DObjectCharacter::awake() {
+void LevelCarousel::awake() {
   xDist = maxXPos - minXPos;
   xDistFactor = xDist != 0.0f ? 1.0f / xDist : 0.0f;
   if (!swipeCtrl) swipeCtrl = gameObject().getComponent<bp::SwipePager>();
@@ -61,7 +61,7 @@ void Example3DObjectCharacter::awake() {
     swipeCtrl->pageWidth = static_cast<float>(static_cast<int>(screen.x) / last);
     swipeCtrl->setup();
   } else {
-    bp::log::warn("Example3DObjectCharacter on \"{}\": no SwipePager, the carousel stays still",
+    bp::log::warn("LevelCarousel on \"{}\": no SwipePager, the carousel stays still",
                   gameObject().path());
   }
   swipeSmoothFactor = 1.0f / static_cast<float>(last);
@@ -70,7 +70,7 @@ void Example3DObjectCharacter::awake() {
   if (!obj.empty() && obj[0]) mv_lastPosi = obj[0]->transform().position();
 }
 
-void Example3DObjectCharacter::FadeLockedLevels() {
+void LevelCarousel::FadeLockedLevels() {
   const int unlocked = unlockedLevels();
   for (int i = 0; i < levelCount(); ++i) {
     if (!obj[i]) continue;
@@ -79,7 +79,7 @@ void Example3DObjectCharacter::FadeLockedLevels() {
   }
 }
 
-void Example3DObjectCharacter::layout() {
+void LevelCarousel::layout() {
   const float s = swipeCtrl ? swipeCtrl->pagePosition() : 0.0f;
   for (int i = 0; i < levelCount(); ++i) {
     if (!obj[i]) continue;
@@ -94,7 +94,7 @@ void Example3DObjectCharacter::layout() {
   }
 }
 
-void Example3DObjectCharacter::setDrawn(int i, bool drawn) {
+void LevelCarousel::setDrawn(int i, bool drawn) {
   if (drawn_.size() != obj.size()) drawn_.assign(obj.size(), -1);
   if (drawn_[i] == static_cast<signed char>(drawn)) return;
   drawn_[i] = static_cast<signed char>(drawn);
@@ -102,7 +102,7 @@ void Example3DObjectCharacter::setDrawn(int i, bool drawn) {
     g->setEnabled(drawn);
 }
 
-void Example3DObjectCharacter::detectSwipe() {
+void LevelCarousel::detectSwipe() {
   if (obj.empty() || !obj[0]) return;
   const bp::Vec3 first = obj[0]->transform().position();
   const bool fingerDown = swipeCtrl && swipeCtrl->fingerDown();
@@ -115,7 +115,7 @@ void Example3DObjectCharacter::detectSwipe() {
     screen->MedalDisplay();
 }
 
-void Example3DObjectCharacter::update() {
+void LevelCarousel::update() {
   layout();
   detectSwipe();
 }

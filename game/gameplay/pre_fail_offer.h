@@ -1,11 +1,13 @@
-// PreLf: the pre-fail page — the offer to continue from the last save point by watching a
+// PreFailOffer: the pre-fail page — the offer to continue from the last save point by watching a
 // rewarded video. From its first start-up a bar drains (0.15 of its length per second of game
 // time, so it is empty after about 6.7 s); when it is empty, or the player declines, the level
 // fails 0.3 s later. A watched video restores the car at the save point and hides the page.
 //
 // The countdown is a routine of the page: hiding the page ends it, and showing the page again
 // later does not restart it (a second crash finds the bar where it stopped and the player has to
-// choose). PreLf::Instance points at the page once it has started. Main thread only.
+// choose). PreFailOffer::Instance points at the page once it has started. Main thread only.
+//
+// Scene data names it "PreLf" (its registered type; `baypark types` shows both names).
 #pragma once
 
 #include <memory>
@@ -19,9 +21,9 @@ namespace bp {
 class Image;
 }
 
-class PreLf : public bp::Component {
+class PreFailOffer : public bp::Component {
  public:
-  static inline bp::LiveInstance<PreLf> Instance;
+  static inline bp::LiveInstance<PreFailOffer> Instance;
 
   /// Remaining share of the decision time, 1 down to 0.
   float countTimer = 0.0f;
@@ -35,8 +37,8 @@ class PreLf : public bp::Component {
   /// Seconds from the exit to the level's failure.
   static constexpr float kExitDelay = 0.3f;
 
-  PreLf() { Instance.bind(this); }
-  static void describe(bp::TypeBuilder<PreLf>& t);
+  PreFailOffer() { Instance.bind(this); }
+  static void describe(bp::TypeBuilder<PreFailOffer>& t);
 
   /// The continue button: asks for a rewarded video; a watched one restores the car.
   void ContinueGame();

@@ -1,4 +1,4 @@
-#include "game/levels/ls_content_position.h"
+#include "game/levels/level_list_scroll.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/static_variables.h"
 
-void LsContentPosition::start() {
+void LevelListScroll::start() {
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 0;
   const float x = static_cast<float>(-kStep * unlocked);

@@ -1,4 +1,4 @@
-#include "game/gameplay/props/colid_bridge.h"
+#include "game/gameplay/props/sinking_bridge.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -7,16 +7,16 @@
 #include "game/core/static_variables.h"
 #include "game/gameplay/player_collider.h"
 
-bool ColidBridge::isHeavyCar(int car) {
+bool SinkingBridge::isHeavyCar(int car) {
   return car == 3 || car == 4 || car == 5 || car == 9 || car == 10;
 }
 
-void ColidBridge::start() {
+void SinkingBridge::start() {
   initialPos = transform().position();
   pz_iniziale = initialPos.y;
   body_ = gameObject().getComponent<bp::RigidBody>();
   if (!body_) {
-    bp::log::error("ColidBridge on \"{}\": the bridge has no rigid body", gameObject().path());
+    bp::log::error("SinkingBridge on \"{}\": the bridge has no rigid body", gameObject().path());
     return;
   }
   lift_ = body_->constantForce;
@@ -29,7 +29,7 @@ void ColidBridge::start() {
   }
 }
 
-void ColidBridge::onTriggerEnter(bp::Collider& other) {
+void SinkingBridge::onTriggerEnter(bp::Collider& other) {
   if (!body_ || !isPlayerCollider(other)) return;
   if (returning_) {
     stopRoutine(returning_);
@@ -43,7 +43,7 @@ void ColidBridge::onTriggerEnter(bp::Collider& other) {
   body_->wakeUp();
 }
 
-void ColidBridge::onTriggerExit(bp::Collider& /*other*/) {
+void SinkingBridge::onTriggerExit(bp::Collider& /*other*/) {
   if (!body_) return;
   body_->setKinematic(false);
   body_->setUseGravity(false);
@@ -53,13 +53,13 @@ void ColidBridge::onTriggerExit(bp::Collider& /*other*/) {
   returning_ = startRoutine(returnLater());
 }
 
-bp::Routine ColidBridge::returnLater() {
+bp::Routine SinkingBridge::returnLater() {
   co_await bp::WaitForSeconds{kReturnDelay};
   returning_ = 0;
   ResetBridge();
 }
 
-void ColidBridge::ResetBridge() {
+void SinkingBridge::ResetBridge() {
   if (!body_) return;
   body_->setKinematic(true);
   body_->constantForce = bp::Vec3(0.0f);
@@ -68,7 +68,7 @@ void ColidBridge::ResetBridge() {
   body_->movePosition(initialPos);
 }
 
-void ColidBridge::fixedUpdate() {
+void SinkingBridge::fixedUpdate() {
   if (!body_ || body_->isKinematic) return;
   bp::Vec3 p = transform().position();
   const bool lifting = body_->constantForce != bp::Vec3(0.0f);

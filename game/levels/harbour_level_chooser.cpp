@@ -1,4 +1,4 @@
-#include "game/levels/dummy_level_selection.h"
+#include "game/levels/harbour_level_chooser.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -6,16 +6,16 @@
 #include "game/levels/level_selection_manager.h"
 #include "game/levels/theme_levels.h"
 
-void DummyLevelSelection::describe(bp::TypeBuilder<DummyLevelSelection>& t) {
-  t.op("LevelSelected", &DummyLevelSelection::LevelSelected);
+void HarbourLevelChooser::describe(bp::TypeBuilder<HarbourLevelChooser>& t) {
+  t.op("LevelSelected", &HarbourLevelChooser::LevelSelected);
 }
 
-void DummyLevelSelection::start() {
+void HarbourLevelChooser::start() {
   StaticVariables::of(*this).mCurrentScene = e_SCENE_STATE::LevelSelection;
   StaticVariables::of(*this).enum_MenuState = e_MenuState::LevelSelection;
 }
 
-void DummyLevelSelection::LevelSelected(int levelNumber) {
+void HarbourLevelChooser::LevelSelected(int levelNumber) {
   const std::string& scene = LevelSelectionManager::kTheme2Scene;
   if (levelNumber >= 1 && levelNumber <= 3) {
     if (!engine().hasScene(scene)) {

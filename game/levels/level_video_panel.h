@@ -1,10 +1,10 @@
-// WatchVideoLS: the watch-videos panel of a locked level on the carousel, and
-// WatchVideoLSHandlerNew, the screen-wide handler that credits watched videos to levels.
+// LevelVideoPanel: the watch-videos panel of a locked level on the carousel, and
+// LevelVideoUnlocks, the screen-wide handler that credits watched videos to levels.
 //
 // Each panel shows how many rewarded videos its level still needs ("Watch  3  Videos" ...);
 // its count is entry `Index` of "LevelSelectionWatchVideoArray" (level_video_counts.h has the
 // layout and the repair of damaged strings). A panel starts hidden (scale 0); a panel whose level
-// is still locked shows itself at start (WatchVideoLSHandlerNew::Offers). Pressing a shown panel
+// is still locked shows itself at start (LevelVideoUnlocks::Offers). Pressing a shown panel
 // asks the advert scheduler for a rewarded video; only a video watched to the end credits one
 // (UpdateStatusOfUnlock), and at 0 the level opens: its level object becomes pressable and
 // "sv_iprefLevels" rises to it (SelectedLevel::UnLockThisLevel). Both saved strings are written
@@ -13,6 +13,9 @@
 // VideoLS credits only while the panel counts as pressed (isClicked); the handler's credit
 // marks the level '1' first, so a video credited while its panel is not pressed opens the level
 // at its next validation instead of lowering the count. Main thread only.
+//
+// Scene data names them "WatchVideoLS" and "WatchVideoLSHandlerNew" (their registered types;
+// `baypark types` shows both names).
 #pragma once
 
 #include <string>
@@ -29,7 +32,7 @@ class TextMesh;
 
 class SelectedLevel;
 
-class WatchVideoLS : public bp::Component, public ColliderPressHandler {
+class LevelVideoPanel : public bp::Component, public ColliderPressHandler {
  public:
   // The count left after the last credited video lives for the whole run: it is the run's
   // StaticVariables::VideoNumber.
@@ -49,7 +52,7 @@ class WatchVideoLS : public bp::Component, public ColliderPressHandler {
   /// Level number from the panel's own name ("Video_7"), else from its level object's.
   int currentVideoLevel = 0;
 
-  static void describe(bp::TypeBuilder<WatchVideoLS>& t);
+  static void describe(bp::TypeBuilder<LevelVideoPanel>& t);
 
   /// The caption for `count` videos.
   static std::string Caption(int count);
@@ -74,20 +77,20 @@ class WatchVideoLS : public bp::Component, public ColliderPressHandler {
   void requestVideo();
 };
 
-class WatchVideoLSHandlerNew : public bp::Component {
+class LevelVideoUnlocks : public bp::Component {
  public:
-  static inline bp::LiveInstance<WatchVideoLSHandlerNew> instance;
+  static inline bp::LiveInstance<LevelVideoUnlocks> instance;
 
   /// The video panels in level order (element 0 = level 1); empty entries for levels without.
-  std::vector<WatchVideoLS*> WatchVideoButtons;
+  std::vector<LevelVideoPanel*> WatchVideoButtons;
 
-  WatchVideoLSHandlerNew() { instance.bind(this); }
-  static void describe(bp::TypeBuilder<WatchVideoLSHandlerNew>& t);
+  LevelVideoUnlocks() { instance.bind(this); }
+  static void describe(bp::TypeBuilder<LevelVideoUnlocks>& t);
 
   /// Credits one watched video to level `val` (1-based).
   void UpdateStatusOfUnlock(int val);
   /// The panel of level `level`, or nullptr.
-  WatchVideoLS* panelOf(int level) const;
+  LevelVideoPanel* panelOf(int level) const;
   /// True when level `level` offers its video unlock now: above "sv_iprefLevels" and not open
   /// by videos. Panels ask it at their start and show themselves when it holds.
   bool Offers(int level) const;

@@ -1,25 +1,25 @@
-#include "game/levels/trackstweener.h"
+#include "game/levels/staggered_entry.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 
-void Trackstweener::describe(bp::TypeBuilder<Trackstweener>& t) {
-  t.field("movefrom_obj", &Trackstweener::movefrom_obj,
+void StaggeredEntry::describe(bp::TypeBuilder<StaggeredEntry>& t) {
+  t.field("movefrom_obj", &StaggeredEntry::movefrom_obj,
           "elements that drop in from val above, one after another")
-      .field("fromLeft_obj", &Trackstweener::fromLeft_obj,
+      .field("fromLeft_obj", &StaggeredEntry::fromLeft_obj,
              "elements that slide in from val to the left")
-      .field("scalefrom_obj", &Trackstweener::scalefrom_obj, "elements that grow in from nothing")
-      .field("fromRight_obj", &Trackstweener::fromRight_obj,
+      .field("scalefrom_obj", &StaggeredEntry::scalefrom_obj, "elements that grow in from nothing")
+      .field("fromRight_obj", &StaggeredEntry::fromRight_obj,
              "elements that come in from 1000 to the right")
-      .field("fromDown_obj", &Trackstweener::fromDown_obj, "elements that rise in from val below")
-      .field("Test", &Trackstweener::Test, "images that take no taps while the entry plays")
-      .field("val", &Trackstweener::val, bp::unit::px, "travel of the drops, slides and rises")
-      .op("EnableRayCasts", &Trackstweener::EnableRayCasts);
+      .field("fromDown_obj", &StaggeredEntry::fromDown_obj, "elements that rise in from val below")
+      .field("Test", &StaggeredEntry::Test, "images that take no taps while the entry plays")
+      .field("val", &StaggeredEntry::val, bp::unit::px, "travel of the drops, slides and rises")
+      .op("EnableRayCasts", &StaggeredEntry::EnableRayCasts);
 }
 
-const Trackstweener::Home& Trackstweener::reset(bp::GameObject& o) {
+const StaggeredEntry::Home& StaggeredEntry::reset(bp::GameObject& o) {
   bp::tween::stopAll(o);
   for (const Home& h : homes_) {
     if (h.object != &o) continue;
@@ -31,11 +31,11 @@ const Trackstweener::Home& Trackstweener::reset(bp::GameObject& o) {
   return homes_.back();
 }
 
-void Trackstweener::onEnable() {
+void StaggeredEntry::onEnable() {
   for (bp::Image* image : Test)
     if (image) image->raycastTarget = false;
-  cancelInvoke(&Trackstweener::EnableRayCasts);
-  invoke(&Trackstweener::EnableRayCasts, kTapBlock);
+  cancelInvoke(&StaggeredEntry::EnableRayCasts);
+  invoke(&StaggeredEntry::EnableRayCasts, kTapBlock);
 
   // A replay that starts while the last one runs begins from where each element belongs, not
   // from wherever the previous entry had brought it.
@@ -63,7 +63,7 @@ void Trackstweener::onEnable() {
       from(*fromRight_obj[k], {kRightDistance, 0, 0}, kStep + kRightStep * k, bp::Axes::X);
 }
 
-void Trackstweener::EnableRayCasts() {
+void StaggeredEntry::EnableRayCasts() {
   for (bp::Image* image : Test)
     if (image) image->raycastTarget = true;
 }
