@@ -46,14 +46,13 @@ void ButtonClickAnimation::onPointerDown(const bp::PointerEvent&) {
                         .delay = kSettleDelay,
                         .ease = bp::Ease::OutBack,
                         .axes = bp::Axes::XY});
+    bp::tween::value(self, 0.0f, kOverlayAlpha,
+                     {.duration = kGrowTime, .ease = bp::Ease::InOutSine},
+                     guard([this](float alpha) { Fade(alpha); }));
     bp::tween::value(
-        self, 0.0f, kOverlayAlpha,
-        {.duration = kGrowTime, .ease = bp::Ease::InOutSine, .onUpdate = {.op = "Fade"}});
-    bp::tween::value(self, kOverlayAlpha, 0.0f,
-                     {.duration = kOverlayOutTime,
-                      .delay = kSettleDelay,
-                      .ease = bp::Ease::InOutSine,
-                      .onUpdate = {.op = "Fade"}});
+        self, kOverlayAlpha, 0.0f,
+        {.duration = kOverlayOutTime, .delay = kSettleDelay, .ease = bp::Ease::InOutSine},
+        guard([this](float alpha) { Fade(alpha); }));
   }
   bp::tween::scaleTo(self, {kPressScale, kPressScale, 1.0f},
                      {.duration = kGrowTime, .ease = bp::Ease::OutBounce, .axes = bp::Axes::XY});

@@ -107,8 +107,6 @@ void MenuManager::SettingsIn(float delay) {
 bp::Routine MenuManager::FadeAfter(float delay) {
   co_await bp::WaitForSeconds{delay};
   bp::tween::value(gameObject(), 0.0f, 0.75f,
-                   {.duration = 0.35f,
-                    .delay = 0.12f,
-                    .ease = bp::Ease::Linear,
-                    .onUpdate = {.op = "FadeValue"}});
+                   {.duration = 0.35f, .delay = 0.12f, .ease = bp::Ease::Linear},
+                   guard([this](float alpha) { FadeValue(alpha); }));
 }

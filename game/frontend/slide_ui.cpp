@@ -44,8 +44,8 @@ void SlideUI::SlideUICall(float animationTime, float animationDelay, bp::GameObj
                    {.duration = animationTime,
                     .delay = animationDelay,
                     .ease = easeTypeSlide,
-                    .loop = looptypeSlide,
-                    .onUpdate = {.op = "MoveCanvasElement"}});
+                    .loop = looptypeSlide},
+                   guard([this](const bp::Vec3& position) { MoveCanvasElement(position); }));
 }
 
 void SlideUI::MoveCanvasElement(const bp::Vec3& position) {
@@ -78,12 +78,10 @@ void RotateUI::RotateUICall(float _time, float _delay, float _rotateTo) {
   base_ = transform().localEulerAngles();
   float start = base_[axis];
   if (start > 180.0f) start -= 360.0f;
-  bp::tween::value(gameObject(), start, _rotateTo,
-                   {.duration = _time,
-                    .delay = _delay,
-                    .ease = easeTypeRotate,
-                    .loop = looptypeRotation,
-                    .onUpdate = {.op = "RotateCanvasElement"}});
+  bp::tween::value(
+      gameObject(), start, _rotateTo,
+      {.duration = _time, .delay = _delay, .ease = easeTypeRotate, .loop = looptypeRotation},
+      guard([this](float rotation) { RotateCanvasElement(rotation); }));
 }
 
 void RotateUI::RotateCanvasElement(float rotation) {

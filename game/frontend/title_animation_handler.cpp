@@ -40,8 +40,9 @@ void TitleAnimationHandler::start() {
   mImg_titleWord3 = imageOf(mg_titleWord3);
 }
 
-void TitleAnimationHandler::fill(bp::GameObject* word, float delay, const char* update,
-                                 const char* next) {
+void TitleAnimationHandler::fill(bp::GameObject* word, float delay,
+                                 void (TitleAnimationHandler::*update)(float),
+                                 void (TitleAnimationHandler::*next)()) {
   if (!word) {
     bp::log::warn("TitleAnimationHandler on \"{}\": a title word is not set; the reveal stops",
                   gameObject().path());
@@ -51,18 +52,21 @@ void TitleAnimationHandler::fill(bp::GameObject* word, float delay, const char* 
                    {.duration = kFillTime,
                     .delay = delay,
                     .ease = bp::Ease::Linear,
-                    .onUpdate = {.target = &gameObject(), .op = update},
-                    .onComplete = {.target = &gameObject(), .op = next}});
+                    .onCompleteFn = guard([this, next] { (this->*next)(); })},
+                   guard([this, update](float value) { (this->*update)(value); }));
 }
 
 void TitleAnimationHandler::TitleWord1Call() {
-  fill(mg_titleWord1, kWord1Delay, "TitleWord1Fill", "TitleWord2Call");
+  fill(mg_titleWord1, kWord1Delay, &TitleAnimationHandler::TitleWord1Fill,
+       &TitleAnimationHandler::TitleWord2Call);
 }
 void TitleAnimationHandler::TitleWord2Call() {
-  fill(mg_titleWord2, 0.0f, "TitleWord2Fill", "TitleWord3Call");
+  fill(mg_titleWord2, 0.0f, &TitleAnimationHandler::TitleWord2Fill,
+       &TitleAnimationHandler::TitleWord3Call);
 }
 void TitleAnimationHandler::TitleWord3Call() {
-  fill(mg_titleWord3, kWord3Delay, "TitleWord3Fill", "TitleWord4");
+  fill(mg_titleWord3, kWord3Delay, &TitleAnimationHandler::TitleWord3Fill,
+       &TitleAnimationHandler::TitleWord4);
 }
 void TitleAnimationHandler::TitleWord1Fill(float value) {
   setFill(mImg_titleWord1 ? mImg_titleWord1 : imageOf(mg_titleWord1), value);

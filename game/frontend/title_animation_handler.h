@@ -54,5 +54,6 @@ class TitleAnimationHandler : public bp::Component {
   void start() override;
 
  private:
-  void fill(bp::GameObject* word, float delay, const char* update, const char* next);
+  void fill(bp::GameObject* word, float delay, void (TitleAnimationHandler::*update)(float),
+            void (TitleAnimationHandler::*next)());
 };

@@ -11,7 +11,7 @@ void BuyUnlockAnimation::describe(bp::TypeBuilder<BuyUnlockAnimation>& t) {
 
 void BuyUnlockAnimation::onEnable() {
   // Also when the button shows again later (a garage hides it for owned cars).
-  invoke("StartPulse", 1.0f);
+  invoke(&BuyUnlockAnimation::StartPulse, 1.0f);
 }
 
 void BuyUnlockAnimation::StartPulse() {

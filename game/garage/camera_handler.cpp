@@ -99,7 +99,7 @@ void CameraHandler::CameraChangePosition(int _vehicle) {
                      .ease = bp::Ease::InOutSine,
                      .axes = bp::Axes::X,
                      .name = "CameraHandler.pan",
-                     .onComplete = {.op = "PanningComplete", .arg = _vehicle}});
+                     .onCompleteFn = guard([this, _vehicle] { PanningComplete(_vehicle); })});
 }
 
 bp::Routine CameraHandler::CamMoveToNext(float delay) {

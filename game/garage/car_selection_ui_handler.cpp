@@ -11,11 +11,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
-#include "game/sound/sound_manager.h"
 #include "game/gameplay/car_roster.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/garage_run_state.h"
 #include "game/garage/stat_bar_tween.h"
+#include "game/sound/sound_manager.h"
 
 StatBars showroomBars(int index) {
   if (index == 1) return {0.1f, 0.125f, 0.25f, 0.25f};
@@ -165,8 +165,8 @@ void CarSelectionUIHandler::CarCost(int index) {
                    {.duration = 0.5f,
                     .delay = 0.12f,
                     .ease = bp::Ease::Linear,
-                    .name = "CarSelectionUIHandler.CarCost",
-                    .onUpdate = {.op = "ShowCost"}});
+                    .name = "CarSelectionUIHandler.CarCost"},
+                   guard([this](float cost) { ShowCost(cost); }));
 }
 
 void CarSelectionUIHandler::ShowCost(float v) {

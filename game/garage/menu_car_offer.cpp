@@ -109,8 +109,8 @@ void MenuCarOffer::start() {
       gameObject().setActive(false);
     return;
   }
-  invoke("ShowLockedCar", 1.0f);
-  invoke("ActivateChangeGroup", 1.2f);
+  invoke(&MenuCarOffer::ShowLockedCar, 1.0f);
+  invoke(&MenuCarOffer::ActivateChangeGroup, 1.2f);
 }
 
 void MenuCarOffer::ShowLockedCar() {

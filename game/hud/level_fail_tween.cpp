@@ -38,7 +38,7 @@ void LevelFailTween::start() {
 }
 
 void LevelFailTween::Fade(float from, float to) {
-  startPanelFade(gameObject(), from, to);
+  startPanelFade(gameObject(), from, to, guard([this](float alpha) { FadeValue(alpha); }));
 }
 
 void LevelFailTween::FadeValue(float value) {
@@ -75,7 +75,7 @@ void LevelFailTween::PopFbBtn() {
                      {.duration = 1.0f,
                       .delay = 0.15f,
                       .ease = bp::Ease::OutElastic,
-                      .onComplete = {.target = &gameObject(), .op = "StateChange"}});
+                      .onCompleteFn = guard([this] { StateChange(); })});
 }
 
 void LevelFailTween::StateChange() {

@@ -12,10 +12,10 @@
 
 namespace {
 
-void pop(bp::GameObject* obj, float delay, bp::Ease ease, bp::OpCall onComplete = {}) {
+void pop(bp::GameObject* obj, float delay, bp::Ease ease, std::function<void()> onComplete = {}) {
   if (!obj) return;
   bp::tween::scaleTo(*obj, {1, 1, 1},
-                     {.duration = 1.0f, .delay = delay, .ease = ease, .onComplete = onComplete});
+                     {.duration = 1.0f, .delay = delay, .ease = ease, .onCompleteFn = onComplete});
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void LevelWinTween::start() {
 }
 
 void LevelWinTween::Fade(float from, float to) {
-  startPanelFade(gameObject(), from, to);
+  startPanelFade(gameObject(), from, to, guard([this](float alpha) { FadeValue(alpha); }));
 }
 
 void LevelWinTween::FadeValue(float value) {
@@ -82,7 +82,7 @@ bp::Routine LevelWinTween::slideRoutine() {
 
 void LevelWinTween::PopFbBtn() {
   pop(mg_fbLike, 0.15f, bp::Ease::OutQuint);
-  pop(mg_fbShare, 0.15f, bp::Ease::OutQuint, {.target = &gameObject(), .op = "StateChange"});
+  pop(mg_fbShare, 0.15f, bp::Ease::OutQuint, guard([this] { StateChange(); }));
 }
 
 void LevelWinTween::StateChange() {

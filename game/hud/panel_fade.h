@@ -1,7 +1,9 @@
 // The backdrop fade shared by the three panel animations (LevelWinTween, LevelFailTween,
-// PauseUITween): a value tween on the panel's object that calls the panel's FadeValue operation
-// with each alpha. Main thread only.
+// PauseUITween): a value tween on the panel's object that hands each alpha to the panel's
+// FadeValue. Main thread only.
 #pragma once
+
+#include <functional>
 
 #include "engine/tween/tween_system.h"
 
@@ -14,8 +16,9 @@ class Image;
 inline constexpr float kPanelFadeTime = 0.35f;
 inline constexpr float kPanelFadeDelay = 0.12f;
 
-/// Starts the value tween from `from` to `to` (0.35 s after 0.12 s, linear) on `panel`, calling
-/// its "FadeValue" operation at every step.
-bp::TweenHandle startPanelFade(bp::GameObject& panel, float from, float to);
+/// Starts the value tween from `from` to `to` (0.35 s after 0.12 s, linear) on `panel`, handing
+/// each step's alpha to `onAlpha` (guard it with the panel component's guard()).
+bp::TweenHandle startPanelFade(bp::GameObject& panel, float from, float to,
+                               std::function<void(float)> onAlpha);
 /// Sets the alpha of `image` to `alpha`, keeping red, green and blue. Nothing when null.
 void setImageAlpha(bp::Image* image, float alpha);

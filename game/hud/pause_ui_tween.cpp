@@ -39,7 +39,7 @@ void PauseUITween::start() {
 }
 
 void PauseUITween::Fade(float from, float to) {
-  startPanelFade(gameObject(), from, to);
+  startPanelFade(gameObject(), from, to, guard([this](float alpha) { FadeValue(alpha); }));
 }
 
 void PauseUITween::FadeValue(float value) {

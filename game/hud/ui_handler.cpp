@@ -14,7 +14,6 @@
 #include "engine/ui/text.h"
 #include "game/core/cash.h"
 #include "game/core/static_variables.h"
-#include "game/sound/sound_manager.h"
 #include "game/gameplay/camera/camera_touch_movement_control.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
@@ -22,6 +21,7 @@
 #include "game/hud/level_fail_tween.h"
 #include "game/hud/level_win_tween.h"
 #include "game/hud/pause_ui_tween.h"
+#include "game/sound/sound_manager.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void UIHandler::ParkBetterMessageIn(std::string message) {
   bp::tween::scaleTo(*mg_parkBetterUI, {1, 1, 1},
                      {.duration = kMessagePopDuration,
                       .ease = bp::Ease::Linear,
-                      .onComplete = {.target = &gameObject(), .op = "ParkBetterMessageOut"}});
+                      .onCompleteFn = guard([this] { ParkBetterMessageOut(); })});
 }
 
 void UIHandler::ParkBetterMessageOut() {

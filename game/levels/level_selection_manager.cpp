@@ -102,7 +102,7 @@ void LevelSelectionManager::UiAllIn(float /*delay*/) {
   bp::tween::scaleTo(*mg_levelSelectionParent, {1.0f, 1.0f, 1.0f},
                      {.duration = kScaleInTime,
                       .ease = bp::Ease::OutBack,
-                      .onComplete = {.target = &gameObject(), .op = "StateSet"}});
+                      .onCompleteFn = guard([this] { StateSet(); })});
 }
 
 void LevelSelectionManager::StateSet() {
