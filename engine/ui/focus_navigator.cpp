@@ -22,6 +22,11 @@ void FocusNavigator::describe(TypeBuilder<FocusNavigator>& t) {
              "button focused by the first arrow or tab key; optional")
       .field("ringPadding", &FocusNavigator::ringPadding, unit::px,
              "how far the ring reaches past the focused rectangle on each side")
+      .field("modal", &FocusNavigator::modal,
+             "a pop-up's or advert's navigator: the screens under it take no keys while it is "
+             "enabled")
+      .field("focusFirstOnOpen", &FocusNavigator::focusFirstOnOpen,
+             "focus firstSelected, ring shown, as soon as it can be pressed after opening")
       .op("PressFocused", &FocusNavigator::PressFocused);
 }
 
@@ -109,9 +114,41 @@ bool FocusNavigator::PressFocused() {
   return true;
 }
 
+bool FocusNavigator::takesKeys() const {
+  return !enabled_.empty() && enabled_.back() == this;
+}
+
+bool FocusNavigator::keysBlocked(const GameObject& object) {
+  // The key that closed a pop-up this frame was the pop-up's: it must not press on beneath it.
+  Engine& e = object.scene().engine();
+  if (modalClosedIn_ == &e && modalClosedFrame_ == e.time().frameCount) return true;
+  // The newest pop-up holding the object; every modal navigator after it covers it.
+  size_t from = 0;
+  for (size_t i = enabled_.size(); i-- > 0;) {
+    const GameObject& root = enabled_[i]->gameObject();
+    if (enabled_[i]->modal && (&root == &object || object.isChildOf(root))) {
+      from = i + 1;
+      break;
+    }
+  }
+  for (size_t i = from; i < enabled_.size(); ++i)
+    if (enabled_[i]->modal) return true;
+  return false;
+}
+
+void FocusNavigator::onEnable() {
+  std::erase(enabled_, this);
+  enabled_.push_back(this);
+  openPending_ = focusFirstOnOpen && firstSelected;
+}
+
 void FocusNavigator::update() {
   const Input* input = engine().service<Input>();
-  if (!input) return;
+  if (!input || !takesKeys()) return;
+  if (openPending_ && pressable(firstSelected)) {
+    Focus(firstSelected);
+    openPending_ = false;
+  }
   if (input->mouseButtonDown(0) ||
       (input->touchCount() > 0 && input->touch(0).phase == TouchPhase::Began))
     visible_ = false;
@@ -143,7 +180,8 @@ void FocusNavigator::update() {
 }
 
 void FocusNavigator::lateUpdate() {
-  if (!ring) return;
+  // A navigator below the newest one leaves the ring (it may share it) to that one.
+  if (!ring || !takesKeys()) return;
   Rect r;
   const bool show = visible_ && pressable(focused_, &r);
   if (ring->gameObject().activeSelf() != show) ring->gameObject().setActive(show);
@@ -157,6 +195,12 @@ void FocusNavigator::lateUpdate() {
 }
 
 void FocusNavigator::onDisable() {
+  std::erase(enabled_, this);
+  if (modal) {
+    modalClosedIn_ = &engine();
+    modalClosedFrame_ = engine().time().frameCount;
+  }
+  openPending_ = false;
   focused_ = nullptr;
   visible_ = false;
   if (ring) ring->gameObject().setActive(false);

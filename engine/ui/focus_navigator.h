@@ -9,7 +9,17 @@
 // went away, the first key focuses `firstSelected` when it can be pressed, else the top-left
 // candidate. The focus shows as `ring`, a UI object placed over the focused rectangle; a touch or
 // a mouse press hides it until the next key. Put one on each menu canvas. Main thread only.
+//
+// Several navigators may be enabled at once (a pop-up's over its screen's): only the one enabled
+// last moves and presses, the others wait until it goes. A `modal` one belongs to a pop-up or an
+// advert: while it is enabled the screens under it take no keys at all, and their own key
+// handlers ask keysBlocked() before they act (the back key, the garage's and carousel's keys,
+// driving). Put it on the pop-up's root object, so that it is enabled exactly while the pop-up
+// shows.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -17,6 +27,7 @@
 
 namespace bp {
 
+class Engine;
 class GameObject;
 class RectTransform;
 class Selectable;
@@ -30,6 +41,11 @@ class FocusNavigator : public Component {
   Selectable* firstSelected = nullptr;
   /// Canvas units the ring reaches past the focused rectangle on each side.
   float ringPadding = 8.0f;
+  /// A pop-up's navigator: the screens under it take no keys while it is enabled.
+  bool modal = false;
+  /// Focuses `firstSelected` (ring shown) as soon as it can be pressed after the navigator is
+  /// enabled, so one Return presses it (an advert's close button, a panel's main action).
+  bool focusFirstOnOpen = false;
 
   /// Pointer id of the presses the navigator makes.
   static constexpr int kFocusPointer = 1001;
@@ -44,10 +60,19 @@ class FocusNavigator : public Component {
   bool PressFocused();
   /// Focuses `s` (nullptr clears).
   void Focus(Selectable* s);
+  /// True when this navigator is the one that takes the keys (the one enabled last).
+  bool takesKeys() const;
+
+  /// True when a modal navigator enabled after the one whose pop-up holds `object` (or any
+  /// modal navigator, when no pop-up holds it) is enabled: a pop-up or an advert covers the
+  /// screen `object` belongs to, so its keys must do nothing. Also true for the rest of the
+  /// frame in which a pop-up closed: the key that closed it is not pressed again beneath.
+  static bool keysBlocked(const GameObject& object);
 
  protected:
   void update() override;
   void lateUpdate() override;
+  void onEnable() override;
   void onDisable() override;
 
  private:
@@ -56,6 +81,13 @@ class FocusNavigator : public Component {
   Selectable* entry();
   Selectable* focused_ = nullptr;
   bool visible_ = false;
+  /// focusFirstOnOpen: still waiting for `firstSelected` to become pressable.
+  bool openPending_ = false;
+  /// Enabled navigators, oldest first.
+  static inline std::vector<FocusNavigator*> enabled_;
+  /// Frame in which the last modal navigator was disabled.
+  static inline int64_t modalClosedFrame_ = -1;
+  static inline const Engine* modalClosedIn_ = nullptr;
 };
 
 }  // namespace bp

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_navigator.h"
 
 void BackKeyAction::onEnable() {
   live_.push_back(this);
@@ -59,7 +60,8 @@ void BackButtonScript::update() {
 bool BackButtonScript::OnBackButtonClick() {
   // Newest first; a click may change the list (the page closes), so copy it.
   std::vector<BackKeyAction*> actions = BackKeyAction::live();
+  // An action under an advert or a pop-up that takes the keys is covered: it waits.
   for (auto it = actions.rbegin(); it != actions.rend(); ++it)
-    if ((*it)->Trigger()) return true;
+    if (!bp::FocusNavigator::keysBlocked((*it)->gameObject()) && (*it)->Trigger()) return true;
   return false;
 }

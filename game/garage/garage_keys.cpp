@@ -2,11 +2,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/pointer_driver.h"
 
 void GarageKeys::update() {
   const bp::Input* in = engine().service<bp::Input>();
-  if (!in) return;
+  // Under the buy question, an advert or a pop-up the keys belong to that.
+  if (!in || bp::FocusNavigator::keysBlocked(gameObject())) return;
   using bp::Key;
   const float stick = in->getAxisRaw("Horizontal");
   const int side = stick > 0.5f ? 1 : stick < -0.5f ? -1 : 0;

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/toggle.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/core/player_settings.h"
@@ -116,7 +117,10 @@ bool DrivingControls::anyGearOn() const {
 
 void DrivingControls::fixedUpdate() {
   bp::CarController* c = car();
-  if (!c || !anyTouchHeld()) {
+  // An advert or a pop-up over the level takes the keys: the car holds still under it (and a
+  // finger cannot reach the controls through it).
+  const bool covered = bp::FocusNavigator::keysBlocked(gameObject());
+  if (!c || (!covered && !anyTouchHeld())) {
     giveBackKeyboard();
     return;
   }
@@ -127,10 +131,11 @@ void DrivingControls::fixedUpdate() {
     c->readInput = false;
   }
   // The keyboard keeps working beside the touch controls, read as the car reads it.
-  const DriveInputs touch = touchInputs();
+  const DriveInputs touch = covered ? DriveInputs{} : touchInputs();
   float v = 0.0f, h = 0.0f;
   bool jump = false;
-  if (const bp::Input* in = engine().service<bp::Input>()) {
+  const bp::Input* in = engine().service<bp::Input>();
+  if (in && !covered) {
     v = in->getAxis("Vertical");
     h = in->getAxis("Horizontal");
     jump = in->getButton("Jump");
@@ -164,7 +169,7 @@ void DrivingControls::update() {
 void DrivingControls::handleKeys() {
   const bp::Input* in = engine().service<bp::Input>();
   const UIHandler* hud = gameObject().getComponent<UIHandler>();
-  if (!in || !hud) return;
+  if (!in || !hud || bp::FocusNavigator::keysBlocked(gameObject())) return;
   const bool playing = hud->mg_playArea && hud->mg_playArea->activeInHierarchy();
   // P selects park (the park check), so only Escape pauses and resumes.
   const bool pauseKey = in->getKeyDown(bp::Key::Escape);

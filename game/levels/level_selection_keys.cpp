@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/focus_navigator.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/levels/harbour_level_chooser.h"
 #include "game/levels/level_selection_manager.h"
@@ -18,7 +19,8 @@ void LevelSelectionKeys::describe(bp::TypeBuilder<LevelSelectionKeys>& t) {
 
 void LevelSelectionKeys::update() {
   const bp::Input* in = engine().service<bp::Input>();
-  if (!in) return;
+  // An advert or a pop-up over the screen takes the keys: nothing starts or leaves under it.
+  if (!in || bp::FocusNavigator::keysBlocked(gameObject())) return;
   using bp::Key;
   using bp::PadButton;
 
