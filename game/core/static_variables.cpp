@@ -59,6 +59,21 @@ bool StaticVariables::IsLevelStarsKey(std::string_view key) {
          key.find(kThemeStarsPart, kThemeStarsPrefix.size()) != std::string_view::npos;
 }
 
+namespace {
+const std::string kLevelFitPart = "LevelFit_";
+}  // namespace
+
+std::string StaticVariables::LevelFitKey(int level, int theme) {
+  if (theme == 1) return kLevelFitPart + std::to_string(level);
+  return kThemeStarsPrefix + std::to_string(theme) + "_" + kLevelFitPart + std::to_string(level);
+}
+
+bool StaticVariables::IsLevelFitKey(std::string_view key) {
+  if (key.starts_with(kLevelFitPart)) return true;
+  return key.starts_with(kThemeStarsPrefix) &&
+         key.find("_" + kLevelFitPart) != std::string_view::npos;
+}
+
 bool StaticVariables::SetCharAt(std::string& text, int index, char value, int length) {
   if (index < 0 || index >= length) {
     bp::log::warn("---------- refused to set character {} of \"{}\": only 0 to {} exist", index,

@@ -169,6 +169,12 @@ class StaticVariables {
   /// the harbour's level 1 never gives the carousel's level 1 a medal.
   static std::string LevelStarsKey(int level, int theme);
   /// True for the best-stars key of any level of any theme (a reset of progress clears them).
+  /// Key of the best fit score (0 to 100) of `level` of theme `theme`: "LevelFit_<level>" for
+  /// theme 1, "Game_Theme_<theme>_LevelFit_<level>" for the others. Absent until a parking of
+  /// the level has been completed.
+  static std::string LevelFitKey(int level, int theme);
+  /// True for a key made by LevelFitKey.
+  static bool IsLevelFitKey(std::string_view key);
   static bool IsLevelStarsKey(std::string_view key);
 
   /// Sets character `index` of a car or level string to `value`. A string shorter than the

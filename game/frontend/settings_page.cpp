@@ -173,7 +173,7 @@ void SettingsPage::ResetProgress(bp::Prefs& prefs) {
   bp::log::info("settings: the player reset their progress");
   const bool tutorialDone = prefs.getInt(SV::sv_ipreftutorial) == 1;
   for (const bp::PrefEntry& e : prefs.entries())
-    if (SV::IsLevelStarsKey(e.key)) prefs.deleteKey(e.key);
+    if (SV::IsLevelStarsKey(e.key) || SV::IsLevelFitKey(e.key)) prefs.deleteKey(e.key);
   for (const std::string& key :
        {SV::sv_iprefLevels, SV::sv_iprefMoneyEarned, SV::sv_prefVehiclesBought, SV::sv_videoCount,
         SV::sv_videoCount2, SV::sv_videoCount3, SV::sv_videoCount4, SV::sv_videoCount5,

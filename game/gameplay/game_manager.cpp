@@ -18,7 +18,6 @@
 #include "engine/vehicle/car_camera.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/core/static_variables.h"
-#include "game/sound/sound_manager.h"
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/gear_toggles_ui.h"
 #include "game/gameplay/level_data.h"
@@ -28,6 +27,7 @@
 #include "game/gameplay/save_point_handler.h"
 #include "game/gameplay/scene_change.h"
 #include "game/monetisation/ad_manager.h"
+#include "game/sound/sound_manager.h"
 
 namespace {
 
@@ -346,6 +346,11 @@ void GameManager::LevelComplete() {
 
   const e_MissionType mission =
       script_levelData ? script_levelData->enum_missionType : e_MissionType::None;
+  if (const auto fit = attemptFit(); fit && prefs) {
+    const std::string key =
+        StaticVariables::LevelFitKey(sv().sv_ilevelSelected, LevelManager::liveTheme());
+    if (!prefs->hasKey(key) || prefs->getInt(key) < fit->score) prefs->setInt(key, fit->score);
+  }
   Stars stars = Stars::None;
   if (mission == e_MissionType::Crash)
     stars = Stars::Three;
@@ -365,6 +370,26 @@ void GameManager::LevelComplete() {
     prefs->setInt(StaticVariables::sv_iprefLevels, n + 1);
   if (LevelNo) LevelNo->text = std::to_string(n);
   report(static_cast<int>(PageType::LC));
+}
+
+void GameManager::RecordFit(const ParkFit& fit) {
+  fits_.push_back(fit);
+}
+
+std::optional<ParkFit> GameManager::attemptFit() const {
+  if (fits_.empty()) return std::nullopt;
+  ParkFit mean;
+  float score = 0.0f;
+  for (const ParkFit& f : fits_) {
+    mean.offsetCm += f.offsetCm;
+    mean.angleDeg += f.angleDeg;
+    score += static_cast<float>(f.score);
+  }
+  const auto n = static_cast<float>(fits_.size());
+  mean.offsetCm /= n;
+  mean.angleDeg /= n;
+  mean.score = static_cast<int>(std::lround(score / n));
+  return mean;
 }
 
 void GameManager::StarCheck(int star) {

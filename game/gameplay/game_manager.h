@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/core/type_registry.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/level_hud.h"
+#include "game/gameplay/park_fit.h"
 
 namespace bp {
 class CarController;
@@ -135,7 +137,8 @@ class GameManager : public bp::Component {
   // ---- Outcome ------------------------------------------------------------------------------
   // LevelComplete counts only while the state is Gameplay (two completion routes may fire).
   // LevelFail after a completion changes nothing: the level's stars, cash and unlock stand.
-  /// Records stars and the next level, shows the result and reports LC. A level of a theme
+  /// Records stars, the best fit score (when a parking was accepted) and the next level, shows
+  /// the result and reports LC. A level of a theme
   /// other than the carousel's (LevelManager::mi_themeNumber) keeps its own stars and unlocks
   /// no carousel level.
   void LevelComplete();
@@ -144,6 +147,11 @@ class GameManager : public bp::Component {
   void StarCheck(int star);
   /// Fails the attempt: stops the music, shows the fail panel, reports LF.
   void LevelFail();
+  /// An accepted parking's fit (the parking check calls it once per parking, before it counts).
+  void RecordFit(const ParkFit& fit);
+  /// The fit of this attempt so far: the mean offset, angle and score of its accepted
+  /// parkings; empty before the first.
+  std::optional<ParkFit> attemptFit() const;
   /// Shows the completion effects one after another, the first `wait` + 0.5 s from now.
   void Effectss(float wait);
 
@@ -236,4 +244,5 @@ class GameManager : public bp::Component {
   bool putBackRefused_ = false;
   bool showHelp_ = false;
   std::vector<bp::RoutineId> prefailTicks_;
+  std::vector<ParkFit> fits_;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "game/gameplay/ai_destroyer.h"
 #include "game/gameplay/car_roster.h"
+#include "game/gameplay/bay_paint.h"
 #include "game/gameplay/collision_trigger_handler.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gear_toggles_ui.h"
@@ -29,6 +30,7 @@ void registerGameplayTypes(bp::TypeRegistry& types) {
   types.add<LevelFail>("LevelFail");
   types.add<PlayerManager>("PlayerManager");
   types.add<CollisionTriggerHandler>("CollisionTriggerHandler");
+  types.add<BayPaint>("BayPaint");
   types.add<PathIndicator>("PathIndicator");
   types.add<PathIndicatorTrigger>("PathIndicatorTrigger");
   types.add<ResetCarPos>("ResetCarPos");

@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/core/static_variables.h"
+#include "game/gameplay/bay_paint.h"
 #include "game/gameplay/collision_trigger_handler.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_hud.h"
@@ -50,21 +51,27 @@ void PlayerManager::start() {
   script_carController = gameObject().getComponent<bp::CarController>();
 }
 
-void PlayerManager::castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag,
-                             bool& flag, bool logOtherLayers) {
-  if (!origin) return;
+RayMet PlayerManager::castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag,
+                               bool& flag, bool logOtherLayers) {
+  if (!origin) return RayMet::Nothing;
   bp::QueryOptions q;
   q.maxDistance = kRayLength;
   q.layerMask = layer_ignore_m_Mask.resolve(engine().layers());
   q.ignoreBody = gameObject().getComponent<bp::RigidBody>();
   bp::RaycastHit hit;
-  if (!bp::PhysicsWorld::of(scene()).raycast(origin->position(), direction, hit, q)) return;
-  if (!hit.gameObject) return;
+  if (!bp::PhysicsWorld::of(scene()).raycast(origin->position(), direction, hit, q))
+    return RayMet::Nothing;
+  if (!hit.gameObject) return RayMet::Nothing;
   if (onParkingLayer(engine().layers(), hit.gameObject->layer)) {
-    if (hit.gameObject->tag == tag) flag = true;
-  } else if (logOtherLayers) {
-    bp::log::info("Left RayCast Hit but not ParkZone: {}", hit.gameObject->name());
+    if (hit.gameObject->tag == tag) {
+      flag = true;
+      return RayMet::OwnMarker;
+    }
+    return RayMet::OtherMarker;
   }
+  if (logOtherLayers)
+    bp::log::info("Left RayCast Hit but not ParkZone: {}", hit.gameObject->name());
+  return RayMet::Obstacle;
 }
 
 bp::Transform* PlayerManager::backOrigin() const {
@@ -83,6 +90,30 @@ bool PlayerManager::inPlay() const {
   return !script_carController || script_carController->canControl;
 }
 
+CarProbe PlayerManager::probe() const {
+  CarProbe p;
+  p.forward = transform().forward();
+  const bp::Vec3 at = transform().position();
+  auto where = [&](const bp::Transform* t) { return t ? t->position() : at; };
+  p.origin[static_cast<int>(BaySide::Front)] = where(mt_raycastOrigin_Front);
+  p.origin[static_cast<int>(BaySide::Back)] = where(backOrigin());
+  p.origin[static_cast<int>(BaySide::Left)] = where(mt_raycastOrigin_Left);
+  p.origin[static_cast<int>(BaySide::Right)] = where(mt_raycastOrigin_Right);
+  return p;
+}
+
+bp::GameObject* PlayerManager::activeBay() {
+  const GameManager* gm = GameManager::staticscript.get();
+  if (!gm) return nullptr;
+  for (bp::GameObject* bay : gm->mg_parkingSpots)
+    if (bay && bay->activeInHierarchy()) return bay;
+  return nullptr;
+}
+
+std::string PlayerManager::refusalMessage(const ParkRefusal& refusal) {
+  return std::string(kParkBetterMessage) + "\n" + refusal.reason;
+}
+
 void PlayerManager::ParkCheck() {
   if (!inPlay()) {
     bp::log::info("ParkCheck outside play ({}): ignored",
@@ -91,12 +122,17 @@ void PlayerManager::ParkCheck() {
   }
   const bp::Vec3 forward = transform().forward();
   const bp::Vec3 right = transform().right();
-  castSide(mt_raycastOrigin_Front, forward, "FrontZone", mb_frontPark, false);
+  facts_ = ParkFacts{};
+  auto& met = facts_.met;
+  met[0] = castSide(mt_raycastOrigin_Front, forward, "FrontZone", mb_frontPark, false);
   bp::Transform* backFrom = backOrigin();
   const bp::Vec3 backward = backFrom == mt_raycastOrigin_Back ? -forward : -backFrom->forward();
-  castSide(backFrom, backward, "BackZone", mb_backPark, false);
-  castSide(mt_raycastOrigin_Left, -right, "LeftZone", mb_leftPark, true);
-  castSide(mt_raycastOrigin_Right, right, "RightZone", mb_rightPark, false);
+  met[1] = castSide(backFrom, backward, "BackZone", mb_backPark, false);
+  met[2] = castSide(mt_raycastOrigin_Left, -right, "LeftZone", mb_leftPark, true);
+  met[3] = castSide(mt_raycastOrigin_Right, right, "RightZone", mb_rightPark, false);
+  checkedBay_ = activeBay();
+  if (checkedBay_)
+    if (auto frame = BayFrame::of(*checkedBay_)) measure(*frame, probe(), facts_);
   startRoutine(verdict());
 }
 
@@ -113,16 +149,35 @@ bool PlayerManager::StandsInBay() {
   return front && back && left && rightSide && script_coltrig && script_coltrig->ParkCheck();
 }
 
+bool PlayerManager::WouldBeAccepted() {
+  if (PathIndicator::staticscript && !PathIndicator::staticscript->CheckIfAllPathSCrossed())
+    return false;
+  return StandsInBay();
+}
+
 bp::Routine PlayerManager::verdict() {
   co_await bp::WaitForSeconds{kVerdictDelay};
   // The level may have failed or ended during the second the check waits.
   if (StaticVariables::of(*this).enum_GameState != e_GameState::Gameplay) co_return;
-  if (!mb_frontPark || !mb_backPark || !mb_leftPark || !mb_rightPark) {
-    warn(kParkBetterMessage);
-    co_return;
+  facts_.seen = {mb_frontPark, mb_backPark, mb_leftPark, mb_rightPark};
+  facts_.speedKmh = script_carController ? script_carController->speed() * 3.6f : 0.0f;
+  facts_.inVolume = script_coltrig && script_coltrig->ParkCheck();
+  // An earlier verdict may have moved the level on to its next bay: judge against that one.
+  if (bp::GameObject* bay = activeBay(); bay && bay != checkedBay_) {
+    checkedBay_ = bay;
+    facts_.met.fill(RayMet::Nothing);
+    if (auto frame = BayFrame::of(*bay)) measure(*frame, probe(), facts_);
   }
-  if (!script_coltrig || !script_coltrig->ParkCheck()) {
-    ResetParkingFlags();
+  if (auto refusal = refusalOf(facts_)) {
+    const bool allSeen = mb_frontPark && mb_backPark && mb_leftPark && mb_rightPark;
+    // Every marker seen with the body off the bay's middle: the flags start again.
+    if (allSeen && !facts_.inVolume) ResetParkingFlags();
+    // That one is silent: the markers are all seen, so no line is at fault.
+    if (refusal->reason.empty()) co_return;
+    bp::log::info("Parking refused: {}", refusal->reason);
+    warn(refusalMessage(*refusal).c_str());
+    if (bp::GameObject* bay = activeBay())
+      if (auto* paint = bay->getComponent<BayPaint>()) paint->ShowFault(refusal->failing);
     co_return;
   }
   // A level without a route has no indicator to pass.
@@ -132,6 +187,10 @@ bp::Routine PlayerManager::verdict() {
   }
   GameManager* gm = GameManager::staticscript.get();
   if (!gm) co_return;
+  const ParkFit fit = fitOf(facts_);
+  bp::log::info("Parking accepted: {:.0f} cm off the middle, {:.1f} degrees, fit {}", fit.offsetCm,
+                fit.angleDeg, fit.score);
+  gm->RecordFit(fit);
   gm->mi_numberOfParkings -= 1;
   if (gm->CheckIfParkingComplete()) gm->LevelComplete();
 }

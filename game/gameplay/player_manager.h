@@ -11,25 +11,33 @@
 // taken too — tagged "FrontZone", "BackZone", "LeftZone" or "RightZone"). A car pulling a
 // trailer casts its back ray from the trailer's end (the trailer's child "RayBack", looking back
 // along the trailer), so the trailer must be inside the back line too. One second later the
-// verdict: a flag missing shows the park-better warning; the body outside the bay volume clears
-// the flags silently; a path indicator still lit shows the indicators warning; otherwise the
-// parking is accepted and reported to the level controller. Every selection gives its own verdict.
+// verdict: a car still moving or a flag missing is refused with the park-better warning and,
+// under it, the reason (refusalOf in park_fit.h: which side is over its line and by how many
+// centimetres, the angle off, the wrong direction, the speed), and the lines of the sides at
+// fault turn red for 2 s; all four markers seen with the body outside the bay volume clears the
+// flags silently; a path indicator still lit shows the indicators warning; otherwise the
+// parking is accepted, its fit (offset, angle, score) goes to the level controller and the
+// parking is reported to it. Every selection gives its own verdict.
 //
 // On each player car; only the active car's component is live, and PlayerManager::staticscript
 // points at it. The car's CarController and CollisionTriggerHandler are taken at start-up.
 // Main thread only.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/live_instance.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/layer_mask.h"
+#include "game/gameplay/park_fit.h"
 
 namespace bp {
 class CarController;
 class Transform;
 }  // namespace bp
+class BayPaint;
 class CollisionTriggerHandler;
 
 /// The two warnings of a refused parking, as the HUD shows them.
@@ -77,6 +85,20 @@ class PlayerManager : public bp::Component {
   /// side's ray sees its marker (the markers stand on the painted lines, so a car over a line
   /// does not) and the body is inside the bay volume. Casts the rays; changes no flag.
   bool StandsInBay();
+  /// Whether a verdict given now would accept the car: it stands in the bay (StandsInBay) and
+  /// every path indicator has been passed. Its speed is not looked at.
+  bool WouldBeAccepted();
+  /// The facts of the last park check (flags, what each ray met, where the car stood in the
+  /// bay), with the speed and the bay volume as the verdict found them.
+  const ParkFacts& lastFacts() const { return facts_; }
+  /// The message of a refused parking: the park-better warning, then the reason on a line of
+  /// its own.
+  static std::string refusalMessage(const ParkRefusal& refusal);
+  /// The bay to park in now (the level's active bay), or nullptr.
+  static bp::GameObject* activeBay();
+  /// Where the four rays start and the way the car's nose points.
+  CarProbe probe() const;
+
   /// Inputs no longer drive the car (it brakes to a stop).
   void StopCar();
   /// Inputs drive the car again.
@@ -92,6 +114,10 @@ class PlayerManager : public bp::Component {
   /// kTrailerRayBack child), else mt_raycastOrigin_Back. Never null when that is set.
   bp::Transform* backOrigin() const;
   bp::Routine verdict();
-  void castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag, bool& flag,
-                bool logOtherLayers);
+  /// Casts one side's ray; sets `flag` when it meets the side's marker first. Returns what it
+  /// met.
+  RayMet castSide(bp::Transform* origin, const bp::Vec3& direction, const char* tag, bool& flag,
+                  bool logOtherLayers);
+  ParkFacts facts_;
+  bp::GameObject* checkedBay_ = nullptr;
 };

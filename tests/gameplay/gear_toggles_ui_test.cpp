@@ -44,8 +44,9 @@ TEST_F(GearTest, ParkPutsTheCarInNeutralAndChecksTheParkingOnce) {
   advance(0.9);
   EXPECT_TRUE(hud->messages.empty()) << "the verdict comes one second later";
   advance(0.3);
-  EXPECT_EQ(hud->messages, std::vector<std::string>{kParkBetterMessage})
+  ASSERT_EQ(hud->messages.size(), 1u)
       << "the toggle switched off by the group does not check again";
+  EXPECT_TRUE(hud->messages[0].starts_with(kParkBetterMessage)) << hud->messages[0];
 
   game->input().injectKey(Key::Up, true);
   advance(1.0);

@@ -2,6 +2,8 @@
 // route of two indicators (12 m and 22 m).
 #include "game/gameplay/player_manager.h"
 
+#include "engine/physics/rigid_body.h"
+#include "game/gameplay/bay_paint.h"
 #include "game/gameplay/collision_trigger_handler.h"
 #include "tests/gameplay/level_fixture.h"
 
@@ -41,31 +43,129 @@ TEST_F(ParkingTest, AParkingInTheBayAfterTheRouteCountsOneSecondLater) {
   EXPECT_TRUE(hud->messages.empty());
 }
 
+/// The park-better warning with `reason` under it.
+std::string parkBetter(const std::string& reason) {
+  return std::string(kParkBetterMessage) + "\n" + reason;
+}
+
 struct Refusal {
   const char* what;
-  bool route;           // drive the route first
-  Vec3 at;              // where the car stands
-  float yaw;            // degrees
-  const char* message;  // nullptr: no message
+  bool route;    // drive the route first
+  Vec3 at;       // where the car stands, before `over` is applied
+  float yaw;     // degrees
+  BaySide over;  // with `overCm`: the side pushed past its line
+  float overCm;  // 0: the car stands at `at`
+  float rollMs;  // > 0: the car is set rolling at this speed (m/s) just before the verdict
+  std::string message;
+  std::array<bool, kBaySides> red;  // the sides whose lines turn red
 };
 
 TEST_F(ParkingTest, RefusedParkingsTellThePlayerWhy) {
+  // The fixture's bay: centre (0, 40), lines' inner edges 5.8 m ahead and behind, 2.8 m aside.
+  const Vec3 centre{0, 0.2f, 40};
+  const std::array<bool, kBaySides> none{}, frontBack{true, true, false, false};
   const Refusal cases[] = {
-      {"short of the bay", true, {0, 0.2f, 30}, 0, kParkBetterMessage},
-      {"facing the wrong way", true, {0, 0.2f, 40}, 180, kParkBetterMessage},
-      {"beside the bay", true, {4.5f, 0.2f, 40}, 0, kParkBetterMessage},
-      {"an indicator still lit", false, {0, 0.2f, 40}, 0, kIndicatorsMessage},
+      {"left side out",
+       true,
+       centre,
+       0,
+       BaySide::Left,
+       30,
+       0,
+       parkBetter("Left side over the line by 30 cm."),
+       {false, false, true, false}},
+      {"right side out",
+       true,
+       centre,
+       0,
+       BaySide::Right,
+       45,
+       0,
+       parkBetter("Right side over the line by 45 cm."),
+       {false, false, false, true}},
+      {"front out",
+       true,
+       centre,
+       0,
+       BaySide::Front,
+       20,
+       0,
+       parkBetter("Front over the line by 20 cm."),
+       {true, false, false, false}},
+      {"back out",
+       true,
+       centre,
+       0,
+       BaySide::Back,
+       60,
+       0,
+       parkBetter("Back over the line by 60 cm."),
+       {false, true, false, false}},
+      {"at an angle", true, centre, 40, BaySide::Front, 0, 0,
+       parkBetter("Angle off by 40°: line the car up with the bay."), frontBack},
+      {"facing the wrong way", true, centre, 180, BaySide::Front, 0, 0,
+       parkBetter("Wrong direction: the car's nose must point the way the arrow does."), frontBack},
+      {"still moving", true, centre, 0, BaySide::Front, 0, 2.0f,
+       parkBetter("Still moving at 7 km/h: stop the car, then select P."), none},
+      {"short of the bay",
+       true,
+       {0, 0.2f, 30},
+       0,
+       BaySide::Front,
+       0,
+       0,
+       parkBetter("The car is not in the bay: drive into the box first."),
+       none},
+      {"beside the bay",
+       true,
+       {4.5f, 0.2f, 40},
+       0,
+       BaySide::Front,
+       0,
+       0,
+       parkBetter("The car is not in the bay: drive into the box first."),
+       none},
+      {"an indicator still lit", false, centre, 0, BaySide::Front, 0, 0, kIndicatorsMessage, none},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
     begin();
     if (c.route) passRoute();
-    placeCar(c.at, c.yaw);
+    placeCar(centre, c.yaw);
+    // Push the chosen side `overCm` past its line's inner edge, measured from where its ray
+    // starts.
+    const auto frame = BayFrame::of(object("Levels/Level1/Bay0"));
+    ASSERT_TRUE(frame);
+    Vec3 at = c.at;
+    if (c.overCm > 0) {
+      const int s = static_cast<int>(c.over);
+      const Vec2 origin = frame->local(player().probe().origin[s]);
+      const float reach = s == 0 ? origin.y : s == 1 ? -origin.y : s == 2 ? -origin.x : origin.x;
+      const float push = frame->edge[s] - reach + c.overCm / 100.0f;
+      const Vec3 outward = s == 0   ? frame->forward
+                           : s == 1 ? -frame->forward
+                           : s == 2 ? -frame->right
+                                    : frame->right;
+      at += outward * push;
+    }
+    placeCar(at, c.yaw);
+    BayPaint& paint = *object("Levels/Level1/Bay0").getComponent<BayPaint>();
     player().ParkCheck();
-    advance(1.1);
+    if (c.rollMs > 0) {
+      advance(0.9);
+      car().getComponent<RigidBody>()->setVelocity(car().transform().forward() * c.rollMs);
+      advance(0.15);
+    } else {
+      advance(1.05);
+    }
     EXPECT_EQ(parkingsLeft(), 2);
     EXPECT_EQ(hud->messages, std::vector<std::string>{c.message});
     EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
+    for (int s = 0; s < kBaySides; ++s)
+      EXPECT_EQ(paint.lineColor(static_cast<BaySide>(s)) == BayPaint::kFaultColor, c.red[s])
+          << baySideName(static_cast<BaySide>(s)) << " line";
+    advance(BayPaint::kFaultSeconds);
+    EXPECT_NE(paint.lineColor(BaySide::Front), BayPaint::kFaultColor) << "red for 2 s only";
   }
 }
 
@@ -112,7 +212,8 @@ TEST_F(ParkingTest, EverySelectionWithinOneSecondGetsItsOwnVerdict) {
   player().ParkCheck();
   advance(1.1);
   EXPECT_EQ(parkingsLeft(), 1);
-  EXPECT_EQ(hud->messages, std::vector<std::string>{kParkBetterMessage});
+  EXPECT_EQ(hud->messages, std::vector<std::string>{
+                               parkBetter("The car is not in the bay: drive into the box first.")});
 }
 
 TEST_F(ParkingTest, TheRaysReachFifteenMetres) {

@@ -185,7 +185,9 @@ TEST_F(UIHandlerTest, ASecondWarningChangesTheTextOnlyAndTheBoxClosesOnTheFirstP
   // Park in the open: the parking check refuses it and the HUD pops the box.
   ASSERT_TRUE(press("1"));
   advance(PlayerManager::kVerdictDelay + 0.05);
-  EXPECT_EQ(text("Canvas/ParkBetterUI/WarningText"), kParkBetterMessage);
+  EXPECT_EQ(
+      text("Canvas/ParkBetterUI/WarningText"),
+      std::string(kParkBetterMessage) + "\nThe car is not in the bay: drive into the box first.");
   advance(0.25);  // the pop-in is over: 1.3 s
   EXPECT_EQ(scale(), 1.0f);
 
