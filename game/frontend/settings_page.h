@@ -5,7 +5,8 @@
 // last two are read by the level when it starts. The sound on/off button and the master volume are
 // Part of the page too (AudioManager and VolumeSlider beside this component). Reset progress asks
 // first; confirmed, it deletes what the player has earned (cash, cars, levels, stars, fit
-// scores, video counts), writes the first-run values again and keeps the settings and the daily-bonus streak.
+// scores, video counts), writes the first-run values again and keeps the settings and the
+// daily-bonus streak.
 //
 // When the page becomes enabled its widgets are set from the store (at the end of that frame,
 // once they are all up) without firing their events.
