@@ -76,30 +76,35 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The request is checked on the run's own engine before the saved progress and the audio
+  // device are opened, so that a refused one writes nothing; the level's scene is built once, for the check and the start.
+  RuntimeConfig rc;
+  rc.dataDir = o.dataDir;
+  rc.headless = o.headless;
+  rc.windowWidth = o.windowWidth;
+  rc.windowHeight = o.windowHeight;
+  rc.seed = o.seed;
+  rc.scriptFile = o.scriptFile;
+  rc.offline = o.offline;
+  rc.configHost = o.configHost;
+  rc.openOutputsLater = true;
+  GameRuntime game(rc);
   LevelStart levelStart;
   if (!o.level.empty()) {
     levelStart.level = o.level;
     levelStart.car = o.car.empty() ? "1" : o.car;
     if (!o.scene.empty()) levelStart.scene = o.scene;
-    // Checked on a scratch engine first, so that a refused request writes nothing.
     bp::log::setEcho(false);
-    bp::Engine probe(bp::EngineConfig{defaultAssetDir()});
-    registerAllTypes(probe.types());
     std::string error;
-    const bool ok = startLevel(probe, levelStart, error);
+    const bool ok = checkLevelStart(game.engine(), levelStart, error);
     bp::log::setEcho(true);
     if (!ok) {
       std::fprintf(stderr, "baypark: %s\n", error.c_str());
       return 2;
     }
-  } else if (!o.scene.empty()) {
-    bp::log::setEcho(false);
-    bp::Engine probe(bp::EngineConfig{defaultAssetDir()});
-    bp::log::setEcho(true);
-    if (!probe.hasScene(o.scene)) {
-      std::fprintf(stderr, "baypark: --scene: no scene \"%s\" in the game\n", o.scene.c_str());
-      return 2;
-    }
+  } else if (!o.scene.empty() && !game.engine().hasScene(o.scene)) {
+    std::fprintf(stderr, "baypark: --scene: no scene \"%s\" in the game\n", o.scene.c_str());
+    return 2;
   }
   if (std::string error = checkOutputFiles(o, o.dataDir.empty() ? bp::defaultDataDir() : o.dataDir);
       !error.empty()) {
@@ -111,16 +116,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  RuntimeConfig rc;
-  rc.dataDir = o.dataDir;
-  rc.headless = o.headless;
-  rc.windowWidth = o.windowWidth;
-  rc.windowHeight = o.windowHeight;
-  rc.seed = o.seed;
-  rc.scriptFile = o.scriptFile;
-  rc.offline = o.offline;
-  rc.configHost = o.configHost;
-  GameRuntime game(rc);
+  game.openOutputs();
   if (!o.headless) {
     std::string error;
     if (!game.openWindow(error)) {

@@ -71,12 +71,6 @@ void registerAllTypes(bp::TypeRegistry& types) {
 
 GameRuntime::GameRuntime(RuntimeConfig config)
     : config_(std::move(config)), state_(std::make_unique<StaticVariables>()) {
-  bp::PrefsOptions po;
-  po.dataDir = config_.dataDir;
-  po.inMemory = config_.inMemoryPrefs;
-  po.log = [](std::string_view line) { bp::log::warn("{}", line); };
-  prefs_ = std::make_unique<bp::Prefs>(po);
-
   bp::EngineConfig ec;
   ec.assetDir = config_.assetDir.empty() ? defaultAssetDir() : config_.assetDir;
   ec.seed = config_.seed;
@@ -85,13 +79,11 @@ GameRuntime::GameRuntime(RuntimeConfig config)
   registerAllTypes(engine_->types());
   for (const auto& folder : config_.sceneFolders)
     engine_->addSceneFolder(folder);
-  engine_->provide<bp::Prefs>(prefs_.get());
   engine_->provide<StaticVariables>(state_.get());
   input_ = &engine_->addSystem(std::make_unique<bp::Input>(*engine_));
   input_->setScreenSize(
       {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)});
   if (config_.headless) input_->setScreenSize({1280.0f, 720.0f});
-  engine_->addSystem(std::make_unique<bp::AudioSystem>(*engine_));
   engine_->addSystem(std::make_unique<bp::Toasts>(*engine_));
   engine_->addSystem(std::make_unique<bp::HttpClient>()).setDeterministic(config_.headless);
   images_ = std::make_unique<bp::RuntimeImages>();
@@ -103,7 +95,7 @@ GameRuntime::GameRuntime(RuntimeConfig config)
   engine_->provide<bp::Device>(device_.get());
   configHost_ = std::make_unique<RemoteHostSetting>(RemoteHostSetting{config_.configHost});
   engine_->provide<RemoteHostSetting>(configHost_.get());
-  engine_->addSystem(std::make_unique<SaveNotice>(*engine_, *prefs_));
+  if (!config_.openOutputsLater) openOutputs();
   if (!config_.scriptFile.empty()) {
     bp::InputScript script = bp::InputScript::load(config_.scriptFile);
     if (!script.ok()) {
@@ -121,6 +113,18 @@ GameRuntime::GameRuntime(RuntimeConfig config)
 GameRuntime::~GameRuntime() {
   engine_.reset();
   if (prefs_) prefs_->flush();
+}
+
+void GameRuntime::openOutputs() {
+  if (prefs_) return;
+  bp::PrefsOptions po;
+  po.dataDir = config_.dataDir;
+  po.inMemory = config_.inMemoryPrefs;
+  po.log = [](std::string_view line) { bp::log::warn("{}", line); };
+  prefs_ = std::make_unique<bp::Prefs>(po);
+  engine_->provide<bp::Prefs>(prefs_.get());
+  engine_->addSystem(std::make_unique<SaveNotice>(*engine_, *prefs_));
+  engine_->addSystem(std::make_unique<bp::AudioSystem>(*engine_));
 }
 
 bool GameRuntime::openWindow(std::string& error) {

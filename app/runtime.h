@@ -47,6 +47,9 @@ struct RuntimeConfig {
   bool offline = false;
   /// Host of the configuration documents; empty: BAYPARK_CONFIG_HOST or assets/remote.
   std::string configHost;
+  /// The saved progress is opened by openStore, not at construction: the executable checks its
+  /// command line on the run's own engine first, and a refused one must write nothing.
+  bool openOutputsLater = false;
 };
 
 /// Folder of the game's assets when none is given.
@@ -65,6 +68,9 @@ class GameRuntime {
   bp::Device& device() { return *device_; }
   const RuntimeConfig& config() const { return config_; }
 
+  /// Opens the saved progress and the audio device (once; the constructor does it unless
+  /// openOutputsLater). Scenes may be built before it, but none may start.
+  void openOutputs();
   /// Opens the window (windowed runs only). False with `error` when no window can be had.
   bool openWindow(std::string& error);
   /// The renderer of a windowed run, or nullptr.

@@ -141,9 +141,10 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name, int buildInde
   int index;
   const std::string file = sceneFile(name, index);
   try {
-    nlohmann::json doc = SceneLoader::readFile(file, name + ".json");
+    const std::shared_ptr<const nlohmann::json> doc = documents_.read(file, name + ".json");
     auto scene = std::make_unique<Scene>(*this, name, buildIndex);
-    SceneLoader(*this).build(*scene, doc, name + ".json");
+    ++scenesBuilt_;
+    SceneLoader(*this).build(*scene, *doc, name + ".json");
     return scene;
   } catch (const SceneError& e) {
     error = e.what();
@@ -162,6 +163,10 @@ std::unique_ptr<Scene> Engine::buildSceneAhead(std::string_view name, std::strin
 
 void Engine::keepBuiltScene(std::unique_ptr<Scene> scene) {
   builtAhead_ = std::move(scene);
+}
+
+Scene* Engine::keptScene(std::string_view name) const {
+  return builtAhead_ && builtAhead_->name() == name ? builtAhead_.get() : nullptr;
 }
 
 std::unique_ptr<Scene> Engine::takeBuiltAhead(std::string_view name) {
@@ -216,9 +221,7 @@ void Engine::advanceAsync() {
       switch (op->stage_) {
         case 0: {
           op->scene_ = takeBuiltAhead(op->name_);
-          if (!op->scene_)
-            op->document_ = std::make_shared<nlohmann::json>(
-                SceneLoader::readFile(op->file_, op->name_ + ".json"));
+          if (!op->scene_) op->document_ = documents_.read(op->file_, op->name_ + ".json");
           op->progress_ = 0.3f;
           op->stage_ = 1;
           break;
@@ -226,6 +229,7 @@ void Engine::advanceAsync() {
         case 1: {
           if (!op->scene_) {
             auto scene = std::make_unique<Scene>(*this, op->name_, op->buildIndex_);
+            ++scenesBuilt_;
             SceneLoader(*this).build(*scene,
                                      *static_cast<const nlohmann::json*>(op->document_.get()),
                                      op->name_ + ".json");

@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/document_cache.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -169,6 +170,13 @@ class Engine {
   /// loads of other scenes (a loading screen opens first) and is replaced by the next scene
   /// kept; keep only a scene that is about to be opened.
   void keepBuiltScene(std::unique_ptr<Scene> scene);
+  /// The scene kept by keepBuiltScene when it is `name` (it stays kept); else null.
+  Scene* keptScene(std::string_view name) const;
+  /// Scenes built from their files so far (loads, background loads and builds ahead): a level
+  /// start builds its gameplay scene once.
+  int scenesBuilt() const { return scenesBuilt_; }
+  /// The parsed scene and prefab documents of this run.
+  DocumentCache& documents() { return documents_; }
   /// The active scene. Only empty before the first load.
   Scene& activeScene();
   bool hasActiveScene() const { return active_ != nullptr; }
@@ -238,6 +246,8 @@ class Engine {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> pending_;
   std::unique_ptr<Scene> builtAhead_;
+  DocumentCache documents_;
+  int scenesBuilt_ = 0;
   std::vector<std::shared_ptr<AsyncLoad>> async_;
   std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded_;
   int nextListener_ = 1;

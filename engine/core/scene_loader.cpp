@@ -29,7 +29,7 @@ struct Fixup {
 struct SceneLoader::Builder : public FieldContext {
   struct Prefab {
     std::string file;  // resolved path: the prefab's identity in cycle checks
-    json doc;
+    std::shared_ptr<const json> doc;
     bool group = false;  // a file {"objects": [...]} of several objects
   };
 
@@ -96,8 +96,8 @@ struct SceneLoader::Builder : public FieldContext {
       const std::string& prefab = prefabEntry->get_ref<const std::string&>();
       const Prefab& p = loadPrefab(prefab, file, here);
       enterPrefab(p, prefab, file, here);
-      obj =
-          &object(p.doc, parent, nullptr, "prefab \"" + prefab + "\"", parentPath, depth + 1, true);
+      obj = &object(*p.doc, parent, nullptr, "prefab \"" + prefab + "\"", parentPath, depth + 1,
+                    true);
       leavePrefab();
       obj->setName(name);
       obj->prefab = prefab;
@@ -189,12 +189,12 @@ struct SceneLoader::Builder : public FieldContext {
            fmt::format("objects are nested more than {} levels deep (children and prefabs)",
                        SceneLoader::kMaxObjectDepth));
     const Prefab& p = loadPrefab(prefab, file, shownParent);
-    for (auto& [k, _] : p.doc.items())
+    for (auto& [k, _] : p.doc->items())
       if (k != "objects") fail(inGroup, "(group)", "unknown key \"" + k + "\" beside \"objects\"");
-    if (!p.doc["objects"].is_array()) fail(inGroup, "(group)", "\"objects\" must be a list");
+    if (!(*p.doc)["objects"].is_array()) fail(inGroup, "(group)", "\"objects\" must be a list");
     enterPrefab(p, prefab, file, shownParent);
     // The group's references start where it is placed: its objects and their neighbours there.
-    for (const json& g : p.doc["objects"])
+    for (const json& g : (*p.doc)["objects"])
       place(g, parent, parent, inGroup, parentPath, depth + 1);
     leavePrefab();
   }
@@ -344,8 +344,8 @@ struct SceneLoader::Builder : public FieldContext {
     std::string identity = std::filesystem::weakly_canonical(path, ec).string();
     if (ec) identity = path;
     try {
-      json doc = SceneLoader::readFile(path, prefab);
-      const bool group = doc.is_object() && doc.contains("objects");
+      std::shared_ptr<const json> doc = engine_.documents().read(path, prefab);
+      const bool group = doc->is_object() && doc->contains("objects");
       return prefabDocs_[prefab] = Prefab{identity, std::move(doc), group};
     } catch (const SceneError& e) {
       fail(file, here, std::string("prefab: ") + e.what());
@@ -409,7 +409,8 @@ GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, Ga
   std::string why;
   const std::string file = engine_.dataAssetPath(prefab, why);
   if (file.empty()) throw SceneError("prefab \"" + prefab + "\" refused: " + why);
-  json doc = readFile(file, prefab);
+  const std::shared_ptr<const json> held = engine_.documents().read(file, prefab);
+  const json& doc = *held;
   if (doc.is_object() && doc.contains("objects"))
     throw SceneError("prefab \"" + prefab +
                      "\" is a group of several objects: place it in scene data, it cannot be "

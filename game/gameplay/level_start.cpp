@@ -27,9 +27,36 @@ std::string sceneFile(bp::Engine& engine, const LevelStart& start) {
   return {};
 }
 
+// The level and car of `start` against the lists of the built gameplay scene.
+bool checkLists(bp::Scene& built, const LevelStart& start, int level, int car, std::string& error) {
+  const auto managers = built.findComponents<LevelManager>(true);
+  const auto controllers = built.findComponents<GameManager>(true);
+  if (managers.empty() || controllers.empty()) {
+    error = fmt::format(
+        "--scene: \"{}\" is not a gameplay scene (it needs a LevelManager and a "
+        "GameManager)",
+        start.scene);
+    return false;
+  }
+  const int levels = managers.front()->levelCount();
+  if (level < 1 || level > levels) {
+    error = fmt::format("--level: level {} is not in scene \"{}\" (its levels are 1 to {})", level,
+                        start.scene, levels);
+    return false;
+  }
+  const std::vector<bp::GameObject*> cars = controllers.front()->playerCars();
+  const int carCount = static_cast<int>(cars.size());
+  if (car < 0 || car >= carCount || !cars[static_cast<size_t>(car)]) {
+    error = fmt::format("--car: car {} is not in scene \"{}\" (its cars are 0 to {})", car,
+                        start.scene, carCount - 1);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error) {
+bool checkLevelStart(bp::Engine& engine, const LevelStart& start, std::string& error) {
   const std::optional<int> level = numberInName(start.level);
   if (!level) {
     error =
@@ -47,43 +74,33 @@ bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error)
     return false;
   }
 
-  // Build the scene without starting anything to read its lists; the load below opens this
-  // very build.
-  std::string why;
-  std::unique_ptr<bp::Scene> built = engine.buildSceneAhead(start.scene, why);
+  // The scene is built once, without starting anything, to read its lists; the load opens
+  // this very build. A refused request drops it again.
+  bp::Scene* built = engine.keptScene(start.scene);
   if (!built) {
-    error = fmt::format("--scene: {}", why);
-    return false;
+    std::string why;
+    std::unique_ptr<bp::Scene> fresh = engine.buildSceneAhead(start.scene, why);
+    if (!fresh) {
+      error = fmt::format("--scene: {}", why);
+      return false;
+    }
+    built = fresh.get();
+    engine.keepBuiltScene(std::move(fresh));
   }
-  const auto managers = built->findComponents<LevelManager>(true);
-  const auto controllers = built->findComponents<GameManager>(true);
-  if (managers.empty() || controllers.empty()) {
-    error = fmt::format(
-        "--scene: \"{}\" is not a gameplay scene (it needs a LevelManager and a "
-        "GameManager)",
-        start.scene);
-    return false;
-  }
-  const int levels = managers.front()->levelCount();
-  if (*level < 1 || *level > levels) {
-    error = fmt::format("--level: level {} is not in scene \"{}\" (its levels are 1 to {})", *level,
-                        start.scene, levels);
-    return false;
-  }
-  const std::vector<bp::GameObject*> cars = controllers.front()->playerCars();
-  const int carCount = static_cast<int>(cars.size());
-  if (*car < 0 || *car >= carCount || !cars[static_cast<size_t>(*car)]) {
-    error = fmt::format("--car: car {} is not in scene \"{}\" (its cars are 0 to {})", *car,
-                        start.scene, carCount - 1);
-    return false;
-  }
+  const bool ok = checkLists(*built, start, *level, *car, error);
+  if (!ok) engine.keepBuiltScene(nullptr);
+  return ok;
+}
 
+bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error) {
+  if (!checkLevelStart(engine, start, error)) return false;
+  const int level = *numberInName(start.level);
+  const int car = *numberInName(start.car);
   StaticVariables& sv = StaticVariables::of(engine);
-  sv.sv_ilevelSelected = *level;
-  sv.currentVehicleNum = *car;
-  sv.sv_iselectedCar = *car;
+  sv.sv_ilevelSelected = level;
+  sv.currentVehicleNum = car;
+  sv.sv_iselectedCar = car;
   sv.mCurrentScene = e_SCENE_STATE::GamePlay;
-  engine.keepBuiltScene(std::move(built));
   openSceneThroughLoading(engine, start.scene);
   return true;
 }

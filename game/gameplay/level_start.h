@@ -29,7 +29,13 @@ struct LevelStart {
   std::vector<std::string> sceneFolders;
 };
 
-/// Checks `start` and opens its scene. Returns false with `error` set (naming the option and
-/// what would be right) when refused; nothing is changed then. Call between frames. Cost: one
-/// build of the scene, which the load then opens (it is not built again).
+/// Checks `start` against its scene's lists without changing anything the game sees: the scene is
+/// built and kept (Engine::keepBuiltScene) for the load that opens it, or the one already kept
+/// is checked. False with `error` set (naming the option and what would be right) when refused;
+/// nothing is kept then. Cost: one build of the scene, unless it is kept already.
+bool checkLevelStart(bp::Engine& engine, const LevelStart& start, std::string& error);
+
+/// Checks `start` (checkLevelStart) and opens its scene. Returns false with `error` set when
+/// refused; nothing is changed then. Call between frames. Cost: one build of the scene, which
+/// the load then opens (it is not built again), none when checkLevelStart has kept it.
 bool startLevel(bp::Engine& engine, const LevelStart& start, std::string& error);

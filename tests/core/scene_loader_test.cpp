@@ -150,6 +150,28 @@ TEST_F(SceneFiles, ReferencesResolveAfterTheWholeSceneIsBuilt) {
             engine->activeScene().find("Later"));
 }
 
+// Every build of a scene places the same prefabs again (a retry builds the gameplay scene anew):
+// each file is parsed once per run, and read again as soon as it changes on disk.
+TEST_F(SceneFiles, APrefabIsParsedOncePerRunUntilItsFileChanges) {
+  dir.write("prefabs/Cone.json", R"({"name": "Cone"})");
+  dir.write("scenes/Level.json", R"({"objects": [
+    {"prefab": "prefabs/Cone.json", "name": "A"}, {"prefab": "prefabs/Cone.json", "name": "B"}]})");
+  auto engine = makeEngine();
+  LogCapture logs;
+  ASSERT_TRUE(engine->loadScene("Level")) << logs.text();
+  const int parsed = engine->documents().parses();
+  EXPECT_EQ(parsed, 2) << "the scene and its prefab, once each";
+  ASSERT_TRUE(engine->loadScene("Level"));
+  EXPECT_EQ(engine->documents().parses(), parsed) << "nothing is parsed again";
+
+  dir.write("prefabs/Cone.json", R"({"name": "Cone", "children": [{"name": "Tip"}]})");
+  ASSERT_TRUE(engine->loadScene("Level")) << logs.text();
+  EXPECT_NE(engine->activeScene().find("A/Tip"), nullptr) << "the changed file is read anew";
+  dir.write("prefabs/Cone.json", R"({"name": "Cone", "children": [)");
+  EXPECT_FALSE(engine->loadScene("Level"));
+  EXPECT_NE(logs.text().find("not valid JSON"), std::string::npos) << logs.text();
+}
+
 // Two scenes that share their controllers through one group prefab: the group's objects stand
 // where it is placed, in order, and reach each other and the scene's own objects by the paths
 // they would have if written there.

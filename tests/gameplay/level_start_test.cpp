@@ -34,6 +34,18 @@ TEST_F(LevelStartTest, ALevelAndCarOpenTheGameplaySceneThroughTheLoadingScreen) 
   EXPECT_NEAR(carPosition().z, 40.0f, 0.3f);
 }
 
+// The scene is built once for a start: the check reads the build that the loading screen then
+// opens, and a request checked ahead (as the executable does) is not built a second time.
+TEST_F(LevelStartTest, TheGameplaySceneIsBuiltOncePerStart) {
+  std::string error;
+  const int before = engine().scenesBuilt();
+  ASSERT_TRUE(checkLevelStart(engine(), request("2", "0"), error)) << error;
+  ASSERT_NE(engine().keptScene("TimerFixture"), nullptr);
+  ASSERT_TRUE(startLevel(engine(), request("2", "0"), error)) << error;
+  ASSERT_TRUE(advanceUntil([&] { return scene().name() == "TimerFixture"; }, 4.0));
+  EXPECT_EQ(engine().scenesBuilt() - before, 2) << "the gameplay scene and the loading screen";
+}
+
 struct Refused {
   const char* level;
   const char* car;
@@ -78,6 +90,7 @@ TEST_F(LevelStartTest, RequestsOutsideTheScenesListsAreRefusedWithAClearMessage)
     EXPECT_EQ(sv().sv_ilevelSelected, 7) << "nothing is changed";
     EXPECT_EQ(sv().currentVehicleNum, 4);
     EXPECT_FALSE(engine().hasActiveScene());
+    EXPECT_EQ(engine().keptScene(c.scene), nullptr) << "a refused start keeps no build";
   }
 }
 
