@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/check_command.h"
+#include "app/levels_command.h"
 #include "app/options.h"
 #include "app/output_files.h"
 #include "app/prefs_command.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
 
   if (o.types) return runTypesCommand(std::cout);
   if (o.check) return runCheckCommand(std::cout, std::cerr);
+  if (o.levels) return runLevelsCommand(defaultAssetDir(), std::cout, std::cerr);
+  if (o.cars) return runCarsCommand(defaultAssetDir(), std::cout, std::cerr);
   if (o.prefs) {
     if (std::string err = checkPrefsCommand(*o.prefs); !err.empty()) {
       std::fprintf(stderr, "baypark: %s\n", err.c_str());

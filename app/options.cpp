@@ -105,6 +105,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
       "types", "Print every component's fields: name, kind, unit, default, meaning");
   auto* check = app.add_subcommand(
       "check", "Load every scene and prefab without running them; exit 2 at the first bad one");
+  auto* levels = app.add_subcommand("levels", "Print every level: scene, number, name, file");
+  auto* cars = app.add_subcommand(
+      "cars", "Print every car of the garage: number, name, object, trailer, price, heavy");
   try {
     app.parse(argc, argv);
     if (secondsOpt->count()) o.seconds = parseSeconds(seconds);
@@ -124,6 +127,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
     if (prefs->parsed()) o.prefs = prefsArgs;
     o.types = types->parsed();
     o.check = check->parsed();
+    o.levels = levels->parsed();
+    o.cars = cars->parsed();
     if (!o.car.empty() && o.level.empty()) throw CLI::ValidationError("--car", "needs --level");
     if (!o.screenshot.empty() && o.headless)
       throw CLI::ValidationError("--screenshot",

@@ -31,6 +31,9 @@ struct Options {
   /// `types` (the fields of every component) and `check` (every scene and prefab loads).
   bool types = false;
   bool check = false;
+  /// `levels` and `cars`: the level and car catalogs, one entry a line.
+  bool levels = false;
+  bool cars = false;
 };
 
 /// Longest run `--seconds` takes (simulated seconds, a day).

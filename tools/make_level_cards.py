@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the level screens' maps (standard library only):
 
-    tools/make_level_cards.py
+    tools/make_level_cards.py [path of the baypark executable, default build/app/baypark]
 
 - assets/ui/levels/level_N.png, the carousel card of every level of "Game_Theme_1": the level's
   picture on the card's dark body, which has room for the level number and the stars;
@@ -10,14 +10,15 @@
 
 A picture is a map of the level seen from above (the ground, kerbs and quay edges, buildings,
 containers and ships, the water beyond the quay, parked cars, barriers and cones, the lit route
-from the start to the bays, the bays themselves). The levels are read from the themes' level
-lists (assets/prefabs/levels/game_theme_N_levels.json, child n is level n) and each level's
-prefab; a carousel level the list does not hold yet gets a card with a question mark. Run it
-again after adding or changing a level.
+from the start to the bays, the bays themselves). Which levels there are comes from the game's
+own level catalog (`baypark levels`, which reads the themes' level lists), so a level added to
+its list gets its card here with no change; each level's prefab gives its map. Run it again
+after adding or changing a level.
 """
 import json
 import math
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -25,7 +26,6 @@ from make_level_icons import png  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
 OUT = os.path.join(ASSETS, "ui", "levels")
-LEVELS = 25
 W, H = 192, 256
 SS = 3
 # The picture: a rounded rectangle in the upper part of the card (pixels, y down).
@@ -267,17 +267,28 @@ def draw_map(cv, inner, level, scale):
         cv.disc(px, py, 2.5 * scale, (0x2F, 0x80, 0xED), clip=inner)
 
 
+def catalog(baypark):
+    """The levels as the game reads them: {scene: [(number, prefab), ...]}."""
+    env = dict(os.environ, BAYPARK_ASSETS=os.path.abspath(ASSETS))
+    lines = subprocess.run([baypark, "levels"], env=env, check=True, capture_output=True,
+                           text=True).stdout.splitlines()
+    out = {}
+    for line in lines:
+        scene, number, _name, prefab = line.split("\t")
+        out.setdefault(scene, []).append((int(number), prefab))
+    return out
+
+
 def main():
+    baypark = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(__file__), "..", "build", "app", "baypark")
+    levels = catalog(baypark)
     os.makedirs(OUT, exist_ok=True)
-    levels = load("prefabs/levels/game_theme_1_levels.json").get("children", [])
-    for n in range(1, LEVELS + 1):
-        level = None
-        if n <= len(levels) and levels[n - 1].get("prefab"):
-            level = load(levels[n - 1]["prefab"])
-        png(os.path.join(OUT, "level_%d.png" % n), W, H, draw_card(n, level).bytes())
-        print("level %2d: %s" % (n, "map" if level else "not in the list yet"))
-    for n, entry in enumerate(load("prefabs/levels/game_theme_2_levels.json").get("children", []), 1):
-        png(os.path.join(OUT, "harbour_%d.png" % n), HW, HH, draw_harbour(n, load(entry["prefab"])).bytes())
+    for n, prefab in levels.get("Game_Theme_1", []):
+        png(os.path.join(OUT, "level_%d.png" % n), W, H, draw_card(n, load(prefab)).bytes())
+        print("level %2d: map" % n)
+    for n, prefab in levels.get("Game_Theme_2", []):
+        png(os.path.join(OUT, "harbour_%d.png" % n), HW, HH, draw_harbour(n, load(prefab)).bytes())
         print("harbour level %d: map" % n)
 
 

@@ -415,16 +415,31 @@ GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, Ga
     throw SceneError("prefab \"" + prefab +
                      "\" is a group of several objects: place it in scene data, it cannot be "
                      "instantiated as one object");
-  Builder b(engine_, scene, prefab);
   std::error_code ec;
-  b.prefabChain_.push_back(std::filesystem::weakly_canonical(file, ec).string());
-  b.prefabNames_.push_back(prefab);
+  return instantiateEntry(scene, doc, prefab, std::filesystem::weakly_canonical(file, ec).string(),
+                          parent);
+}
+
+GameObject& SceneLoader::instantiate(Scene& scene, const json& entry, const std::string& file,
+                                     GameObject* parent) {
+  if (!entry.is_object() || entry.contains("objects"))
+    throw SceneError("\"" + file + "\": an entry to instantiate is one object");
+  return instantiateEntry(scene, entry, file, {}, parent);
+}
+
+GameObject& SceneLoader::instantiateEntry(Scene& scene, const json& doc, const std::string& prefab,
+                                          const std::string& canonical, GameObject* parent) {
+  Builder b(engine_, scene, prefab);
+  if (!canonical.empty()) {
+    b.prefabChain_.push_back(canonical);
+    b.prefabNames_.push_back(prefab);
+  }
   const size_t before = scene.objects_.size();
   GameObject* root = nullptr;
   try {
     root =
         &b.object(doc, parent, nullptr, prefab, parent ? parent->path() : std::string(), 0, true);
-    root->prefab = prefab;
+    if (!canonical.empty()) root->prefab = prefab;
     b.resolveAll();
   } catch (const SceneError&) {
     // Nothing was awakened: drop whatever was built.

@@ -72,8 +72,15 @@ class SceneLoader {
   /// Builds the prefab file (relative to the asset folder) under `parent` in a live scene and
   /// awakens/enables its components at once. Throws SceneError; nothing is left behind then.
   GameObject& instantiate(Scene& scene, const std::string& prefab, GameObject* parent = nullptr);
+  /// Builds one object entry given in code, as a scene file would write it (a prefab entry with
+  /// its "name", "components" and "overrides" makes a variant of the prefab), under `parent` and
+  /// awakens it at once. `file` names the entry in errors. Throws SceneError.
+  GameObject& instantiate(Scene& scene, const nlohmann::json& entry, const std::string& file,
+                          GameObject* parent = nullptr);
 
  private:
+  GameObject& instantiateEntry(Scene& scene, const nlohmann::json& doc, const std::string& prefab,
+                               const std::string& canonical, GameObject* parent);
   struct Builder;
   Engine& engine_;
 };

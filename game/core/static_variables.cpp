@@ -24,9 +24,9 @@ void StaticVariables::VehiclesUnlocked(bp::Prefs& prefs, const std::string& valu
   prefs.setString(kVehiclesUnlockedKey, value);
 }
 
-bool StaticVariables::AllCarsUnlocked(const bp::Prefs& prefs) {
+bool StaticVariables::AllCarsUnlocked(const bp::Prefs& prefs, int carCount) {
   const std::string cars = VehiclesUnlocked(prefs);
-  for (int i = 1; i < kCarCount; ++i)
+  for (int i = 1; i < carCount; ++i)
     if (i >= static_cast<int>(cars.size()) || cars[static_cast<size_t>(i)] != '1') return false;
   return true;
 }

@@ -140,8 +140,6 @@ class StaticVariables {
 
   /// \name Lengths and first-run values of the encoded strings
   ///@{
-  static constexpr int kCarCount = 20;
-  static constexpr int kLevelCount = 25;
   static inline const std::string kDefaultCars = "10000000000000000000";
   static inline const std::string kDefaultLevelMarks = "1000000000000000000000000";
   ///@}
@@ -156,8 +154,8 @@ class StaticVariables {
   static void VehiclesUnlocked(bp::Prefs& prefs, const std::string& value);
   /// The "latestlevelunlocked" integer; 0 when absent.
   static int LatestLevelUnlocked(const bp::Prefs& prefs);
-  /// True when the "vehicle" string marks every car 1 … kCarCount - 1 (nothing left to offer).
-  static bool AllCarsUnlocked(const bp::Prefs& prefs);
+  /// True when the "vehicle" string marks every car 1 … carCount - 1 (nothing left to offer).
+  static bool AllCarsUnlocked(const bp::Prefs& prefs, int carCount);
   static void LatestLevelUnlocked(bp::Prefs& prefs, int value);
   ///@}
 

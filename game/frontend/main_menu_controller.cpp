@@ -8,7 +8,9 @@
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/slider.h"
+#include "game/core/car_catalog.h"
 #include "game/core/cash.h"
+#include "game/core/level_catalog.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/menu_cash_display.h"
 #include "game/frontend/settings_page.h"
@@ -72,7 +74,7 @@ void MainMenuController::describe(bp::TypeBuilder<MainMenuController>& t) {
       .op("MenuUIBtn", &MainMenuController::MenuUIBtn);
 }
 
-void MainMenuController::FirstRunDefaults(bp::Prefs& prefs) {
+void MainMenuController::FirstRunDefaults(bp::Prefs& prefs, int carouselLevels) {
   using SV = StaticVariables;
   const auto intDefault = [&prefs](const std::string& key, int value) {
     if (!prefs.hasKey(key)) prefs.setInt(key, value);
@@ -95,7 +97,7 @@ void MainMenuController::FirstRunDefaults(bp::Prefs& prefs) {
   intDefault(SV::sv_helpShow, 0);
   textDefault(SV::sv_LevelSelectionArray, SV::kDefaultLevelMarks);
   std::string videos;
-  for (int i = 0; i < SV::kLevelCount; ++i)
+  for (int i = 0; i < carouselLevels; ++i)
     videos += i ? ",3" : "3";
   textDefault(SV::sv_LevelSelectionWatchVideoArray, videos);
   intDefault(SV::sv_ipreftutorial, 0);
@@ -119,7 +121,7 @@ void MainMenuController::start() {
       sv.sv_iselectedCar = 1;
       openSceneThroughLoading(engine(), kTutorialScene);
     }
-    FirstRunDefaults(*prefs);
+    FirstRunDefaults(*prefs, LevelCatalog::of(engine()).carouselCount());
   }
   SettingsPage::ApplyDisplaySettings(engine());
   sv.enum_MenuState = e_MenuState::Menu;
@@ -133,7 +135,7 @@ void MainMenuController::start() {
 void MainMenuController::OfferPage(bp::Prefs& prefs) {
   if (prefs.getInt(kShowAd) != 1 || !StaticVariables::of(*this).canDisplayAd) return;
   // Every car won already: nothing to offer.
-  if (StaticVariables::AllCarsUnlocked(prefs)) return;
+  if (StaticVariables::AllCarsUnlocked(prefs, CarCatalog::of(engine()).count())) return;
   const int count = prefs.getInt(kOfferCount) + 1;
   prefs.setInt(kOfferCount, count);
   if (count == kOfferEvery) {

@@ -94,8 +94,9 @@ class MainMenuController : public bp::Component, public RouterMenu {
   MainMenuController();
   static void describe(bp::TypeBuilder<MainMenuController>& t);
 
-  /// Writes every first-run default of saved progress whose entry is absent (never overwrites).
-  static void FirstRunDefaults(bp::Prefs& prefs);
+  /// Writes every first-run default of saved progress whose entry is absent (never overwrites);
+  /// the video counts get one entry per level of the carousel (`carouselLevels`).
+  static void FirstRunDefaults(bp::Prefs& prefs, int carouselLevels);
 
   /// \name Pages
   ///@{

@@ -12,6 +12,7 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "game/core/level_catalog.h"
 #include "game/core/player_settings.h"
 #include "game/core/static_variables.h"
 #include "game/frontend/main_menu_controller.h"
@@ -160,7 +161,7 @@ void SettingsPage::ResetProgressConfirm() {
   if (mg_resetConfirm) mg_resetConfirm->setActive(false);
   bp::Prefs* prefs = prefsOf(engine());
   if (!prefs) return;
-  ResetProgress(*prefs);
+  ResetProgress(*prefs, LevelCatalog::of(engine()).carouselCount());
   StaticVariables& sv = StaticVariables::of(*this);
   sv.currentVehicleNum = 1;
   sv.sv_iselectedCar = 0;
@@ -168,7 +169,7 @@ void SettingsPage::ResetProgressConfirm() {
   bp::showToast(engine(), "Progress reset: a fresh start");
 }
 
-void SettingsPage::ResetProgress(bp::Prefs& prefs) {
+void SettingsPage::ResetProgress(bp::Prefs& prefs, int carouselLevels) {
   using SV = StaticVariables;
   bp::log::info("settings: the player reset their progress");
   const bool tutorialDone = prefs.getInt(SV::sv_ipreftutorial) == 1;
@@ -181,7 +182,7 @@ void SettingsPage::ResetProgress(bp::Prefs& prefs) {
         SV::sv_LevelSelectionArray, SV::sv_LevelSelectionWatchVideoArray, std::string("vehicle"),
         std::string("latestlevelunlocked"), std::string("selectedCar")})
     prefs.deleteKey(key);
-  MainMenuController::FirstRunDefaults(prefs);
+  MainMenuController::FirstRunDefaults(prefs, carouselLevels);
   // The player knows how to drive: the reset does not send them through the tutorial again.
   if (tutorialDone) prefs.setInt(SV::sv_ipreftutorial, 1);
 }

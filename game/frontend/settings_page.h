@@ -60,8 +60,9 @@ class SettingsPage : public bp::Component {
   void ResetProgressConfirm();
   ///@}
 
-  /// Deletes the player's progress (see above) and writes the first-run values again.
-  static void ResetProgress(bp::Prefs& prefs);
+  /// Deletes the player's progress (see above) and writes the first-run values again, for
+  /// `carouselLevels` levels.
+  static void ResetProgress(bp::Prefs& prefs, int carouselLevels);
   /// Applies the saved display settings (full screen, graphics quality) to the screen and the
   /// renderer of `engine`, where there are any. The menu calls it when it starts.
   static void ApplyDisplaySettings(bp::Engine& engine);

@@ -9,13 +9,14 @@
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/store/prefs.h"
+#include "game/core/level_catalog.h"
 #include "game/core/static_variables.h"
-#include "game/sound/sound_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/scene_change.h"
 #include "game/hud/ui_handler.h"
 #include "game/monetisation/ad_manager.h"
 #include "game/monetisation/remote_hosts.h"
+#include "game/sound/sound_manager.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ void UIInputHandler::describe(bp::TypeBuilder<UIInputHandler>& t) {
       .op("Showleader", &UIInputHandler::Showleader);
 }
 
-const std::string& UIInputHandler::NextTarget(int level) {
-  return level == 25 || level == 26 ? kMenuScene : kLevelSelection;
+const std::string& UIInputHandler::NextTarget(const bp::Engine& engine, int level) {
+  return level >= LevelCatalog::of(engine).carouselCount() ? kMenuScene : kLevelSelection;
 }
 
 void UIInputHandler::openScene(const std::string& scene) {
@@ -75,7 +76,7 @@ void UIInputHandler::InputRecieved(std::string name) {
        [](UIInputHandler& r, const std::string&) {
          r.openScene(StaticVariables::of(r).sv_iThemeNumber == 2
                          ? kTheme2Chooser
-                         : NextTarget(StaticVariables::of(r).sv_ilevelSelected));
+                         : NextTarget(r.engine(), StaticVariables::of(r).sv_ilevelSelected));
        }},
       {"CarSelect",
        [](UIInputHandler& r, const std::string& row) {

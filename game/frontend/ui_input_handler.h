@@ -92,8 +92,9 @@ class UIInputHandler : public bp::Component {
   /// The game-services leaderboards overlay, the same way.
   void Showleader();
 
-  /// The scene "Next" opens after level `level`: the menu after 25 and 26, else the carousel.
-  static const std::string& NextTarget(int level);
+  /// The scene "Next" opens after level `level`: the menu after the carousel's last level (and
+  /// any number above it), else the carousel.
+  static const std::string& NextTarget(const bp::Engine& engine, int level);
 
  private:
   void openScene(const std::string& scene);

@@ -6,6 +6,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/car_roster.h"
+#include "game/garage/car_display_handler.h"
 #include "game/garage/car_selection_ui_handler.h"
 
 CameraHandler::CameraHandler() {
@@ -19,7 +20,12 @@ void CameraHandler::describe(bp::TypeBuilder<CameraHandler>& t) {
       .field("script_carRoster", &CameraHandler::script_carRoster,
              "car list the cars come from when mt_vehicleArray is empty")
       .field("mv_camPosiArray", &CameraHandler::mv_camPosiArray, bp::unit::m,
-             "camera stop for each car; the camera pans along x to the car on show's stop")
+             "camera stop for each car; the camera pans along x to the car on show's stop; "
+             "empty: one stop per car, from mv_firstCamStop mv_camStopStep apart")
+      .field("mv_firstCamStop", &CameraHandler::mv_firstCamStop, bp::unit::m,
+             "camera stop of car 0 when mv_camPosiArray is empty")
+      .field("mv_camStopStep", &CameraHandler::mv_camStopStep, bp::unit::m,
+             "from one car's camera stop to the next when mv_camPosiArray is empty (0: no stops)")
       .field("mg_btnChangeGroup", &CameraHandler::mg_btnChangeGroup,
              "group of buttons shown on every car change")
       .field("mi_carIndex", &CameraHandler::mi_carIndex, "car on show at start (0: the first)")
@@ -39,6 +45,13 @@ bp::GameObject* CameraHandler::car(int index) const {
 void CameraHandler::awake() {
   cars_ = mt_vehicleArray;
   if (cars_.empty() && script_carRoster) cars_ = script_carRoster->carObjects();
+  // Every car of the row answers the pan's arrival ("GoForward").
+  for (bp::GameObject* c : cars_)
+    if (c && !c->getComponent<CarDisplayHandler>()) c->addComponent<CarDisplayHandler>();
+  // The cars stand in a row: a stop for each, however many the car list holds.
+  if (mv_camPosiArray.empty() && mv_camStopStep != bp::Vec3(0.0f))
+    for (int i = 0; i < carCount(); ++i)
+      mv_camPosiArray.push_back(mv_firstCamStop + static_cast<float>(i) * mv_camStopStep);
 }
 
 void CameraHandler::start() {

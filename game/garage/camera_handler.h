@@ -30,8 +30,12 @@ class CameraHandler : public bp::Component, public RouterShowroom {
 
   std::vector<bp::GameObject*> mt_vehicleArray;
   CarRoster* script_carRoster = nullptr;
-  /// Camera stops, one per car (only x is used).
+  /// Camera stops, one per car (only x is used). Left empty, awake makes one per car, from
+  /// mv_firstCamStop mv_camStopStep apart.
   std::vector<bp::Vec3> mv_camPosiArray;
+  bp::Vec3 mv_firstCamStop{0.0f};
+  /// Metres from one car's stop to the next; zero: no stops.
+  bp::Vec3 mv_camStopStep{0.0f};
   /// Shown on every car change.
   bp::GameObject* mg_btnChangeGroup = nullptr;
   /// The car on show.

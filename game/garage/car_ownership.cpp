@@ -16,8 +16,9 @@ std::string marked(std::string s, int index, int length) {
   return s;
 }
 
+// The saved car strings hold one character per car and never fewer than the first-run string.
 int stringLength(int carCount) {
-  return std::max(carCount, StaticVariables::kCarCount);
+  return std::max(carCount, static_cast<int>(StaticVariables::kDefaultCars.size()));
 }
 
 }  // namespace

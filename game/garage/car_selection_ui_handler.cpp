@@ -198,7 +198,7 @@ void CarSelectionUIHandler::BuyVehicle(int index) {
   const bool credit = GarageRunState::of(*this).videounlock;
   std::vector<bp::PrefWrite> extra;
   if (!videoCountKey(index).empty()) extra.push_back({videoCountKey(index), 0});
-  const int count = std::max(carCount(), StaticVariables::kCarCount);
+  const int count = carCount();
   const CarOwnership::Result r = credit
                                      ? CarOwnership::Unlock(*prefs, index, count, extra)
                                      : CarOwnership::Buy(*prefs, index, price(index), count, extra);

@@ -146,7 +146,7 @@ void MenuCarOffer::UnlockCarOnWatchVideo() {
 void MenuCarOffer::unlocked() {
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) return;
-  const int count = std::max(static_cast<int>(cars_.size()), StaticVariables::kCarCount);
+  const int count = static_cast<int>(cars_.size());
   const CarOwnership::Result r =
       CarOwnership::Unlock(*prefs, num, count, {{UIInputHandler::kSelectedCarKey, num}});
   bp::log::info("---------- car offer: car {} by video: {}", num, CarOwnership::Describe(r));

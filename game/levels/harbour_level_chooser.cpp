@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/core/level_catalog.h"
 #include "game/core/static_variables.h"
 #include "game/levels/level_selection_manager.h"
-#include "game/levels/theme_levels.h"
 
 void HarbourLevelChooser::describe(bp::TypeBuilder<HarbourLevelChooser>& t) {
   t.op("LevelSelected", &HarbourLevelChooser::LevelSelected);
@@ -23,7 +23,7 @@ void HarbourLevelChooser::LevelSelected(int levelNumber) {
                     levelNumber, scene);
       return;
     }
-    if (levels::themeLevelCount(engine(), scene) < levelNumber) {
+    if (LevelCatalog::of(engine()).count(scene) < levelNumber) {
       bp::log::warn("---------- level {}: \"{}\" does not hold it yet", levelNumber, scene);
       return;
     }

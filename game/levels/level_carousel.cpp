@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/transform.h"
 #include "engine/render/screen.h"
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/swipe_pager.h"
+#include "game/core/level_catalog.h"
 #include "game/core/static_variables.h"
 #include "game/levels/level_selection_manager.h"
 #include "game/levels/level_tile.h"
@@ -19,7 +24,10 @@
 void LevelCarousel::describe(bp::TypeBuilder<LevelCarousel>& t) {
   t.field("swipeCtrl", &LevelCarousel::swipeCtrl,
           "swipe pager that moves the carousel; empty: the one on this object")
-      .field("obj", &LevelCarousel::obj, "the level objects, level 1 first")
+      .field("obj", &LevelCarousel::obj,
+             "the level objects, level 1 first; empty: one card of mstr_cardPrefab per level")
+      .field("mstr_cardPrefab", &LevelCarousel::mstr_cardPrefab,
+             "prefab of a level's card, made once per level of the level catalog")
       .field("minXPos", &LevelCarousel::minXPos, bp::unit::m,
              "left end of the carousel's local x range (the centred level stands at minXPos - 1)")
       .field("maxXPos", &LevelCarousel::maxXPos, bp::unit::m,
@@ -47,7 +55,35 @@ int LevelCarousel::OpeningPage(int unlocked) const {
   return std::clamp(page, 0, last);
 }
 
+void LevelCarousel::makeCards() {
+  bp::SceneLoader loader(engine());
+  for (const CatalogLevel& level :
+       LevelCatalog::of(engine()).levels(LevelCatalog::kCarouselScene)) {
+    const int n = level.number;
+    const nlohmann::json card = {
+        {"prefab", mstr_cardPrefab},
+        {"name", fmt::format("Level_{}", n)},
+        {"components",
+         {{{"type", "SpriteRenderer"}, {"sprite", fmt::format("ui/levels/level_{}.png", n)}}}},
+        {"overrides", {{"Video", {{{"type", "WatchVideoLS"}, {"Index", n - 1}}}}}}};
+    try {
+      obj.push_back(
+          &loader.instantiate(scene(), card, gameObject().path() + " card", &gameObject()));
+    } catch (const bp::SceneError& e) {
+      bp::log::error("LevelCarousel on \"{}\": level {}'s card: {}", gameObject().path(), n,
+                     e.what());
+      return;
+    }
+  }
+}
+
+bp::GameObject* LevelCarousel::cardPart(int level, const std::string& name) const {
+  if (level < 1 || level > levelCount() || !obj[level - 1]) return nullptr;
+  return obj[level - 1]->find(name);
+}
+
 void LevelCarousel::awake() {
+  if (obj.empty() && !mstr_cardPrefab.empty()) makeCards();
   xDist = maxXPos - minXPos;
   xDistFactor = xDist != 0.0f ? 1.0f / xDist : 0.0f;
   if (!swipeCtrl) swipeCtrl = gameObject().getComponent<bp::SwipePager>();

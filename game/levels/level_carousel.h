@@ -23,6 +23,7 @@
 // names).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -40,8 +41,13 @@ class LevelCarousel : public bp::Component {
 
   /// The pager it drives; the SwipePager on this object when not set.
   bp::SwipePager* swipeCtrl = nullptr;
-  /// The level objects, level 1 first.
+  /// The level objects, level 1 first. Left empty with mstr_cardPrefab set, the carousel makes
+  /// them itself when it awakes: one card per level of the level catalog's carousel scene.
   std::vector<bp::GameObject*> obj;
+  /// The card prefab of one level (a LevelTile with SelectedLevel, its "Lock" and its "Video"
+  /// panel); each card n is named "Level_n", shows the picture "ui/levels/level_n.png" and
+  /// counts its videos in entry n - 1 of the saved counts.
+  std::string mstr_cardPrefab;
   /// Local x range of the carousel (metres): the centred level stands at minXPos - 1.
   float minXPos = 0.0f;
   float maxXPos = 1.0f;
@@ -85,6 +91,8 @@ class LevelCarousel : public bp::Component {
   int OpeningPage(int unlocked) const;
   /// Number of level objects.
   int levelCount() const { return static_cast<int>(obj.size()); }
+  /// The child `name` of level object `level` (1-based; "Lock", "Video"), or nullptr.
+  bp::GameObject* cardPart(int level, const std::string& name) const;
 
  protected:
   void awake() override;
@@ -93,6 +101,8 @@ class LevelCarousel : public bp::Component {
  private:
   /// "sv_iprefLevels", repaired to 1 (and saved) when unset or not positive.
   int unlockedLevels();
+  /// Makes the cards of the catalog's levels from mstr_cardPrefab into obj.
+  void makeCards();
   void layout();
   void detectSwipe();
   /// Turns the drawing of level `i`'s pictures and texts on or off.

@@ -9,10 +9,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/swipe_pager.h"
 #include "engine/ui/text.h"
+#include "game/core/level_catalog.h"
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
 #include "game/levels/level_carousel.h"
-#include "game/levels/theme_levels.h"
 #include "game/monetisation/ad_manager.h"
 #include "game/sound/sound_manager.h"
 
@@ -25,7 +25,8 @@ void LevelSelectionManager::describe(bp::TypeBuilder<LevelSelectionManager>& t) 
       .field("sprite_gold", &LevelSelectionManager::sprite_gold, "medal picture for three stars")
       .field("mtext_playerMoney", &LevelSelectionManager::mtext_playerMoney, "player's cash")
       .field("LockImg", &LevelSelectionManager::LockImg,
-             "lock icons, one per level in level order, shown on levels not yet open")
+             "lock icons, one per level in level order, shown on levels not yet open; empty: "
+             "the \"Lock\" of each carousel card")
       .field("mtext_levelName", &LevelSelectionManager::mtext_levelName,
              "name and state of the centred level (\"LEVEL 9 · LOCKED\"); optional")
       .field("mBtn_play", &LevelSelectionManager::mBtn_play,
@@ -63,15 +64,14 @@ std::string LevelSelectionManager::LevelName(int level) const {
   const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 1;
   std::string line = "LEVEL " + std::to_string(level);
   if (level > unlocked) return line + "  \u00B7  LOCKED";
-  if (level > levels::themeLevelCount(engine(), kTheme1Scene))
-    return line + "  \u00B7  COMING SOON";
+  if (level > LevelCatalog::of(engine()).count(kTheme1Scene)) return line + "  \u00B7  COMING SOON";
   return line;
 }
 
 bool LevelSelectionManager::CanOpen(int level) const {
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 1;
-  return level <= unlocked && level <= levels::themeLevelCount(engine(), kTheme1Scene);
+  return level <= unlocked && level <= LevelCatalog::of(engine()).count(kTheme1Scene);
 }
 
 void LevelSelectionManager::update() {
@@ -163,6 +163,10 @@ void LevelSelectionManager::BadgeEffect() {
 void LevelSelectionManager::CheckLocks() {
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
   const int unlocked = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 1;
+  // Without icons of its own the screen takes each carousel card's "Lock".
+  if (LockImg.empty() && LevelCarousel::mee)
+    for (int level = 1; level <= LevelCarousel::mee->levelCount(); ++level)
+      LockImg.push_back(LevelCarousel::mee->cardPart(level, "Lock"));
   for (size_t i = 0; i < LockImg.size(); ++i)
     if (LockImg[i]) LockImg[i]->setActive(static_cast<int>(i) > unlocked - 1);
 }
@@ -172,7 +176,7 @@ bool LevelSelectionManager::playable(const std::string& scene, int level) const 
     bp::log::warn("---------- level {}: its scene \"{}\" is not in this build yet", level, scene);
     return false;
   }
-  const int held = levels::themeLevelCount(engine(), scene);
+  const int held = LevelCatalog::of(engine()).count(scene);
   if (level < 1 || level > held) {
     bp::log::warn("---------- level {}: \"{}\" holds levels 1 to {} only; it cannot be played yet",
                   level, scene, held);
@@ -183,7 +187,7 @@ bool LevelSelectionManager::playable(const std::string& scene, int level) const 
 
 void LevelSelectionManager::ThemeLoad() {
   const int n = StaticVariables::of(*this).sv_iInitialLevel;
-  if (n >= 1 && n <= kCarouselLevels) {
+  if (n >= 1 && n <= LevelCatalog::of(engine()).carouselCount()) {
     StaticVariables::of(*this).sv_iThemeNumber = 1;
     StaticVariables::of(*this).sv_ilevelSelected = n;
   }

@@ -70,8 +70,6 @@ class LevelSelectionManager : public bp::Component,
   static inline const std::string kTheme1Scene = "Game_Theme_1";
   static inline const std::string kTheme2Scene = "Game_Theme_2";
   static inline const std::string kLoadingScene = "LoadScene";
-  /// Levels of the carousel, all played in "Game_Theme_1".
-  static constexpr int kCarouselLevels = StaticVariables::kLevelCount;
   /// Seconds of the scale-in and of the medal's bounce.
   static constexpr float kScaleInTime = 1.0f;
   static constexpr float kBadgeTime = 1.0f;

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/text_mesh.h"
+#include "game/core/level_catalog.h"
 #include "game/core/static_variables.h"
 #include "game/levels/level_carousel.h"
 #include "game/levels/level_tile.h"
@@ -16,17 +19,22 @@
 
 namespace {
 
-constexpr int kEntries = StaticVariables::kLevelCount;
+// Entries of the saved level strings: one per carousel level, never fewer than the first-run
+// marks hold.
+int entriesOf(const bp::Engine& engine) {
+  return std::max(LevelCatalog::of(engine).carouselCount(),
+                  static_cast<int>(StaticVariables::kDefaultLevelMarks.size()));
+}
 
 // The saved counts, repaired entry by entry (and written back) when they cannot be read.
-std::vector<int> savedCounts(bp::Prefs& prefs) {
+std::vector<int> savedCounts(bp::Prefs& prefs, int entries) {
   const std::string key = StaticVariables::sv_LevelSelectionWatchVideoArray;
   const std::string text = prefs.getString(key);
   if (text.empty() && !prefs.hasKey(key)) {
     // Before the menu's first-run values exist every level needs the first-run count.
-    return std::vector<int>(kEntries, levels::kFirstRunVideoCount);
+    return std::vector<int>(entries, levels::kFirstRunVideoCount);
   }
-  levels::VideoCounts read = levels::readVideoCounts(text, kEntries);
+  levels::VideoCounts read = levels::readVideoCounts(text, entries);
   if (!read.repairs.empty()) {
     bp::log::warn("---------- {} \"{}\" could not be read ({}); unreadable entries reset to {}",
                   key, text, fmt::join(read.repairs, "; "), levels::kFirstRunVideoCount);
@@ -61,13 +69,14 @@ void LevelVideoPanel::start() {
     currentVideoLevel = levelNumberFromName(selectedLevelRef->gameObject().name());
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) return;
-  const std::vector<int> counts = savedCounts(*prefs);
+  const int entries = entriesOf(engine());
+  const std::vector<int> counts = savedCounts(*prefs, entries);
   Splitter.clear();
   for (int c : counts)
     Splitter.push_back(std::to_string(c));
-  if (Index < 0 || Index >= kEntries) {
+  if (Index < 0 || Index >= entries) {
     bp::log::warn("LevelVideoPanel \"{}\": Index {} addresses no count (0 to {})",
-                  gameObject().path(), Index, kEntries - 1);
+                  gameObject().path(), Index, entries - 1);
     gameObject().setActive(false);
     return;
   }
@@ -129,6 +138,7 @@ void LevelVideoPanel::VideoLS() {
   }
   bp::Prefs* prefs = engine().service<bp::Prefs>();
   if (!prefs) return;
+  const int entries = entriesOf(engine());
   --currentValue;
   StaticVariables::of(*this).VideoNumber = currentValue;
   if (VideoText) VideoText->text = Caption(currentValue);
@@ -138,10 +148,10 @@ void LevelVideoPanel::VideoLS() {
   const int level = selectedLevelRef ? selectedLevelRef->CurrentLevelIs() : currentVideoLevel;
   std::string marks = prefs->getString(StaticVariables::sv_LevelSelectionArray,
                                        StaticVariables::kDefaultLevelMarks);
-  StaticVariables::SetCharAt(marks, level - 1, currentValue == 0 ? '1' : '0', kEntries);
+  StaticVariables::SetCharAt(marks, level - 1, currentValue == 0 ? '1' : '0', entries);
 
-  std::vector<int> counts = savedCounts(*prefs);
-  if (Index >= 0 && Index < kEntries) counts[Index] = currentValue;
+  std::vector<int> counts = savedCounts(*prefs, entries);
+  if (Index >= 0 && Index < entries) counts[Index] = currentValue;
   prefs->setString(StaticVariables::sv_LevelSelectionArray, marks);
   prefs->setString(StaticVariables::sv_LevelSelectionWatchVideoArray,
                    levels::writeVideoCounts(counts));
@@ -155,13 +165,18 @@ void LevelVideoPanel::EnableThisObject() {
 }
 
 void LevelVideoUnlocks::describe(bp::TypeBuilder<LevelVideoUnlocks>& t) {
-  t.field(
-       "WatchVideoButtons", &LevelVideoUnlocks::WatchVideoButtons,
-       "video panels in level order (element 0 is level 1); empty entries for levels without one")
+  t.field("WatchVideoButtons", &LevelVideoUnlocks::WatchVideoButtons,
+          "video panels in level order (element 0 is level 1), empty entries for levels without "
+          "one; empty: the \"Video\" of each carousel card")
       .op("UpdateStatusOfUnlock", &LevelVideoUnlocks::UpdateStatusOfUnlock);
 }
 
 LevelVideoPanel* LevelVideoUnlocks::panelOf(int level) const {
+  if (WatchVideoButtons.empty() && LevelCarousel::mee) {
+    // The carousel made its cards itself: each card's "Video" is its level's panel.
+    bp::GameObject* video = LevelCarousel::mee->cardPart(level, "Video");
+    return video ? video->getComponent<LevelVideoPanel>() : nullptr;
+  }
   if (level < 1 || level > static_cast<int>(WatchVideoButtons.size())) return nullptr;
   return WatchVideoButtons[level - 1];
 }
@@ -184,7 +199,7 @@ void LevelVideoUnlocks::UpdateStatusOfUnlock(int val) {
   }
   std::string marks = prefs->getString(StaticVariables::sv_LevelSelectionArray,
                                        StaticVariables::kDefaultLevelMarks);
-  if (!StaticVariables::SetCharAt(marks, val - 1, '1', kEntries)) return;
+  if (!StaticVariables::SetCharAt(marks, val - 1, '1', entriesOf(engine()))) return;
   bp::log::info("---------- level {} marked '1': {}", val, marks);
   prefs->setString(StaticVariables::sv_LevelSelectionArray, marks);
   prefs->flush();

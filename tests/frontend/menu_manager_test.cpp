@@ -1,6 +1,7 @@
 // The main menu on the real "MenuScene": the first-play redirect and the first-run defaults, the
 // start-up of a returning player (page report, music), the offer page's rule and its close
 // button, the settings page's entry and AddCoins.
+#include "game/core/level_catalog.h"
 #include "game/frontend/main_menu_controller.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(MenuTest, FirstRunDefaultsNeverOverwriteAnEntry) {
   prefs().setInt(StaticVariables::sv_iprefMoneyEarned, 12345);
   prefs().setString(StaticVariables::sv_prefVehiclesBought, "11000000000000000000");
   prefs().setInt(StaticVariables::sv_videoCount5, 1);
-  MainMenuController::FirstRunDefaults(prefs());
+  MainMenuController::FirstRunDefaults(prefs(), LevelCatalog::of(engine()).carouselCount());
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), 9);
   EXPECT_EQ(cash(), 12345);
   EXPECT_EQ(prefs().getString(StaticVariables::sv_prefVehiclesBought), "11000000000000000000");

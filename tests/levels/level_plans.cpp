@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/car_catalog.h"
+#include "game/core/level_catalog.h"
+
 namespace bp::levels {
 namespace {
 
@@ -81,17 +84,6 @@ Leg leg(const json& j, const std::string& file, const std::string& where) {
 }
 
 // Number of cars in the garage's list (prefabs/player_cars.json, its CarRoster's "cars").
-int carCount(const std::string& assetDir) {
-  const std::string file = "prefabs/player_cars.json";
-  const json list = readJson(assetDir, file);
-  if (list.contains("components") && list["components"].is_array())
-    for (const json& c : list["components"])
-      if (c.value("type", "") == "CarRoster" && c.contains("cars") && c["cars"].is_array())
-        return static_cast<int>(c["cars"].size());
-  bad(file, "Cars", "no CarRoster with a list of \"cars\"");
-}
-
-// A car number of the plan's `field`: an integer naming a car of the list.
 int carNumber(const json& j, int cars, const std::string& file, const std::string& field) {
   if (!j.is_number_integer())
     bad(file, field, "a car is its number in the garage's list (0-based), got " + j.dump());
@@ -181,27 +173,21 @@ std::vector<LevelPlan> carDrivePlans(const std::vector<LevelPlan>& plans) {
 
 std::vector<LevelPlan> levelPlans(const std::string& assetDir) {
   std::vector<LevelPlan> out;
-  const int cars = carCount(assetDir);
-  const json build = readJson(assetDir, "build.json");
-  for (const json& s : build.at("scenes")) {
-    const std::string scene = s.get<std::string>();
-    const std::string sceneFile = "scenes/" + scene + ".json";
-    const json doc = readJson(assetDir, sceneFile);
-    std::string list;
-    for (const json& o : doc.at("objects"))
-      if (o.value("name", "") == "Levels" && o.contains("prefab")) list = o["prefab"];
-    if (list.empty()) continue;  // not a gameplay scene
-    const json levels = readJson(assetDir, list);
-    if (!levels.contains("children")) bad(list, "Levels", "no levels as children");
-    int number = 0;
-    for (const json& child : levels["children"]) {
-      ++number;
-      if (!child.contains("prefab"))
-        bad(list, fmt::format("level {}", number), "each level is a prefab of its own");
+  int cars = 0;
+  LevelCatalog catalog;
+  try {
+    cars = CarCatalog::read(assetDir).count();
+    catalog = LevelCatalog::read(assetDir);
+  } catch (const CatalogError& e) {
+    throw std::runtime_error(e.what());
+  }
+  for (const std::string& scene : catalog.scenes()) {
+    for (const CatalogLevel& level : catalog.levels(scene)) {
+      const int number = level.number;
       LevelPlan p;
       p.scene = scene;
       p.level = number;
-      p.planFile = planFileOf(child["prefab"].get<std::string>());
+      p.planFile = planFileOf(level.prefab);
       p.script = scene == "Game_Theme_1" ? fmt::format("scripts/levels/{}.txt", number)
                                          : fmt::format("scripts/levels/{}/{}.txt", scene, number);
       const json plan = readJson(assetDir, p.planFile);

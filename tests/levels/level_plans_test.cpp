@@ -20,8 +20,9 @@ void writeAssets(const bp::testing::TempDir& dir, const std::string& plan) {
             R"({"objects": [{"name": "Levels", "prefab": "prefabs/levels/list.json"}]})");
   dir.write("prefabs/levels/list.json",
             R"({"children": [{"prefab": "prefabs/levels/level_1.json"}]})");
-  dir.write("prefabs/player_cars.json",
-            R"({"components": [{"type": "CarRoster", "cars": [{}, {}, {}]}]})");
+  dir.write(
+      "prefabs/player_cars.json",
+      R"({"components": [{"type": "CarRoster", "cars": [{"car": "A"}, {"car": "B"}, {"car": "C"}]}]})");
   dir.write("prefabs/levels/level_1.drive.json", plan);
 }
 

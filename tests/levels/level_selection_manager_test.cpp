@@ -7,9 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
+#include "game/core/level_catalog.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/levels/level_tile.h"
-#include "game/levels/theme_levels.h"
 #include "tests/levels/level_selection_fixture.h"
 
 namespace bp::test {
@@ -106,7 +106,7 @@ TEST_F(LevelSelectionTest, UnstarredLevelShowsNoMedal) {
 // ThemeLoad: levels 1-25 play in "Game_Theme_1"; other numbers keep the level and theme.
 TEST_F(LevelSelectionTest, ThemeLoadPicksTheLevelAndItsScene) {
   ASSERT_TRUE(openScreen({.levels = 25}));
-  const int held = levels::themeLevelCount(engine(), "Game_Theme_1");
+  const int held = LevelCatalog::of(engine()).count("Game_Theme_1");
   ASSERT_GE(held, 8);
   struct Case {
     int initial;

@@ -4,12 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "game/core/car_catalog.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/player_collider.h"
-
-bool SinkingBridge::isHeavyCar(int car) {
-  return car == 3 || car == 4 || car == 5 || car == 9 || car == 10;
-}
 
 void SinkingBridge::start() {
   initialPos = transform().position();
@@ -23,7 +20,7 @@ void SinkingBridge::start() {
   body_->constantForce = bp::Vec3(0.0f);
   body_->setUseGravity(false);
   body_->setKinematic(true);  // held at its start until the car drives on
-  if (isHeavyCar(StaticVariables::of(engine()).sv_iselectedCar)) {
+  if (CarCatalog::of(engine()).heavy(StaticVariables::of(engine()).sv_iselectedCar)) {
     body_->setMass(kHeavyMass);
     bp::log::error("container mass::{}", body_->mass);
   }

@@ -9,8 +9,9 @@
 // limit the bridge is held there (kinematic) until the car drives on or off again, so it never
 // rises above its start or sinks below max_down, whatever stands on it.
 //
-// With one of the heavy cars selected (indices 3, 4, 5, 9, 10) the bridge's mass is set to
-// 2500 kg at start-up ("container mass::" is logged); with any other car it keeps its scene mass.
+// With a heavy car selected (its row of the car list says "heavy": the truck, minibus, tipper,
+// box van and transporter) the bridge's mass is set to 2500 kg at start-up ("container mass::"
+// is logged); with any other car it keeps its scene mass.
 // SinkingBridge::_instance is the live bridge.
 //
 // Scene data names it "ColidBridge" (its registered type; `baypark types` shows both names).
@@ -47,9 +48,6 @@ class SinkingBridge : public bp::Component, public bp::TriggerListener {
             "lowest world height the bridge sinks to under the car")
         .op("ResetBridge", &SinkingBridge::ResetBridge);
   }
-
-  /// True for the car indices that weigh the bridge down to kHeavyMass.
-  static bool isHeavyCar(int car);
 
   void onTriggerEnter(bp::Collider& other) override;
   void onTriggerExit(bp::Collider& other) override;
