@@ -66,6 +66,9 @@ void UIInputHandler::InputRecieved(std::string name) {
        [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kMenuScene, row); }},
       {"CarBack",
        [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kMenuScene, row); }},
+      // The harbour levels' chooser, from the menu and the carousel.
+      {"Harbour",
+       [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kTheme2Chooser, row); }},
       // A level of the second theme is replayed in its own scene, and "Next" goes back to its
       // chooser: level numbers 1-3 of both themes would otherwise open the first theme's level.
       {"Retry",

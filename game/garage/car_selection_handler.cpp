@@ -12,12 +12,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
-#include "game/sound/sound_manager.h"
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/scene_change.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/stat_bar_tween.h"
 #include "game/monetisation/ad_manager.h"
+#include "game/sound/sound_manager.h"
 
 namespace {
 
@@ -273,11 +273,5 @@ bp::Routine CarSelectionHandler::backLater() {
 }
 
 void CarSelectionHandler::LoadLevelSelection() {
-  if (!engine().hasScene(kBackScene)) {
-    bp::log::error("---------- garage: no scene \"{}\" in the build; opening MenuScene instead",
-                   kBackScene);
-    engine().loadScene("MenuScene");
-    return;
-  }
   engine().loadScene(kBackScene);
 }

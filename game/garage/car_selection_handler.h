@@ -14,8 +14,8 @@
 // for 1.5 s; presses at either end are ignored. The stat bars are a function of the car's place
 // in the list (ActivateChangeGroup). Buying goes through CarOwnership (one store transaction;
 // never negative cash, never paid twice). Selecting writes currentVehicleNum and "selectedCar"
-// and opens "LevelSelection" through the loading screen; back opens "0_LevelSelection" after
-// 1 s.
+// and opens "LevelSelection" through the loading screen; back opens the menu after 1 s (the
+// harbour levels have entries of their own on the menu and the carousel).
 //
 // Scene data gives the cars either in carArray / carCostAry or, leaving those empty, through
 // script_carRoster (the roster prefab; its names are shown in carNameText). It is also the
@@ -53,7 +53,7 @@ class CarSelectionHandler : public bp::Component,
   static inline bp::LiveInstance<CarSelectionHandler> Instance;
 
   /// Scene of the back button, opened directly.
-  static inline const std::string kBackScene = "0_LevelSelection";
+  static inline const std::string kBackScene = "MenuScene";
 
   /// The cars in browsing order; empty: the roster's.
   std::vector<bp::GameObject*> carArray;
@@ -95,8 +95,9 @@ class CarSelectionHandler : public bp::Component,
   void BuyBtnClick(int index);
   /// Drives the car on show: currentVehicleNum, "selectedCar", then "LevelSelection".
   void SelectBtnClicked();
-  /// carIndex := 0; "0_LevelSelection" after 1 s.
+  /// carIndex := 0; the menu after 1 s.
   void BackBtnClicked();
+  /// Opens the back button's scene, the menu (the scenes' name for the delayed call).
   void LoadLevelSelection();
 
   // ---- Display ---------------------------------------------------------------------------

@@ -97,13 +97,19 @@ TEST_F(RouterTest, SceneRowsOpenTheirTargetThroughTheLoadingScreen) {
   struct Case {
     const char* row;
     const char* target;
+    int theme = 1;
   };
-  for (const Case c : {Case{"Home", "MenuScene"}, Case{"Retry", "Game_Theme_1"},
-                       Case{"Play", "CarSelection"}, Case{"Upgrade", "CarSelection"},
-                       Case{"LevelBack", "CarSelection"}, Case{"CarBack", "MenuScene"}}) {
-    SCOPED_TRACE(c.row);
+  // A harbour level (theme 2) is replayed in its own scene and its Next goes to its chooser:
+  // its numbers 1-3 would otherwise open a carousel level.
+  for (const Case c :
+       {Case{"Home", "MenuScene"}, Case{"Retry", "Game_Theme_1"}, Case{"Retry", "Game_Theme_2", 2},
+        Case{"Next", "0_LevelSelection", 2}, Case{"Play", "CarSelection"},
+        Case{"Upgrade", "CarSelection"}, Case{"LevelBack", "CarSelection"},
+        Case{"CarBack", "MenuScene"}, Case{"Harbour", "0_LevelSelection"}}) {
+    SCOPED_TRACE(std::string(c.row) + " in theme " + std::to_string(c.theme));
     SetUp();
     sv().sv_ilevelSelected = 2;
+    sv().sv_iThemeNumber = c.theme;
     route(c.row);
     game->frames(1);
     EXPECT_EQ(sv().sv_ilevelSelected, 2) << "the selected level is unchanged";

@@ -211,19 +211,17 @@ TEST_F(CarSelectionTest, SelectNamesTheCarForTheLevelAndOpensLevelSelection) {
   }
 }
 
-// Back puts carIndex to 0 and, a second later, opens the level chooser directly (the menu when
-// the build has none).
+// Back puts carIndex to 0 and, a second later, opens the menu directly.
 TEST_F(CarSelectionTest, BackLeavesAfterOneSecond) {
   ASSERT_TRUE(openGarage());
+  game->prefs().setInt("sv_ipreftutorial", 1);  // the menu keeps a player past the tutorial
   next();
   ASSERT_TRUE(game->press("Back"));
   EXPECT_EQ(sv().carIndex, 0);
   game->advance(0.9);
   EXPECT_EQ(game->scene().name(), "CarSelection");
   game->advance(0.3);
-  const std::string want =
-      game->engine().hasScene("0_LevelSelection") ? "0_LevelSelection" : "MenuScene";
-  EXPECT_EQ(game->scene().name(), want);
+  EXPECT_EQ(game->scene().name(), "MenuScene");
 }
 
 // Keys browse and buy as the buttons do: Right / Left step, Return buys or selects.

@@ -116,6 +116,32 @@ TEST_F(LevelSelectionTest, ChooserOpensTheSecondThemeOrTheLastScene) {
   EXPECT_EQ(sv().sv_ilevelSelected, 5);
 }
 
+// A harbour level is driven with the car the player chose last, and only if they own it: the
+// chooser opens from the menu, so the garage's choice of this run may be missing.
+TEST_F(LevelSelectionTest, ChooserDrivesTheChosenCarOnlyWhenItIsOwned) {
+  struct Case {
+    const char* what;
+    int selectedCar;  // -1: never chosen
+    const char* owned;
+    int drives;
+  };
+  for (const Case c :
+       {Case{"an owned car", 12, "1000000000001", 12}, Case{"a car not owned", 12, "1", 0},
+        Case{"owned through the showroom's string", 3, "", 3}, Case{"never chosen", -1, "1", 0},
+        Case{"a damaged index", 99, "1", 0}}) {
+    SCOPED_TRACE(c.what);
+    newRun();
+    if (c.selectedCar >= 0) prefs().setInt("selectedCar", c.selectedCar);
+    prefs().setString("vehicle", c.owned);
+    prefs().setString(StaticVariables::sv_prefVehiclesBought,
+                      c.owned[0] ? "1" : "10010000000000000000");
+    ASSERT_TRUE(openScreen({.scene = "0_LevelSelection"}));
+    sv().currentVehicleNum = 1;  // the run's default, as when the garage was not visited
+    find("Chooser")->getComponent<HarbourLevelChooser>()->LevelSelected(1);
+    EXPECT_EQ(sv().currentVehicleNum, c.drives);
+  }
+}
+
 // The chooser's cards show the harbour levels' own stars: the carousel's level of the same
 // number lends them none, and a damaged entry shows the empty row.
 TEST_F(LevelSelectionTest, ChooserCardsShowTheHarbourLevelsOwnStars) {
