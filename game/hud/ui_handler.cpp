@@ -1,5 +1,8 @@
 #include "game/hud/ui_handler.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "game/core/static_variables.h"
 #include "game/gameplay/camera/camera_touch_movement_control.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/level_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/tutorial_handler.h"
 #include "game/hud/level_fail_tween.h"
@@ -53,6 +57,12 @@ void UIHandler::describe(bp::TypeBuilder<UIHandler>& t) {
       .field("sharePopUp", &UIHandler::sharePopUp, "held for the scene; not used")
       .field("mtext_playerMoney", &UIHandler::mtext_playerMoney,
              "player's total cash on the level-complete panel")
+      .field("mg_fit", &UIHandler::mg_fit,
+             "fit box on the level-complete panel (hidden without an accepted parking)")
+      .field("mtext_fitScore", &UIHandler::mtext_fitScore, "fit score, 0 to 100")
+      .field("mtext_fitDetail", &UIHandler::mtext_fitDetail,
+             "offset from the bay's middle and angle")
+      .field("mtext_fitBest", &UIHandler::mtext_fitBest, "the level's best fit score")
       .op("LevelCompleteUI", &UIHandler::LevelCompleteUIByValue)
       .op("LevelFailUI", &UIHandler::LevelFailUI)
       .op("ParkBetterMessageIn", &UIHandler::ParkBetterMessageIn)
@@ -97,7 +107,25 @@ void UIHandler::LevelCompleteUI(Stars earned) {
   }
   CashTextTween(_cashValue);
   ShowCashText(_cashValue);
+  showFit();
   LevelWinDelay(stars, 0.0f);
+}
+
+void UIHandler::showFit() {
+  const GameManager* gm = GameManager::staticscript.get();
+  const auto fit = gm ? gm->attemptFit() : std::nullopt;
+  bp::setActive(mg_fit, fit.has_value());
+  if (!fit) return;
+  if (mtext_fitScore) mtext_fitScore->text = fmt::format("FIT {}/100", fit->score);
+  if (mtext_fitDetail)
+    mtext_fitDetail->text =
+        fmt::format("{} cm off, {}° angle", std::lround(fit->offsetCm), std::lround(fit->angleDeg));
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  if (mtext_fitBest && prefs) {
+    const std::string key = StaticVariables::LevelFitKey(
+        StaticVariables::of(*this).sv_ilevelSelected, LevelManager::liveTheme());
+    mtext_fitBest->text = fmt::format("BEST {}", std::max(fit->score, prefs->getInt(key)));
+  }
 }
 
 void UIHandler::LevelFailUI() {

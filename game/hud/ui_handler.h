@@ -49,6 +49,12 @@ class UIHandler : public bp::Component, public LevelHud {
   bp::GameObject* sharePopUp = nullptr;
   /// The player's total cash on the level-complete panel.
   bp::Text* mtext_playerMoney = nullptr;
+  /// The fit of the parking on the level-complete panel: its box (hidden when the level was
+  /// completed without a parking), the score, the offset and angle, and the level's best.
+  bp::GameObject* mg_fit = nullptr;
+  bp::Text* mtext_fitScore = nullptr;
+  bp::Text* mtext_fitDetail = nullptr;
+  bp::Text* mtext_fitBest = nullptr;
   /// The cash awarded by the last completion (set by LevelCompleteUI).
   int _cashValue = 0;
 
@@ -129,6 +135,7 @@ class UIHandler : public bp::Component, public LevelHud {
 
  private:
   void endPause();
+  void showFit();
   bp::Routine hideAfter(bp::GameObject* obj, float delay, bool show);
   bp::Routine winRoutine(int stars, float delay);
   bp::Routine failRoutine(float delay);

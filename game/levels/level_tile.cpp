@@ -27,6 +27,8 @@ void LevelTile::describe(bp::TypeBuilder<LevelTile>& t) {
       .field("mtext_number", &LevelTile::mtext_number,
              "the level number in the world, written at start")
       .field("mImg_stars", &LevelTile::mImg_stars, "row of stars (one picture)")
+      .field("mtext_fit", &LevelTile::mtext_fit,
+             "the level's best fit score, empty until one of its parkings is completed")
       .field("sprite_stars", &LevelTile::sprite_stars,
              "pictures of the star row for 0, 1, 2 and 3 stars")
       .op("ShowStars", &LevelTile::ShowStars);
@@ -47,6 +49,11 @@ void LevelTile::ShowStars() {
   if (stars < 0 || stars > 3) stars = 0;
   if (mImg_stars && stars < static_cast<int>(sprite_stars.size()))
     mImg_stars->sprite = sprite_stars[static_cast<size_t>(stars)];
+  if (mtext_fit) {
+    const std::string key = StaticVariables::LevelFitKey(levelNumber(), 1);
+    mtext_fit->text =
+        prefs && prefs->hasKey(key) ? "BEST FIT " + std::to_string(prefs->getInt(key)) : "";
+  }
 }
 
 std::vector<bp::Graphic*> LevelTile::faded() {

@@ -4,7 +4,8 @@
 // The level number is the second underscore-separated part of the object's name ("Level_7"),
 // as for SelectedLevel. At start the tile writes the number into `mtext_number` and shows the
 // first n of `mg_stars` for the level's best stars ("Game_LevelStars_" + number, 0..3; other
-// values show none). SetAlpha fades every graphic on the tile's object and below `mg_art`
+// values show none) and, under them, the best fit score of its parkings ("LevelFit_" + number).
+// SetAlpha fades every graphic on the tile's object and below `mg_art`
 // together (the carousel fades locked levels to 0.3); the lock icon and the video panel are
 // kept outside `mg_art` so that they stay opaque. Main thread only.
 #pragma once
@@ -30,6 +31,9 @@ class LevelTile : public bp::Component {
   bp::TextMesh* mtext_number = nullptr;
   /// The row of stars (one picture, so that a card costs few draws).
   bp::SpriteRenderer* mImg_stars = nullptr;
+  /// The level's best fit score ("BEST FIT 87"), empty until a parking of it has been
+  /// completed.
+  bp::TextMesh* mtext_fit = nullptr;
   /// Pictures of the row for 0, 1, 2 and 3 stars.
   std::vector<std::string> sprite_stars;
 
@@ -40,7 +44,7 @@ class LevelTile : public bp::Component {
   /// Sets the alpha of the card and everything under mg_art (1 = as placed in the scene).
   void SetAlpha(float alpha);
   float alpha() const { return alpha_; }
-  /// Shows the stars saved for the level.
+  /// Shows the stars and the best fit score saved for the level.
   void ShowStars();
 
  protected:
