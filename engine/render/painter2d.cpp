@@ -212,6 +212,42 @@ void Painter2D::draw() {
   gl::BindVertexArray(0);
 }
 
+void Painter2D::warm(int step, GLuint image, GLuint glyphs) {
+  const bool occluder = step == kWarmSteps - 1;
+  const int shader = occluder ? 0 : step / 2;
+  const GLuint prog = program(shader);
+  if (!prog) return;
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const V point[3] = {};
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_STREAM_DRAW);
+  uploaded_ = false;
+  gl::UseProgram(prog);
+  if (occluder) {
+    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_ALWAYS);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+  } else {
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    if (step % 2) {
+      gl::Enable(GL_BLEND);
+      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      gl::Disable(GL_BLEND);
+    }
+  }
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, shader & kText ? glyphs : image);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  gl::BindVertexArray(0);
+}
+
 void Painter2D::use(int features, GLuint tex) {
   // Quads without a texture draw with any texture bound (their shader reads none).
   const bool textured = features & (kTextured | kText);

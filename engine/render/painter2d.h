@@ -82,6 +82,12 @@ class Painter2D {
   void end();
   void drawOccluders();
   void draw();
+  /// Steps of warm(): each shader in each blending, and the occluders' state.
+  static constexpr int kWarmSteps = 33;
+  /// Draws nothing with step `step`'s program and state (a triangle of one point), textured
+  /// with `image` (or the glyph atlas `glyphs` for text), so that the driver has built its code
+  /// before a frame needs it. After draw(), in the window.
+  void warm(int step, GLuint image, GLuint glyphs);
   ///@}
 
  private:

@@ -110,6 +110,7 @@ bool Renderer::Impl::init(bool esContext, int size, std::string& error) {
   uSkyHorizon = gl::GetUniformLocation(sky, "u_horizon");
   gl::GenVertexArrays(1, &skyVao);
   instances.create();
+  if (!skipped("warm")) planWarmUp();
   return !gl::checkError("renderer set-up");
 }
 
@@ -375,6 +376,7 @@ void Renderer::drawFrame() {
   screen_.updateSize(f.screen);
   screen_.updateFullScreen(window_->fullScreen());
   stats_ = {};
+  const int programsBefore = shaders::builtPrograms();
   if (m.profiling) {
     gl::Finish();
     m.lapStart = std::chrono::steady_clock::now();
@@ -422,15 +424,18 @@ void Renderer::drawFrame() {
   f.lightColor = Vec3(lc.r * li, lc.g * li, lc.b * li);
   for (size_t ci = 0; ci < f.cameras.size(); ++ci)
     m.drawCamera(f, ci);
+  m.warmWorld(f);
   gl::BindVertexArray(0);
   gl::DepthRangef(0.0f, 1.0f);
   m.blitWorld(f);
 
   // Overlays (UI), recorded above, over the whole screen.
   m.drawOverlays(f);
+  m.warmInterface();
   m.lap(&stats_.passes.overlay);
 
   if (f.number % 120 == 0) m.purge(f.number);
+  stats_.programsBuilt = shaders::builtPrograms() - programsBefore;
   gl::checkError("frame");
 }
 

@@ -115,6 +115,8 @@ struct FrameStats {
   /// unless multisampled).
   Antialiasing antialiasing = Antialiasing::None;
   int samples = 1;
+  /// Shader programs linked while the frame was drawn (a first use of a shading variant).
+  int programsBuilt = 0;
   PassTimes passes;
 };
 
@@ -159,6 +161,10 @@ class Renderer : public EngineSystem {
   /// Writes capture() to a PNG file; false (and a log line naming the file) on failure.
   bool saveScreenshot(const std::string& path);
   const FrameStats& stats() const { return stats_; }
+  /// True until every draw state has been used once: the first frames of a run draw nothing
+  /// with each shading variant in each state, a few milliseconds a frame, so that no later
+  /// frame waits for the driver to build one (renderer_warm.cpp).
+  bool warming() const;
   /// The settings in force (render scale after the environment override).
   const RendererDef& def() const { return def_; }
   ///@}

@@ -218,11 +218,34 @@ struct Renderer::Impl {
   // The look of a world whose scenes hold no RenderSettings.
   const RenderSettings defaultSettings;
 
+  /// \name Warming the draw states (renderer_warm.cpp)
+  ///@{
+  struct WarmStep {
+    enum Kind { World, Sky, Shadow, Interface } kind = World;
+    int key = 0;               // world program, or the interface's step
+    bool transparent = false;  // blended without depth writes (the sky: no depth writes)
+    GLenum depth = GL_LEQUAL;
+    enum Texture { None, Mipmapped, Plain, Glyphs } texture = None;
+  };
+  std::vector<WarmStep> warmSteps;
+  size_t warmNext = 0;
+  bool warmFirstInFrame = true;
+  std::chrono::steady_clock::time_point warmStart;
+  /// Lists every state the passes can draw a variant in, the likeliest first.
+  void planWarmUp();
+  /// Whether the next step is of the world (or the interface) and this frame has time for it.
+  bool warmDue(bool interfaceStep) const;
+  /// The next world steps, into the frame's world target (after the cameras).
+  void warmWorld(const Frame& f);
+  /// The next interface steps, into the window (after the overlays).
+  void warmInterface();
+  ///@}
+
   // BAYPARK_RENDER_PROFILE=1: waits for the GPU after each pass and keeps its time in the frame
   // statistics. The waits cost time themselves; for finding where a frame goes, not for play.
   bool profiling = false;
-  // BAYPARK_RENDER_OFF=shadows,sky,overlay,occluders,receive,tex,glossy,fog: passes or shading
-  // features left out, to see what each one costs.
+  // BAYPARK_RENDER_OFF=shadows,sky,overlay,occluders,receive,tex,glossy,fog,warm: passes or
+  // shading features left out, to see what each one costs.
   std::string skip;
   std::chrono::steady_clock::time_point lapStart;
   void lap(float* into) {

@@ -378,6 +378,8 @@ void main() {
 )";
 
 namespace {
+int programsLinked = 0;
+
 GLuint compile(GLenum kind, const char* src, bool es, const std::string& defines,
                std::string& error) {
   const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -411,6 +413,7 @@ GLuint build(const char* vertex, const char* fragment, bool es, std::string& err
     gl::DeleteShader(vs);
     return 0;
   }
+  ++programsLinked;
   GLuint p = gl::CreateProgram();
   gl::AttachShader(p, vs);
   gl::AttachShader(p, fs);
@@ -429,6 +432,10 @@ GLuint build(const char* vertex, const char* fragment, bool es, std::string& err
     return 0;
   }
   return p;
+}
+
+int builtPrograms() {
+  return programsLinked;
 }
 
 }  // namespace bp::shaders

@@ -47,5 +47,7 @@ extern const char* const kPainterFragment;
 /// `defines` ("#define X\n" lines) go after it.
 GLuint build(const char* vertex, const char* fragment, bool es, std::string& error,
              const std::string& defines = {});
+/// Programs build() has linked so far in this process (for the frame statistics).
+int builtPrograms();
 
 }  // namespace bp::shaders

@@ -283,4 +283,15 @@ void ShadowPass::drawCasters(std::vector<Item>& items, const std::vector<size_t>
   }
 }
 
+void ShadowPass::warm(GLsizei indexCount) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::Viewport(0, 0, 1, 1);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  gl::UseProgram(program_);
+  gl::DrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, 1);
+}
+
 }  // namespace bp::render

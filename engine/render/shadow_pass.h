@@ -92,6 +92,11 @@ class ShadowPass {
                   const Light& light, Vec2 screen, bool enabled, const StandIn& standIn,
                   InstanceBuffer& instances, FrameStats& stats);
 
+  /// Draws nothing with the depth program into the map, so that the driver has built what a
+  /// first caster needs (a draw of `indexCount` indices of the bound vertex array, whose
+  /// instances place every vertex at one point). Leaves the map's framebuffer bound.
+  void warm(GLsizei indexCount);
+
   /// The depth texture (compare mode), for the world shaders' shadow sampler.
   GLuint texture() const { return tex_; }
 
