@@ -25,7 +25,6 @@ bool tryContext(SDL_Window*& window, void*& context, const WindowDef& def, bool 
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (def.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             def.width, def.height, flags);
@@ -87,6 +86,7 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
   w->description_ = std::string(w->es_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + ": " +
                     (renderer ? renderer : "?") + " (" + (version ? version : "?") + ")";
   log::info("window: {}x{} {}", def.width, def.height, w->description_);
+  if (def.fullScreen) w->setFullScreen(true);
   return w;
 }
 
@@ -107,7 +107,30 @@ void Window::resize(int width, int height) {
 }
 
 void Window::setFullScreen(bool on) {
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (on == fullScreen()) return;
+  if (!on) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (windowed_[2] > 0 && windowed_[3] > 0) {
+      SDL_SetWindowSize(window_, windowed_[2], windowed_[3]);
+      SDL_SetWindowPosition(window_, windowed_[0], windowed_[1]);
+    }
+    return;
+  }
+  SDL_GetWindowPosition(window_, &windowed_[0], &windowed_[1]);
+  SDL_GetWindowSize(window_, &windowed_[2], &windowed_[3]);
+  // SDL reports the display's size at once after a full-screen request, but the request is only
+  // a message to the window manager: without one the window keeps its size, and the frame,
+  // laid out for the display, is cut to the window's corner. A borderless window moved and
+  // sized to the display covers it either way.
+  SDL_Rect display;
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0) {
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  }
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool Window::fullScreen() const {

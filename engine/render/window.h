@@ -40,6 +40,9 @@ class Window {
   /// Drawable size in pixels.
   Vec2 drawableSize() const;
   void resize(int width, int height);
+  /// Full screen covers the window's display (its desktop resolution, no mode change); off
+  /// gives back the window's earlier size and place. Also where no window manager honours a
+  /// full-screen request (a bare X server): the window itself is moved and sized to the display.
   void setFullScreen(bool on);
   bool fullScreen() const;
   /// Keeps the screen on while true (screen saver off).
@@ -60,6 +63,8 @@ class Window {
   Window() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  /// Place and size of the window before full screen (x, y, width, height).
+  int windowed_[4] = {0, 0, 0, 0};
   bool es_ = false;
   bool software_ = false;
   bool alpha_ = false;
