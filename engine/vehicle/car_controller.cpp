@@ -82,6 +82,16 @@ float CarController::steerLockAt(float kmh) const {
   return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
 }
 
+float CarController::rampKeySteer(float target, float dt) {
+  target = std::isfinite(target) ? std::clamp(target, -1.0f, 1.0f) : 0.0f;
+  const bool outward = keySteer_ * target >= 0.0f && std::abs(target) > std::abs(keySteer_);
+  const float seconds = outward ? keySteerRampSeconds : keySteerReleaseSeconds;
+  // Coming back through straight: stop there this step; the other side ramps in after.
+  const float goal = !outward && keySteer_ * target < 0.0f ? 0.0f : target;
+  keySteer_ = seconds > 0.0f ? moveTowards(keySteer_, goal, dt / seconds) : goal;
+  return keySteer_;
+}
+
 void CarController::onCollisionEnter(const Collision& c) {
   const float impactKmh = c.impactSpeed * kMsToKmh;
   if (impactKmh <= damageSpeedKmh) return;
@@ -100,7 +110,7 @@ void CarController::fixedUpdate() {
       const float v = in->getAxis("Vertical");
       throttleInput = std::max(0.0f, v);
       brakeInput = std::max(0.0f, -v);
-      steerInput = in->getAxis("Horizontal");
+      steerInput = rampKeySteer(in->getAxisRaw("Horizontal"), dt);
       handbrakeInput = in->getButton("Jump") ? 1.0f : 0.0f;
     }
   }

@@ -84,6 +84,10 @@ class CarController : public Component, public CollisionListener {
   float highSpeedSteerAtKmh = 120.0f;
   /// How fast the wheels turn toward the wanted angle (degrees per second).
   float steerSpeed = 150.0f;
+  /// Seconds a held steering key takes to bring the wanted steering from straight to full lock.
+  float keySteerRampSeconds = 0.35f;
+  /// Seconds the wanted steering takes from full lock back to straight once the key is let go.
+  float keySteerReleaseSeconds = 0.25f;
 
   // Brakes.
   /// Brake torque per wheel at full brake (N·m).
@@ -166,6 +170,10 @@ class CarController : public Component, public CollisionListener {
                "speed from which the lock is highSpeedSteerAngle")
         .field("steerSpeed", &CarController::steerSpeed, deg_per_s,
                "how fast the wheels turn toward the wanted angle")
+        .field("keySteerRampSeconds", &CarController::keySteerRampSeconds, s,
+               "time a held steering key takes from straight to full lock (0: at once)")
+        .field("keySteerReleaseSeconds", &CarController::keySteerReleaseSeconds, s,
+               "time the steering takes back to straight once the key is let go (0: at once)")
         .field("brakeTorque", &CarController::brakeTorque, N_m, "brake per wheel at full brake")
         .field("handbrakeTorque", &CarController::handbrakeTorque, N_m,
                "rear-wheel brake per unit of handbrake")
@@ -216,6 +224,13 @@ class CarController : public Component, public CollisionListener {
   float steerAngle() const { return steerAngle_; }
   /// Last impact that added damage (km/h along the normal), 0 if none.
   float lastImpactKmh() const { return lastImpact_; }
+  /// Steps the steering keys' ramp toward `target` (-1..1: the keys or the stick, unsmoothed)
+  /// over `dt` seconds and returns the steering it gives: toward a lock at
+  /// keySteerRampSeconds per full lock, back toward straight (and through it to the other
+  /// side) at keySteerReleaseSeconds. The car steps it itself while readInput is set.
+  float rampKeySteer(float target, float dt);
+  /// The steering the keys give now (-1..1).
+  float keySteer() const { return keySteer_; }
 
   void onCollisionEnter(const Collision& c) override;
 
@@ -227,6 +242,7 @@ class CarController : public Component, public CollisionListener {
   RigidBody* body_ = nullptr;
   float steerAngle_ = 0.0f;
   float lastImpact_ = 0.0f;
+  float keySteer_ = 0.0f;
   float wheelbase_ = 0.0f;  // metres, measured at the first step
   float flX_ = 0.0f, frX_ = 0.0f;
 };

@@ -47,9 +47,11 @@ void DrivingControls::describe(bp::TypeBuilder<DrivingControls>& t) {
       .field("mt_gearToggles", &DrivingControls::mt_gearToggles,
              "gear toggles by gear number: drive (\"0\"), park (\"1\"), reverse (\"2\")")
       .field("mg_resetButton", &DrivingControls::mg_resetButton,
-             "free reset button, pressed by R when it shows")
+             "free reset button, pressed by Backspace when it shows")
       .field("mg_videoResetButton", &DrivingControls::mg_videoResetButton,
-             "reset-by-video button, pressed by R when it shows")
+             "reset-by-video button, pressed by Backspace when it shows")
+      .field("mg_keyCaptions", &DrivingControls::mg_keyCaptions,
+             "key captions beside the buttons, shown on the desktop")
       .op("ResetCar", &DrivingControls::ResetCar)
       .op("VideoResetCar", &DrivingControls::VideoResetCar);
 }
@@ -93,6 +95,11 @@ void DrivingControls::awake() {
 }
 
 void DrivingControls::start() {
+#if defined(__ANDROID__)
+  // A phone has no keys to show.
+  for (bp::GameObject* caption : mg_keyCaptions)
+    if (caption) caption->setActive(false);
+#endif
   // The steering control the player chose on the settings page: the wheel or the two buttons.
   if (!mg_steeringWheel) return;
   const bp::Prefs* prefs = engine().service<bp::Prefs>();
@@ -120,6 +127,9 @@ void DrivingControls::fixedUpdate() {
   // An advert or a pop-up over the level takes the keys: the car holds still under it (and a
   // finger cannot reach the controls through it).
   const bool covered = bp::FocusNavigator::keysBlocked(gameObject());
+  const DriveInputs touch = covered ? DriveInputs{} : touchInputs();
+  // Nothing shifts by holding under a cover.
+  shiftByHolding(covered ? nullptr : c, touch, time().fixedDeltaTime);
   if (!c || (!covered && !anyTouchHeld())) {
     giveBackKeyboard();
     return;
@@ -131,19 +141,44 @@ void DrivingControls::fixedUpdate() {
     c->readInput = false;
   }
   // The keyboard keeps working beside the touch controls, read as the car reads it.
-  const DriveInputs touch = covered ? DriveInputs{} : touchInputs();
   float v = 0.0f, h = 0.0f;
   bool jump = false;
   const bp::Input* in = engine().service<bp::Input>();
   if (in && !covered) {
     v = in->getAxis("Vertical");
-    h = in->getAxis("Horizontal");
+    h = in->getAxisRaw("Horizontal");
     jump = in->getButton("Jump");
   }
+  const float keySteer = c->rampKeySteer(h, time().fixedDeltaTime);
   c->throttleInput = std::max(touch.throttle, std::max(0.0f, v));
   c->brakeInput = std::max(touch.brake, std::max(0.0f, -v));
-  c->steerInput = touch.steer != 0.0f ? touch.steer : h;
+  c->steerInput = touch.steer != 0.0f ? touch.steer : keySteer;
   c->handbrakeInput = jump ? 1.0f : 0.0f;
+}
+
+void DrivingControls::shiftByHolding(bp::CarController* c, const DriveInputs& touch, float dt) {
+  const UIHandler* hud = gameObject().getComponent<UIHandler>();
+  const bool playing = hud && hud->mg_playArea && hud->mg_playArea->activeInHierarchy();
+  const GearTogglesUI* selector = GearTogglesUI::Instance.get();
+  if (!c || !c->canControl || !playing || !selector) {
+    brakeHeldStanding_ = gasHeldStanding_ = 0.0f;
+    return;
+  }
+  const bp::Input* in = engine().service<bp::Input>();
+  const float v = in ? in->getAxisRaw("Vertical") : 0.0f;
+  const bool brake = touch.brake > 0.0f || v < -0.5f;
+  const bool gas = touch.throttle > 0.0f || v > 0.5f;
+  const bool standing = std::abs(c->speedKmh) < kStandingKmh;
+  const int gear = selector->Gearval;
+  brakeHeldStanding_ = brake && !gas && standing && gear != 2 ? brakeHeldStanding_ + dt : 0.0f;
+  gasHeldStanding_ = gas && !brake && standing && gear == 1 ? gasHeldStanding_ + dt : 0.0f;
+  if (brakeHeldStanding_ >= kHoldToShiftSeconds) {
+    brakeHeldStanding_ = 0.0f;
+    selectGear(2);
+  } else if (gasHeldStanding_ >= kHoldToShiftSeconds) {
+    gasHeldStanding_ = 0.0f;
+    selectGear(0);
+  }
 }
 
 void DrivingControls::giveBackKeyboard() {
@@ -180,9 +215,8 @@ void DrivingControls::handleKeys() {
   const bool shift = in->getKey(bp::Key::LeftShift);
   if (in->getKeyDown(bp::Key::Num1) || (shift && in->getKeyDown(bp::Key::D))) selectGear(0);
   if (in->getKeyDown(bp::Key::Num2) || in->getKeyDown(bp::Key::P)) selectGear(1);
-  if (in->getKeyDown(bp::Key::Num3) || (shift && in->getKeyDown(bp::Key::R))) selectGear(2);
-  if (shift) return;
-  if (in->getKeyDown(bp::Key::R)) {
+  if (in->getKeyDown(bp::Key::Num3) || in->getKeyDown(bp::Key::R)) selectGear(2);
+  if (in->getKeyDown(bp::Key::Backspace)) {
     if (showing(mg_resetButton))
       mg_resetButton->click();
     else if (showing(mg_videoResetButton))

@@ -13,11 +13,16 @@
 // While no touch control is held the car reads the keyboard itself (CarController::readInput);
 // while one is, this component drives the car's inputs, the keyboard still adding to them.
 //
-// Keys (while the driving controls are shown): 1 / 2 / 3 or Shift+D / Shift+P / Shift+R select
-// drive, park and reverse on the gear selector (as a tap on its toggle would); plain P selects
-// park too, so the selector always shows the gear the keys chose; R presses the reset button that
-// is showing (free or by video); Escape pauses and resumes. Arrows / WASD and Space (handbrake)
-// reach the car directly.
+// Keys (while the driving controls are shown), each the one the button it stands for shows on
+// the desktop: 1 (or Shift+D) drive, P (or 2) park, R (or 3) reverse — as a tap on the gear
+// selector's toggle would, so the selector always shows the gear the keys chose; Backspace
+// presses the reset button that is showing (free or by video); Escape pauses and resumes.
+// Arrows / WASD and Space (handbrake) reach the car directly.
+//
+// Holding to shift. The brake (Down / S or the BRAKE pedal) held for kHoldToShiftSeconds with
+// the car standing in drive or park selects reverse; the gas held as long standing in park
+// selects drive. The shift goes through the selector, so the gear shown is the gear the car is
+// in. Only while the car may be driven (the controls show and it is not stopped by the level).
 //
 // Gear selector: its toggle group lets a toggle switch off (allowSwitchOff) and this component
 // turns a toggle tapped off straight back on, without an event, so one gear always shows. A
@@ -65,6 +70,13 @@ class DrivingControls : public bp::Component {
   /// The free reset button and the reset-by-video button (one of them shows).
   bp::Button* mg_resetButton = nullptr;
   bp::Button* mg_videoResetButton = nullptr;
+  /// The key captions beside the buttons (shown on the desktop, where the keys are).
+  std::vector<bp::GameObject*> mg_keyCaptions;
+
+  /// Seconds the brake (or, in park, the gas) is held with the car standing before it shifts.
+  static constexpr float kHoldToShiftSeconds = 0.4f;
+  /// Below this speed the car counts as standing (km/h).
+  static constexpr float kStandingKmh = 0.5f;
 
   static void describe(bp::TypeBuilder<DrivingControls>& t);
 
@@ -91,6 +103,9 @@ class DrivingControls : public bp::Component {
   bp::CarController* car() const;
   void handleKeys();
   void selectGear(int gear);
+  /// Counts how long the brake or the gas has been held with the car standing and shifts
+  /// (see Holding to shift).
+  void shiftByHolding(bp::CarController* c, const DriveInputs& touch, float dt);
   void giveBackKeyboard();
   /// Sends a button name to the router on this object, as the HUD's buttons do.
   void route(const char* name);
@@ -98,4 +113,6 @@ class DrivingControls : public bp::Component {
   std::vector<std::pair<bp::Toggle*, int>> gearListeners_;
   bp::CarController* drivenCar_ = nullptr;
   bool hadReadInput_ = true;
+  float brakeHeldStanding_ = 0.0f;
+  float gasHeldStanding_ = 0.0f;
 };

@@ -109,7 +109,8 @@ TEST_F(DrivingControlsTest, AHeldPedalSurvivesASlidingFingerAndIsReleasedWhenThe
 
 // ---- Keys -------------------------------------------------------------------------------------
 
-TEST_F(DrivingControlsTest, NumberKeysAndShiftLettersSelectDriveParkAndReverse) {
+// Each gear button shows its key (P, R, 1) and that key selects it; 1/2/3 and Shift+D/P/R too.
+TEST_F(DrivingControlsTest, TheKeysTheGearButtonsShowSelectDriveParkAndReverse) {
   struct Case {
     Key key;
     bool shift;
@@ -117,14 +118,19 @@ TEST_F(DrivingControlsTest, NumberKeysAndShiftLettersSelectDriveParkAndReverse) 
   };
   ASSERT_TRUE(openLevel());
   untilPlaying();
-  for (const Case c :
-       {Case{Key::Num3, false, 2}, Case{Key::Num1, false, 0}, Case{Key::Num2, false, 1},
-        Case{Key::R, true, 2}, Case{Key::D, true, 0}, Case{Key::P, true, 1}}) {
+  const int resets = sv().resetCounter;
+  for (const Case c : {Case{Key::R, false, 2}, Case{Key::Num1, false, 0}, Case{Key::P, false, 1},
+                       Case{Key::Num3, false, 2}, Case{Key::Num2, false, 1}, Case{Key::R, true, 2},
+                       Case{Key::D, true, 0}, Case{Key::P, true, 1}}) {
     SCOPED_TRACE(std::string(c.shift ? "Shift+" : "") + std::string(keyName(c.key)));
     tapKey(c.key, c.shift);
     EXPECT_EQ(gear(), c.gear);
     EXPECT_TRUE(at("Canvas/PlayArea/Gears/" + std::to_string(c.gear)).getComponent<Toggle>()->isOn);
   }
+  EXPECT_EQ(text("Canvas/PlayArea/Gears/1/Key/Text"), "P");
+  EXPECT_EQ(text("Canvas/PlayArea/Gears/2/Key/Text"), "R");
+  EXPECT_EQ(text("Canvas/PlayArea/Gears/0/Key/Text"), "1");
+  EXPECT_EQ(sv().resetCounter, resets) << "R is reverse, as the button shows, and never resets";
   EXPECT_FALSE(hud().isPaused()) << "Shift+P is the park gear, not pause";
 }
 
@@ -147,20 +153,77 @@ TEST_F(DrivingControlsTest, TappingTheLitGearKeepsItAndTheGearSurvivesAPause) {
   EXPECT_EQ(text("Canvas/ParkBetterUI/WarningText"), "") << "no parking was checked";
 }
 
-TEST_F(DrivingControlsTest, TheResetKeyPressesTheResetButtonThatShows) {
+TEST_F(DrivingControlsTest, BackspacePressesTheResetButtonThatShows) {
   ASSERT_TRUE(openLevel());
   untilPlaying();
   gm().Savepoint = &scene().find("Levels/Level1/Start")->transform();
   const Vec3 start = gm().Savepoint->position();
   car().transform().setPosition(start + Vec3(6, 0, 9));
-  tapKey(Key::R);
+  tapKey(Key::Backspace);
   EXPECT_LT(glm::distance(car().transform().position(), start), 0.5f) << "back at the point";
-  tapKey(Key::R);
-  tapKey(Key::R);  // the third free reset hands the next one to the video button
+  tapKey(Key::Backspace);
+  tapKey(Key::Backspace);  // the third free reset hands the next one to the video button
   ASSERT_TRUE(shown("Canvas/PlayArea/VideoResetButton"));
   EXPECT_TRUE(ads->videos.empty());
-  tapKey(Key::R);
-  EXPECT_EQ(ads->videos.size(), 1u) << "R asked for the reset video";
+  tapKey(Key::Backspace);
+  EXPECT_EQ(ads->videos.size(), 1u) << "Backspace asked for the reset video";
+}
+
+// Holding the brake with the car standing engages reverse, as the tutorial says; holding the
+// gas standing in park engages drive. Each shift waits for 0.4 s of standing, so a brake that
+// stops the car does not reverse it by itself, and the selector always shows the gear.
+TEST_F(DrivingControlsTest, HoldingBrakeOrGasWhileStandingShiftsThroughTheSelector) {
+  struct Case {
+    const char* name;
+    int from;          // gear selected first
+    bool rolling;      // the car is driven at about 10 km/h before the hold
+    const char* held;  // "Down", "Up" (keys) or "Brake" (the pedal)
+    int after;         // gear once held 0.4 s standing
+  };
+  const std::vector<Case> cases = {
+      {"brake key in D", 0, false, "Down", 2},
+      {"BRAKE pedal in D", 0, false, "Brake", 2},
+      {"brake key in P", 1, false, "Down", 2},
+      {"gas key in P", 1, false, "Up", 0},
+      {"brake key stopping the car in D", 0, true, "Down", 2},
+      {"gas key in R (it reverses the car)", 2, false, "Up", 2},
+      {"brake key in R", 2, false, "Down", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(openLevel());
+    untilPlaying();
+    ASSERT_TRUE(GearTogglesUI::Instance->SelectGear(c.from));
+    advance(0.2);
+    if (c.rolling) {
+      key(Key::Up, true);
+      advance(1.5);
+      key(Key::Up, false);
+      ASSERT_GT(car().speedKmh, 5.0f);
+    }
+    const std::string held = c.held;
+    const Key k = held == "Up" ? Key::Up : Key::Down;
+    if (held == "Brake")
+      hold(4, "Brake");
+    else
+      key(k, true);
+    if (!c.rolling) {
+      advance(0.3);
+      EXPECT_EQ(gear(), c.from) << "not before 0.4 s";
+    } else {
+      game->advanceUntil([&] { return std::abs(car().speedKmh) < 0.5f; }, 3.0);
+      advance(0.3);
+      EXPECT_EQ(gear(), c.from) << "not as soon as the brake has stopped the car";
+    }
+    advance(0.2);
+    EXPECT_EQ(gear(), c.after);
+    EXPECT_EQ(car().reverseGear && !car().neutralGear, c.after == 2) << "the car is in it";
+    if (held == "Brake")
+      lift(4);
+    else
+      key(k, false);
+    advance(0.1);
+  }
 }
 
 // P is the keyboard's park check (the level rules listen for it), so pausing is Escape's alone:

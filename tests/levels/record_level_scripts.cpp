@@ -115,7 +115,6 @@ Vec2 pointAhead(const std::vector<Vec2>& path, size_t seg, float along, float di
 
 bool driveLeg(Recorder& r, const Leg& leg) {
   auto& run = r.run;
-  bp::Input& in = run.game().input();
   const double limit = run.now() + 60.0;
   while (run.now() < limit) {
     if (run.failed()) return false;
@@ -148,7 +147,8 @@ bool driveLeg(Recorder& r, const Leg& leg) {
     float err = bp::deltaAngle(refYaw, yawOf(target - p));
     float want = std::clamp(err / 20.0f, -1.0f, 1.0f);
     if (leg.reverse) want = -want;
-    const float axis = in.getAxis("Horizontal");
+    // The steering the keys give the car now (they ramp in and out).
+    const float axis = run.controller()->keySteer();
     if (want > 0.08f) {
       r.key(bp::Key::Left, r.left, false, "Left");
       r.key(bp::Key::Right, r.right, axis < want, "Right");
@@ -171,13 +171,13 @@ bool driveLeg(Recorder& r, const Leg& leg) {
   return false;
 }
 
-// Stands still, brakes held, for `seconds` (waiting for a gate or for traffic to pass).
+// Stands still for `seconds` (waiting for a gate or for traffic to pass): no pedal, so the car
+// holds itself; the brake held that long at a standstill would select reverse.
 void wait(Recorder& r, double seconds) {
   if (seconds <= 0) return;
   r.key(bp::Key::Up, r.up, false, "Up");
-  r.key(bp::Key::Down, r.down, true, "Down");
-  r.run.game().advance(seconds);
   r.key(bp::Key::Down, r.down, false, "Down");
+  r.run.game().advance(seconds);
 }
 
 struct Outcome {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/wheel_collider.h"
 #include "tests/vehicle/vehicle_fixture.h"
@@ -206,6 +207,36 @@ TEST_F(VehicleFixture, HardImpactsAddDamageAndTheRepairRequestClearsIt) {
   sedan.repairNow = true;
   seconds(0.1f);
   EXPECT_EQ(sedan.damage, 0.0f);
+}
+
+// The steering keys turn the wheels in over about 0.35 s and straighten them over 0.25 s, so a
+// short tap is a small correction; reversing the keys comes back through straight.
+TEST(KeySteeringRamp, HeldKeysReachFullLockIn035sAndLetGoStraightenIn025s) {
+  struct Step {
+    float target;   // the keys: -1 left, 0 none, 1 right
+    float seconds;  // held this long, in steps of 1/60 s
+    float want;     // the steering after it
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"a tap of 0.1 s", {{1, 0.1f, 0.1f / 0.35f}}},
+      {"held to full lock", {{1, 0.35f, 1.0f}, {1, 0.5f, 1.0f}}},
+      {"let go from full lock", {{1, 0.5f, 1.0f}, {0, 0.15f, 0.4f}, {0, 0.1f, 0.0f}}},
+      {"the other key from full lock", {{-1, 0.4f, -1.0f}, {1, 0.25f, 0.0f}, {1, 0.35f, 1.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CarController car;
+    for (const Step& s : c.steps) {
+      const int frames = static_cast<int>(std::lround(s.seconds * 60.0f));
+      for (int i = 0; i < frames; ++i)
+        car.rampKeySteer(s.target, 1.0f / 60.0f);
+      EXPECT_NEAR(car.keySteer(), s.want, 0.05f) << "keys " << s.target << " for " << s.seconds;
+    }
+  }
 }
 
 }  // namespace
