@@ -103,9 +103,66 @@ struct SceneLoader::Builder : public FieldContext {
       obj->prefab = prefab;
     } else {
       obj = &scene_.createObject(name, parent);
-      if (selfRoot) docRoot = obj;
     }
+    // A prefab file's root is its document's root, also when it is itself a variant of another
+    // prefab: the variant's own references start from it.
+    if (selfRoot) docRoot = obj;
     const std::string& path = here;
+    transformAndFlags(e, *obj, file, path);
+    GameObject* savedRoot = docRoot_;
+    docRoot_ = docRoot;
+    if (const json* components = member(e, "components")) {
+      if (!components->is_array()) fail(file, path, "\"components\" must be a list");
+      for (const json& c : *components)
+        component(*obj, path, c, file);
+    }
+    if (const json* overrides = member(e, "overrides")) {
+      if (!overrides->is_object())
+        fail(file, path, "\"overrides\" must map child paths to component lists or objects");
+      for (auto& [sub, entry] : overrides->items()) {
+        GameObject* target = obj->find(sub);
+        if (!target) fail(file, path, "overrides: no child \"" + sub + "\" in the prefab");
+        const std::string targetPath = target->path();
+        if (entry.is_array()) {
+          for (const json& c : entry)
+            component(*target, targetPath, c, file);
+          continue;
+        }
+        // An object: what changes of the child, as an object entry writes it.
+        if (!entry.is_object())
+          fail(file, path,
+               "overrides of \"" + sub + "\" must be a list of components or an object");
+        static const char* allowed[] = {"tag",      "layer", "active",     "position",
+                                        "rotation", "scale", "components", "children"};
+        for (auto& [k, _] : entry.items())
+          if (std::find(std::begin(allowed), std::end(allowed), k) == std::end(allowed))
+            fail(file, targetPath, "overrides: unknown key \"" + k + "\"");
+        transformAndFlags(entry, *target, file, targetPath);
+        if (const json* components = member(entry, "components")) {
+          if (!components->is_array()) fail(file, targetPath, "\"components\" must be a list");
+          for (const json& c : *components)
+            component(*target, targetPath, c, file);
+        }
+        if (const json* children = member(entry, "children")) {
+          if (!children->is_array()) fail(file, targetPath, "\"children\" must be a list");
+          for (const json& ch : *children)
+            place(ch, target, docRoot, file, targetPath, depth + 1);
+        }
+      }
+    }
+    docRoot_ = savedRoot;
+    if (const json* children = member(e, "children")) {
+      if (!children->is_array()) fail(file, path, "\"children\" must be a list");
+      for (const json& ch : *children)
+        place(ch, obj, docRoot, file, path, depth + 1);
+    }
+    return *obj;
+  }
+
+  // The tag, layer, active flag and local transform an entry gives its object.
+  void transformAndFlags(const json& e, GameObject& target, const std::string& file,
+                         const std::string& path) {
+    GameObject* obj = &target;
     if (const json* tag = member(e, "tag")) obj->tag = str(*tag, file, path, "tag");
     if (const json* layer = member(e, "layer")) {
       const json& l = *layer;
@@ -140,32 +197,6 @@ struct SceneLoader::Builder : public FieldContext {
       check(readJson(*scale, s), file, path, "field \"scale\"");
       obj->transform().setLocalScale(s);
     }
-    GameObject* savedRoot = docRoot_;
-    docRoot_ = docRoot;
-    if (const json* components = member(e, "components")) {
-      if (!components->is_array()) fail(file, path, "\"components\" must be a list");
-      for (const json& c : *components)
-        component(*obj, path, c, file);
-    }
-    if (const json* overrides = member(e, "overrides")) {
-      if (!overrides->is_object())
-        fail(file, path, "\"overrides\" must map child paths to component lists");
-      for (auto& [sub, list] : overrides->items()) {
-        GameObject* target = obj->find(sub);
-        if (!target) fail(file, path, "overrides: no child \"" + sub + "\" in the prefab");
-        if (!list.is_array()) fail(file, path, "overrides of \"" + sub + "\" must be a list");
-        const std::string targetPath = target->path();
-        for (const json& c : list)
-          component(*target, targetPath, c, file);
-      }
-    }
-    docRoot_ = savedRoot;
-    if (const json* children = member(e, "children")) {
-      if (!children->is_array()) fail(file, path, "\"children\" must be a list");
-      for (const json& ch : *children)
-        place(ch, obj, docRoot, file, path, depth + 1);
-    }
-    return *obj;
   }
 
   // Places one entry of a list of objects (the scene's, or an object's children) under

@@ -19,7 +19,13 @@
 // "A/B/C": inside a prefab relative to the prefab's root, elsewhere from the scene root; a leading
 // "/" always starts at the scene root. A prefab entry's "components" merge into the prefab root's
 // components of the same type (or are added), "overrides" do the same for objects below it, and
-// "children" are appended.
+// "children" are appended. An override may also be an object, for a child that moves or grows:
+// { "position": [...], "rotation": [...], "scale": [...], "active": b, "tag": t, "layer": l,
+//   "components": [...], "children": [...] } (each key optional; children are appended).
+//
+// A variant is a prefab file whose root is itself such an entry: { "prefab": "prefabs/cars/
+// base_car.json", "name": "Coupe", "components": [...], "overrides": {...} } holds only what
+// differs from its base; its references start from its own root, as any prefab's do.
 //
 // A group prefab is a file of several objects, { "objects": [ ... ] }, for objects that scenes
 // share side by side (a gameplay scene's controllers, camera, cars and HUD). An entry that names

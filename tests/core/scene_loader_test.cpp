@@ -206,6 +206,43 @@ TEST_F(SceneFiles, AGroupPrefabPutsItsObjectsInAtItsPlace) {
   EXPECT_THROW(SceneLoader(*engine).instantiate(s, "prefabs/Shared.json"), SceneError);
 }
 
+// A variant holds only what differs from its base: field values merge into the base's
+// components, an override object moves a child and adds children below it, and the variant's
+// own references start from its root, wherever it is placed.
+TEST_F(SceneFiles, AVariantChangesItsBaseWhereItDiffersAndKeepsTheRest) {
+  dir.write("prefabs/Base.json", R"({"name": "Base", "components": [
+      {"type": "Everything", "mi_count": 4, "mf_time": 2.5, "mg_target": "Wheel"}],
+      "children": [{"name": "Wheel", "position": [1, 0, 2]}, {"name": "Model"}]})");
+  dir.write("prefabs/Wide.json", R"({"prefab": "prefabs/Base.json", "name": "Wide",
+      "components": [{"type": "Everything", "mi_count": 6, "mg_many": ["Model/Mirror"]}],
+      "overrides": {"Wheel": {"position": [1.5, 0, 2]},
+                    "Model": {"scale": [2, 1, 1], "children": [{"name": "Mirror"}]}}})");
+  dir.write("scenes/Level.json", R"({"objects": [{"name": "Cars", "children": [
+      {"prefab": "prefabs/Wide.json", "name": "Car"}]}]})");
+  auto engine = makeEngine();
+  LogCapture logs;
+  ASSERT_TRUE(engine->loadScene("Level")) << logs.text();
+  Scene& s = engine->activeScene();
+  const auto* e = s.find("Cars/Car")->getComponent<Everything>();
+  EXPECT_EQ(e->mi_count, 6) << "the variant's value";
+  EXPECT_EQ(e->mf_time, 2.5f) << "the base's value";
+  EXPECT_EQ(e->mg_target, s.find("Cars/Car/Wheel"));
+  EXPECT_EQ(e->mg_many, std::vector<GameObject*>{s.find("Cars/Car/Model/Mirror")});
+  EXPECT_EQ(s.find("Cars/Car/Wheel")->transform().localPosition(), Vec3(1.5f, 0, 2));
+  EXPECT_EQ(s.find("Cars/Car/Model")->transform().localScale(), Vec3(2, 1, 1));
+  EXPECT_EQ(s.find("Cars/Car")->prefab, "prefabs/Wide.json");
+
+  dir.write("prefabs/Bad.json", R"({"prefab": "prefabs/Base.json", "name": "Bad",
+      "overrides": {"Wheel": {"radius": 2}}})");
+  try {
+    SceneLoader(*engine).instantiate(s, "prefabs/Bad.json");
+    ADD_FAILURE() << "an override of an unknown key loaded";
+  } catch (const SceneError& err) {
+    EXPECT_NE(std::string(err.what()).find("overrides: unknown key \"radius\""), std::string::npos)
+        << err.what();
+  }
+}
+
 struct BadCase {
   const char* name;
   const char* scene;

@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_loader.h"
+#include "engine/render/car_model.h"
+#include "game/gameplay/car_roster.h"
 #include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
 
@@ -66,29 +69,23 @@ INSTANTIATE_TEST_SUITE_P(CarDrives, LevelScript, ::testing::ValuesIn(carDrivePla
 // style of the garage's list (its CarModel's style; a truck by its own prefab) has a car that
 // drives a level with a script of its own, the level's car or one of its carDrives.
 TEST(CarDrives, EveryBodyStyleOfTheGarageDrivesALevel) {
-  auto read = [](const std::string& file) {
-    std::ifstream in(std::string(BAYPARK_ASSET_DIR "/") + file);
-    EXPECT_TRUE(in) << file;
-    return nlohmann::json::parse(in, nullptr, false);
-  };
   std::set<int> driving;
   for (const LevelPlan& p : levelPlans()) {
     driving.insert(p.car);
     driving.insert(p.carDrives.begin(), p.carDrives.end());
   }
-  const nlohmann::json list = read("prefabs/player_cars.json");
-  std::map<std::string, std::string> prefabOf;  // object name -> prefab
-  for (const nlohmann::json& child : list["children"])
-    prefabOf[child.value("name", "")] = child.value("prefab", "");
+  // The cars as the game builds them (a car's prefab is a variant of a base): the style of its
+  // CarModel, or for a truck its prefab.
+  bp::testing::GameHarness game;
+  GameObject& list =
+      SceneLoader(game.engine()).instantiate(game.scene(), "prefabs/player_cars.json");
   std::map<std::string, std::vector<int>> carsOfStyle;
-  const nlohmann::json& cars = list["components"][0]["cars"];
+  const std::vector<RosterCar>& cars = list.getComponent<CarRoster>()->cars;
   for (size_t i = 0; i < cars.size(); ++i) {
-    const std::string prefab = prefabOf[cars[i].value("car", "")];
-    ASSERT_FALSE(prefab.empty()) << "car " << i << " has no prefab in the list";
+    const std::string& prefab = cars[i].car->prefab;
     std::string style = prefab.substr(prefab.rfind('/') + 1);
-    for (const nlohmann::json& part : read(prefab).value("children", nlohmann::json::array()))
-      for (const nlohmann::json& c : part.value("components", nlohmann::json::array()))
-        if (c.value("type", "") == "CarModel") style = c["car"].value("style", style);
+    if (GameObject* model = cars[i].car->find("Model"))
+      if (const CarModel* m = model->getComponent<CarModel>()) style = enumName(m->def.style);
     carsOfStyle[style].push_back(static_cast<int>(i));
   }
   for (const auto& [style, ofStyle] : carsOfStyle) {

@@ -20,7 +20,8 @@
 namespace bp {
 namespace {
 
-/// The car prefabs (those with a CarController) under assets/prefabs/cars, by file name.
+/// The car prefabs under assets/prefabs/cars, by file name: the variants of a base car (each
+/// holds what differs from its base_*.json) and any car written out whole (a CarController).
 std::vector<std::string> carPrefabs() {
   std::vector<std::string> out;
   const std::filesystem::path dir = std::filesystem::path(BAYPARK_ASSET_DIR) / "prefabs/cars";
@@ -28,7 +29,9 @@ std::vector<std::string> carPrefabs() {
     if (e.path().extension() != ".json") continue;
     std::ifstream f(e.path());
     const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (text.find("\"CarController\"") != std::string::npos)
+    if (e.path().filename().string().rfind("base_", 0) == 0) continue;
+    if (text.find("\"CarController\"") != std::string::npos ||
+        text.find("\"prefab\": \"prefabs/cars/base_") != std::string::npos)
       out.push_back("prefabs/cars/" + e.path().filename().string());
   }
   std::sort(out.begin(), out.end());
