@@ -205,18 +205,24 @@ void SettingsPage::ApplyDisplaySettings(bp::Engine& engine) {
 
 void VolumeSlider::describe(bp::TypeBuilder<VolumeSlider>& t) {
   t.field("mSlider_volume", &VolumeSlider::mSlider_volume,
-          "master volume slider; saved as \"Sound\" when the page is left with Back")
+          "master volume slider; saved as \"Sound\" as soon as it moves")
       .op("Back", &VolumeSlider::Back);
 }
 
 void VolumeSlider::onEnable() {
   const bp::Prefs* prefs = prefsOf(engine());
-  if (mSlider_volume)
-    mSlider_volume->setValue(prefs ? prefs->getFloat(kMasterVolume, 1.0f) : 1.0f, false);
+  saved_ = prefs ? prefs->getFloat(kMasterVolume, 1.0f) : 1.0f;
+  if (mSlider_volume) mSlider_volume->setValue(saved_, false);
 }
 
 void VolumeSlider::update() {
-  if (!mSlider_volume || StaticVariables::of(*this).sv_bsound) return;
+  if (!mSlider_volume) return;
+  // Written through as it moves (a killed game keeps it), also while the sound is muted.
+  if (mSlider_volume->value != saved_) {
+    if (bp::Prefs* prefs = prefsOf(engine())) prefs->setFloat(kMasterVolume, mSlider_volume->value);
+    saved_ = mSlider_volume->value;
+  }
+  if (StaticVariables::of(*this).sv_bsound) return;
   if (bp::AudioSystem* audio = engine().service<bp::AudioSystem>())
     audio->setMasterVolume(mSlider_volume->value);
 }

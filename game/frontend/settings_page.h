@@ -79,8 +79,8 @@ class SettingsPage : public bp::Component {
 
 /// VolumeSlider: the master volume slider. When its page starts the slider takes the saved
 /// "Sound" value; every frame while the page is up the master volume follows it (not while the
-/// sound is muted: the mute button's 0 holds until sound is switched on again); when the page is
-/// left through Back the value is saved to "Sound" and the menu page is shown again.
+/// sound is muted: the mute button's 0 holds until sound is switched on again) and a changed
+/// value is saved to "Sound" at once; Back saves it too and shows the menu page again.
 class VolumeSlider : public bp::Component {
  public:
   bp::Slider* mSlider_volume = nullptr;
@@ -93,4 +93,8 @@ class VolumeSlider : public bp::Component {
  protected:
   void onEnable() override;
   void update() override;
+
+ private:
+  /// The value last read from or written to "Sound".
+  float saved_ = 1.0f;
 };

@@ -79,13 +79,15 @@ TEST_F(SettingsPageTest, MusicAndEffectsVolumesScaleTheirSourcesAtOnceAndInTheNe
   EXPECT_FLOAT_EQ(sourceVolume("Button"), 0.5f);
 }
 
-// The master volume follows its slider while the page is up, is saved on Back and holds in every
-// later scene; while muted it stays silent whatever the slider does.
-TEST_F(SettingsPageTest, TheMasterVolumeIsSavedOnBackHoldsLaterAndNeverOverridesTheMute) {
+// The master volume follows its slider while the page is up, is saved as it moves (a game killed
+// on the page keeps it) and holds in every later scene; while muted it stays silent whatever the
+// slider does, and a move while muted is saved too.
+TEST_F(SettingsPageTest, TheMasterVolumeIsSavedAsItMovesHoldsLaterAndNeverOverridesTheMute) {
   openSettings();
   slider(kLeft + "MasterRow/Master").setValue(0.4f);
   game->frames(1);
   EXPECT_FLOAT_EQ(audio().masterVolume(), 0.4f);
+  EXPECT_FLOAT_EQ(prefs().getFloat("Sound"), 0.4f) << "saved before the page is left";
   ASSERT_TRUE(press("Back"));
   EXPECT_FLOAT_EQ(prefs().getFloat("Sound"), 0.4f);
   EXPECT_TRUE(shown("Canvas/MenuPage"));
@@ -98,10 +100,9 @@ TEST_F(SettingsPageTest, TheMasterVolumeIsSavedOnBackHoldsLaterAndNeverOverrides
   slider(kLeft + "MasterRow/Master").setValue(0.9f);
   game->frames(2);
   EXPECT_EQ(audio().masterVolume(), 0.0f) << "muted stays silent";
+  EXPECT_FLOAT_EQ(prefs().getFloat("Sound"), 0.9f);
   ASSERT_TRUE(press("SoundToggle"));
-  EXPECT_FLOAT_EQ(audio().masterVolume(), 0.4f) << "sound on: the saved volume";
-  game->frames(1);
-  EXPECT_FLOAT_EQ(audio().masterVolume(), 0.9f) << "then the slider again, while the page is up";
+  EXPECT_FLOAT_EQ(audio().masterVolume(), 0.9f) << "sound on: the volume chosen while muted";
 }
 
 TEST_F(SettingsPageTest, FullScreenIsSwitchedAtOnceAndAppliedAtTheNextStart) {
