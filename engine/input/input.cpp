@@ -119,6 +119,23 @@ Key keyFromName(std::string_view name) {
   return Key::Unknown;
 }
 
+std::optional<PadButton> padButtonFromName(std::string_view name) {
+  static constexpr std::pair<std::string_view, PadButton> kNames[] = {
+      {"A", PadButton::A},
+      {"B", PadButton::B},
+      {"X", PadButton::X},
+      {"Y", PadButton::Y},
+      {"Back", PadButton::Back},
+      {"Start", PadButton::Start},
+      {"DPadLeft", PadButton::DPadLeft},
+      {"DPadRight", PadButton::DPadRight},
+      {"DPadUp", PadButton::DPadUp},
+      {"DPadDown", PadButton::DPadDown}};
+  for (const auto& [n, b] : kNames)
+    if (equalsNoCase(n, name)) return b;
+  return std::nullopt;
+}
+
 std::string_view keyName(Key k) {
   for (const auto& e : kKeyNames)
     if (e.key == k) return e.name;
@@ -354,6 +371,12 @@ void Input::handleSdlEvent(const SDL_Event& e) {
           break;
         case SDL_CONTROLLER_BUTTON_B:
           injectPadButton(PadButton::B, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_X:
+          injectPadButton(PadButton::X, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          injectPadButton(PadButton::Y, down);
           break;
         case SDL_CONTROLLER_BUTTON_BACK:
           injectPadButton(PadButton::Back, down);

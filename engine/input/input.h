@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,12 @@ std::string_view keyName(Key k);
 /// Name of a touch phase ("Began", "Moved", ...).
 std::string_view touchPhaseName(TouchPhase p);
 
-/// Gamepad buttons the game reads.
-enum class PadButton { A, B, Back, Start, DPadLeft, DPadRight, DPadUp, DPadDown };
+/// Gamepad buttons the game reads (A the bottom face button, B the right, X the left, Y the top).
+enum class PadButton { A, B, Back, Start, DPadLeft, DPadRight, DPadUp, DPadDown, X, Y };
+
+/// Pad button by its name in scripts: "A", "B", "X", "Y", "Back", "Start", "DPadLeft", ... (any
+/// case); nullopt if none.
+std::optional<PadButton> padButtonFromName(std::string_view name);
 
 class Input : public EngineSystem {
  public:
@@ -193,7 +198,7 @@ class Input : public EngineSystem {
   bool keysDown_[32] = {};
   bool keysUp_[32] = {};
   bool keyTouched_[32] = {};
-  static constexpr int kPadButtons = 8;
+  static constexpr int kPadButtons = 10;
   bool pad_[kPadButtons] = {};
   bool padDown_[kPadButtons] = {};
   bool padUp_[kPadButtons] = {};

@@ -84,6 +84,30 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
       return fmt::format("axis value '{}' must be a number from -1 to 1", w[3]);
     return {};
   }
+  if (verb == "pad") {
+    if (auto e = argc(2, "pad <Button> down|up"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Pad;
+    const std::optional<PadButton> b = padButtonFromName(w[2]);
+    if (!b)
+      return fmt::format(
+          "unknown pad button '{}' (expected A, B, X, Y, Back, Start, DPadLeft, DPadRight, "
+          "DPadUp or DPadDown)",
+          w[2]);
+    a.pad = *b;
+    if (w[3] != "down" && w[3] != "up")
+      return fmt::format("pad button state must be 'down' or 'up', not '{}'", w[3]);
+    a.down = w[3] == "down";
+    return {};
+  }
+  if (verb == "stick") {
+    if (auto e = argc(2, "stick <x> <y>"); !e.empty()) return e;
+    a.verb = ScriptAction::Verb::Stick;
+    if (!parseFloat(w[2], a.position.x) || !parseFloat(w[3], a.position.y) ||
+        std::abs(a.position.x) > 1.0f || std::abs(a.position.y) > 1.0f)
+      return fmt::format("stick '{} {}' must be two numbers from -1 to 1 (x right, y up)", w[2],
+                         w[3]);
+    return {};
+  }
   if (verb == "touch") {
     if (auto e = argc(4, "touch <finger> began|moved|ended|canceled <x> <y>"); !e.empty()) return e;
     a.verb = ScriptAction::Verb::Touch;
@@ -163,8 +187,8 @@ std::string parseLine(std::string_view line, ScriptAction& a) {
     return {};
   }
   return fmt::format(
-      "unknown verb '{}' (expected key, axis, touch, tap, press, log, expect, wait, include or "
-      "quit)",
+      "unknown verb '{}' (expected key, axis, pad, stick, touch, tap, press, log, expect, wait, "
+      "include or quit)",
       verb);
 }
 
@@ -345,6 +369,13 @@ bool InputScriptPlayer::play(const ScriptAction& a, double now) {
       break;
     case ScriptAction::Verb::Axis:
       input->injectAxis(a.text, a.value);
+      break;
+    case ScriptAction::Verb::Pad:
+      input->injectPadButton(a.pad, a.down);
+      break;
+    case ScriptAction::Verb::Stick:
+      input->injectAxis("Horizontal", a.position.x);
+      input->injectAxis("Vertical", a.position.y);
       break;
     case ScriptAction::Verb::Touch:
       input->injectTouch(a.finger, a.phase, a.position);

@@ -6,6 +6,8 @@
 //
 //   0.5  key Up down              key <Name> down|up        (names as keyFromName reads them)
 //   1.0  axis Horizontal -0.5     axis <Name> <value>       (a stick value, -1..1; holds)
+//   1.2  pad A down               pad <Button> down|up      (A B X Y Back Start DPadLeft ...)
+//   1.4  stick 0.5 -1             stick <x> <y>             (the left stick, each -1..1; holds)
 //   2.0  touch 0 began 640 360    touch <finger> began|moved|ended|canceled <x> <y>
 //   2.5  tap 100 80               tap <x> <y>               (finger 0 begins, ends a frame later)
 //   3.0  press PauseButton        press <ObjectName>        (a UI button press, by object name)
@@ -47,13 +49,14 @@ namespace bp {
 inline constexpr double kMaxScriptSeconds = 86400.0;
 
 struct ScriptAction {
-  enum class Verb { Key, Axis, Touch, Tap, Press, Log, Expect, Wait, Include, Quit };
+  enum class Verb { Key, Axis, Pad, Stick, Touch, Tap, Press, Log, Expect, Wait, Include, Quit };
   /// Unscaled seconds since the run started.
   double time = 0.0;
   Verb verb = Verb::Log;
   /// 1-based line in the file, for messages.
   int line = 0;
   Key key = Key::Unknown;
+  PadButton pad = PadButton::A;
   bool down = false;
   /// Axis name, object name (press), text (log), condition (expect, wait) or file (include).
   std::string text;
@@ -64,6 +67,7 @@ struct ScriptAction {
   float value = 0.0f;
   int finger = 0;
   TouchPhase phase = TouchPhase::Began;
+  /// Touch and tap: pixels. Stick: x right, y up (each -1..1).
   Vec2 position{0};
 };
 

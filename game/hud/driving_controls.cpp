@@ -206,17 +206,26 @@ void DrivingControls::handleKeys() {
   const UIHandler* hud = gameObject().getComponent<UIHandler>();
   if (!in || !hud || bp::FocusNavigator::keysBlocked(gameObject())) return;
   const bool playing = hud->mg_playArea && hud->mg_playArea->activeInHierarchy();
-  // P selects park (the park check), so only Escape pauses and resumes.
-  const bool pauseKey = in->getKeyDown(bp::Key::Escape);
+  using bp::PadButton;
+  // P selects park (the park check), so only Escape (or the pad's Start) pauses and resumes.
+  const bool pauseKey = in->getKeyDown(bp::Key::Escape) || in->padButtonDown(PadButton::Start);
   if (!playing) {
     if (hud->isPaused() && pauseKey) route("Resume");
     return;
   }
+  // A gamepad: the d-pad's up and down shift to drive and reverse, X parks, Y resets the car
+  // (the stick drives, A is the handbrake).
   const bool shift = in->getKey(bp::Key::LeftShift);
-  if (in->getKeyDown(bp::Key::Num1) || (shift && in->getKeyDown(bp::Key::D))) selectGear(0);
-  if (in->getKeyDown(bp::Key::Num2) || in->getKeyDown(bp::Key::P)) selectGear(1);
-  if (in->getKeyDown(bp::Key::Num3) || in->getKeyDown(bp::Key::R)) selectGear(2);
-  if (in->getKeyDown(bp::Key::Backspace)) {
+  if (in->getKeyDown(bp::Key::Num1) || (shift && in->getKeyDown(bp::Key::D)) ||
+      in->padButtonDown(PadButton::DPadUp))
+    selectGear(0);
+  if (in->getKeyDown(bp::Key::Num2) || in->getKeyDown(bp::Key::P) ||
+      in->padButtonDown(PadButton::X))
+    selectGear(1);
+  if (in->getKeyDown(bp::Key::Num3) || in->getKeyDown(bp::Key::R) ||
+      in->padButtonDown(PadButton::DPadDown))
+    selectGear(2);
+  if (in->getKeyDown(bp::Key::Backspace) || in->padButtonDown(PadButton::Y)) {
     if (showing(mg_resetButton))
       mg_resetButton->click();
     else if (showing(mg_videoResetButton))

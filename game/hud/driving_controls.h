@@ -23,6 +23,10 @@
 // the car standing in drive or park selects reverse; the gas held as long standing in park
 // selects drive. The shift goes through the selector, so the gear shown is the gear the car is
 // in. Only while the car may be driven (the controls show and it is not stopped by the level).
+// A gamepad: the d-pad's up and down select drive and reverse, X park, Y the reset, Start pauses
+// and resumes; the stick and A (handbrake) reach the car directly. While an advert or a pop-up
+// covers the level (FocusNavigator::keysBlocked) no key or touch control reaches the car: it gets
+// no input at all.
 //
 // Gear selector: its toggle group lets a toggle switch off (allowSwitchOff) and this component
 // turns a toggle tapped off straight back on, without an event, so one gear always shows. A

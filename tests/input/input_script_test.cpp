@@ -63,8 +63,18 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
       {"1 touch 0 began inf 2", "drive.txt:2: touch position must be two finite numbers (pixels)"},
       {"1.5", "drive.txt:2: expected '<seconds> <verb> <args>'"},
       {"1 honk loud",
-       "drive.txt:2: unknown verb 'honk' (expected key, axis, touch, tap, press, log, expect, "
-       "wait, include or quit)"},
+       "drive.txt:2: unknown verb 'honk' (expected key, axis, pad, stick, touch, tap, press, log, "
+       "expect, wait, include or quit)"},
+      {"1 pad Z down",
+       "drive.txt:2: unknown pad button 'Z' (expected A, B, X, Y, Back, Start, DPadLeft, "
+       "DPadRight, DPadUp or DPadDown)"},
+      {"1 pad A held", "drive.txt:2: pad button state must be 'down' or 'up', not 'held'"},
+      {"1 pad A", "drive.txt:2: expected 'pad <Button> down|up'"},
+      {"1 stick 0.5", "drive.txt:2: expected 'stick <x> <y>'"},
+      {"1 stick 1.5 0",
+       "drive.txt:2: stick '1.5 0' must be two numbers from -1 to 1 (x right, y up)"},
+      {"1 stick 0 nan",
+       "drive.txt:2: stick '0 nan' must be two numbers from -1 to 1 (x right, y up)"},
       {"1 expect", "drive.txt:2: expected 'expect <condition>'"},
       {"1 wait scene MenuScene",
        "drive.txt:2: wait time 'scene' must be a number of seconds above 0"},
@@ -141,6 +151,33 @@ TEST(InputScriptPlayer, ActionsReachInputInTheFrameTheyAreDue) {
   EXPECT_EQ(pressed, std::vector<std::string>{"Start"});
   EXPECT_TRUE(log.contains("from the script"));
   EXPECT_TRUE(player.finished());
+  log::setEcho(true);
+}
+
+// A gamepad player's script: buttons go down and up on their frames, the stick holds both axes
+// until it moves again.
+TEST(InputScriptPlayer, PadButtonsAndTheStickReachInputLikeAPad) {
+  log::setEcho(false);
+  Engine engine(EngineConfig{});
+  Input& input = engine.addSystem(std::make_unique<Input>(engine));
+  InputScript script = InputScript::parse(
+      "0.1 pad dpadup down\n0.15 pad DPadUp up\n0.1 stick -0.5 1\n0.3 stick 0 0\n", "p.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  engine.addSystem(std::make_unique<InputScriptPlayer>(engine, std::move(script)));
+  std::vector<bool> down;
+  std::vector<float> x, y;
+  for (int k = 0; k < 8; ++k) {
+    engine.step(0.05f);
+    down.push_back(input.padButtonDown(PadButton::DPadUp));
+    x.push_back(input.getAxisRaw("Horizontal"));
+    y.push_back(input.getAxisRaw("Vertical"));
+  }
+  EXPECT_EQ(down, (std::vector<bool>{false, false, true, false, false, false, false, false}));
+  EXPECT_FALSE(input.padButton(PadButton::DPadUp)) << "released";
+  EXPECT_LT(x[3], -0.3f);
+  EXPECT_EQ(y[3], 1.0f);
+  EXPECT_EQ(x[7], 0.0f);
+  EXPECT_EQ(y[7], 0.0f);
   log::setEcho(true);
 }
 
