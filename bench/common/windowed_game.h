@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/runtime.h"
+#include "bench/common/scratch_dir.h"
 #include "bench/render/cube_calibration.h"
 #include "engine/render/renderer.h"
-#include "tests/common/temp_dir.h"
 
 namespace bp::bench {
 
@@ -88,7 +88,7 @@ class WindowedGame {
   const bp::PassTimes& passes() const { return passes_; }
 
  private:
-  static baypark::RuntimeConfig configFor(const bp::testing::TempDir& data,
+  static baypark::RuntimeConfig configFor(const bp::bench::ScratchDir& data,
                                           baypark::RuntimeConfig rc) {
     rc.dataDir = data.path();
     rc.headless = false;
@@ -100,7 +100,7 @@ class WindowedGame {
   }
 
   const char* program_;
-  bp::testing::TempDir data_;  ///< removed with the benchmark's game
+  bp::bench::ScratchDir data_;  ///< removed with the benchmark's game
   baypark::GameRuntime game_;
   bool ok_ = false;
   bp::PassTimes passes_;

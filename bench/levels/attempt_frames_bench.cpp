@@ -25,7 +25,7 @@
 #include "game/core/static_variables.h"
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/level_start.h"
-#include "tests/levels/level_plans.h"
+#include "tools/levels/level_plans.h"
 
 namespace {
 

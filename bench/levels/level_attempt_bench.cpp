@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/headless_level.h"
 #include "engine/core/log.h"
-#include "tests/levels/level_plans.h"
-#include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     which.push_back(argv[i]);
   double allSim = 0, allWall = 0, allPlaySim = 0, allPlay = 0;
   for (const auto& plan : bp::levels::levelPlans()) {
-    const std::string name = plan.scene == bp::levels::kScene
+    const std::string name = plan.scene == "Game_Theme_1"
                                  ? std::to_string(plan.level)
                                  : plan.scene + "/" + std::to_string(plan.level);
     if (!which.empty() && std::find(which.begin(), which.end(), name) == which.end()) continue;
@@ -31,10 +31,8 @@ int main(int argc, char** argv) {
     double sim = 0, playSim = 0;
     for (int i = 0; i < repeats; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
-      bp::levels::LevelRun run({.scene = plan.scene,
-                                .level = plan.level,
-                                .car = plan.car,
-                                .script = std::string(BAYPARK_ASSET_DIR "/") + plan.script});
+      bp::bench::HeadlessLevel run(plan.scene, plan.level, plan.car,
+                                   std::string(BAYPARK_ASSET_DIR "/") + plan.script);
       std::string error;
       if (!run.open(error)) {
         std::fprintf(stderr, "%s: %s\n", plan.label().c_str(), error.c_str());
@@ -42,7 +40,7 @@ int main(int argc, char** argv) {
       }
       const auto t1 = std::chrono::steady_clock::now();
       const double simOpen = run.now();
-      run.game().advanceUntil([&] { return run.completed() || run.failed(); }, 120);
+      run.advanceUntil([&] { return run.completed() || run.failed(); }, 120);
       playSim = run.now() - simOpen;
       plays.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
       if (!run.completed()) {

@@ -22,8 +22,7 @@
 #include "game/gameplay/camera/camera_types.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_start.h"
-#include "tests/levels/level_plans.h"
-#include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ int main(int argc, char** argv) {
     if (!window.ok()) return 2;
   }
   for (const auto& plan : bp::levels::levelPlans()) {
-    const std::string name = plan.scene == bp::levels::kScene
+    const std::string name = plan.scene == "Game_Theme_1"
                                  ? std::to_string(plan.level)
                                  : plan.scene + "/" + std::to_string(plan.level);
     if (!which.empty() && std::find(which.begin(), which.end(), name) == which.end()) continue;

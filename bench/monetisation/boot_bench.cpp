@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "app/runtime.h"
+#include "bench/common/scratch_dir.h"
 #include "engine/core/log.h"
-#include "tests/common/temp_dir.h"
 
 extern char** environ;
 
@@ -61,7 +61,7 @@ struct InProcess {
 
 InProcess inProcess(bool secondLaunch) {
   InProcess r;
-  bp::testing::TempDir data;
+  bp::bench::ScratchDir data;
   if (secondLaunch) {
     bp::PrefsOptions po;
     po.dataDir = data.path();
@@ -108,7 +108,7 @@ InProcess inProcess(bool secondLaunch) {
 // Headless frame cost of the boot scene's keep-alive objects: the same scene stepped with and
 // without them (microseconds per frame, best of three rounds of `frames`).
 double frameMicros(bool withBoot, int frames) {
-  bp::testing::TempDir data;
+  bp::bench::ScratchDir data;
   baypark::RuntimeConfig rc;
   rc.dataDir = data.path();
   baypark::GameRuntime game(rc);
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   bp::log::setEcho(false);
   std::vector<double> proc, runtime, window, first, menu;
   for (int i = 0; i < runs; ++i) {
-    bp::testing::TempDir data;
+    bp::bench::ScratchDir data;
     const double p = processFirstFrame(data.path());
     if (p < 0) {
       std::fprintf(stderr, "bench_boot: the game did not run (no window?)\n");

@@ -27,9 +27,12 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/vehicle/car_controller.h"
-#include "tests/common/car_list.h"
+#include "game/gameplay/car_roster.h"
 
 namespace {
+
+/// The saloon, car 1 of the garage's list.
+constexpr int kSaloon = 1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -191,8 +194,7 @@ void BM_SedanOnPlane(benchmark::State& state) {
   bp::GameObject& g = s.createObject("Ground");
   g.transform().setPosition({0, -1, 0});
   g.addComponent<bp::BoxCollider>()->size = {4000, 2, 4000};
-  auto* c = bp::testing::standListCar(*engine, s, bp::testing::kSaloon, {0, 0, 0})
-                .car->getComponent<bp::CarController>();
+  auto* c = standRosterCar(*engine, s, kSaloon, {0, 0, 0}).car->getComponent<bp::CarController>();
   c->throttleInput = 0.3f;
   c->steerInput = 0.2f;
   for (auto _ : state)

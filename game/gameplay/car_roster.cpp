@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -147,4 +148,22 @@ void CarRoster::makeDisplayPiece(RosterCar& c, const bp::Vec3& stand) {
     const bool shape = dynamic_cast<bp::Collider*>(comp) && !dynamic_cast<bp::WheelCollider*>(comp);
     if (!look && !shape) comp->setEnabled(false);
   }
+}
+
+RosterCar standRosterCar(bp::Engine& engine, bp::Scene& scene, int index, bp::Vec3 pos,
+                         bp::Quat rot) {
+  bp::GameObject& list = bp::SceneLoader(engine).instantiate(scene, "prefabs/player_cars.json");
+  const RosterCar entry = list.getComponent<CarRoster>()->cars.at(static_cast<size_t>(index));
+  bp::GameObject& car = *entry.car;
+  if (bp::GameObject* trailer = entry.trailer) {
+    const bp::Vec3 behind = car.transform().inverseTransformPoint(trailer->transform().position());
+    const bp::Quat turn =
+        glm::inverse(car.transform().rotation()) * trailer->transform().rotation();
+    trailer->transform().setPositionAndRotation(pos + rot * behind, rot * turn);
+    trailer->setActive(true);
+  }
+  car.transform().setPositionAndRotation(pos, rot);
+  car.setActive(true);
+  car.getComponent<bp::CarController>()->readInput = false;
+  return entry;
 }

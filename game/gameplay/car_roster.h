@@ -82,3 +82,17 @@ class CarRoster : public bp::Component {
  private:
   void makeDisplayPiece(RosterCar& c, const bp::Vec3& stand);
 };
+
+namespace bp {
+class Engine;
+class Scene;
+}  // namespace bp
+
+/// A car of the list outside a gameplay scene (a test's or benchmark's car): instantiates a fresh
+/// car list into `scene` and stands car `index` at `pos` turned by `rot`, active, its trailer
+/// hitched behind it as the list places it (every other car stays inactive). Inputs come from
+/// code (readInput off). Each call takes the car from a list of its own, so two of the same car
+/// may stand side by side. The engine must know every type the game registers. Throws
+/// std::out_of_range for a car not in the list, bp::SceneError for a list that does not load.
+RosterCar standRosterCar(bp::Engine& engine, bp::Scene& scene, int index, bp::Vec3 pos,
+                         bp::Quat rot = bp::Quat(1, 0, 0, 0));

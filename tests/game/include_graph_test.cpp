@@ -210,6 +210,12 @@ TEST(IncludeGraph, GameTopFoldersDependOneWay) {
   EXPECT_TRUE(found.empty()) << describe(g, found);
 }
 
+TEST(IncludeGraph, BenchmarksIncludeNoTest) {
+  for (const auto& [from, edges] : scan("bench"))
+    for (const auto& [to, why] : edges)
+      EXPECT_FALSE(under(to, "tests")) << from << " -> " << to << ": " << why;
+}
+
 TEST(IncludeGraph, EngineFoldersDependOneWayAndNeverOnTheGame) {
   const Graph g = scan("engine");
   const auto found = cycles(g, "engine/");
@@ -240,6 +246,8 @@ TEST(TargetGraph, LibrariesLinkOneWayFolderByFolder) {
       if (under(a, "engine") || under(a, "game"))
         for (const char* above : {"app", "tests", "bench", "tools", "fuzz"})
           EXPECT_FALSE(under(b, above)) << why << " (" << b << ")";
+      // The benchmarks measure the game as it ships, with helpers of their own.
+      if (under(a, "bench")) EXPECT_FALSE(under(b, "tests")) << why << " (" << b << ")";
     }
   }
 }

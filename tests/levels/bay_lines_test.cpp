@@ -19,8 +19,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/gameplay/path_indicator_trigger.h"
 #include "game/gameplay/player_manager.h"
-#include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 namespace bp::levels {
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 namespace bp::levels {
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/ui/pointer_driver.h"
 #include "game/gameplay/path_indicator.h"
 #include "game/gameplay/path_indicator_trigger.h"
-#include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 namespace bp::levels {
 namespace {

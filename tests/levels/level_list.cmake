@@ -1,7 +1,7 @@
 # bp_level_list(ASSET_DIR OUT): the levels of every gameplay scene of ASSET_DIR's build list and
 # the car drives of their plans, as entries "scene|level|car|seconds|script|suffix" (suffix ""
 # for the level's own script, "_car_K" for car K's drive), read the way
-# tests/levels/level_plans.cpp reads them: a scene's "Levels" object names its level list prefab, child n of which is level n, and
+# tools/levels/level_plans.cpp reads them: a scene's "Levels" object names its level list prefab, child n of which is level n, and
 # beside each level's prefab lies its drive plan (level_N.json -> level_N.drive.json).
 # Re-runs the configuration when any of these files changes; OUT_FILES lists them.
 function(bp_level_list asset_dir out)

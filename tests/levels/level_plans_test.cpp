@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/common/temp_dir.h"
-#include "tests/levels/level_plans.h"
+#include "tools/levels/level_plans.h"
 
 namespace bp::levels {
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/ui/toggle.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/path_indicator_trigger.h"
-#include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 namespace bp::levels {
 namespace {

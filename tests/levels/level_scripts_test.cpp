@@ -19,8 +19,8 @@
 #include "engine/core/scene_loader.h"
 #include "engine/render/car_model.h"
 #include "game/gameplay/car_roster.h"
-#include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 namespace bp::levels {
 

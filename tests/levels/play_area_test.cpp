@@ -23,8 +23,8 @@
 #include "game/gameplay/play_area.h"
 #include "game/gameplay/reset_car_pos.h"
 #include "game/gameplay/save_point.h"
-#include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 namespace bp::levels {
 namespace {

@@ -33,8 +33,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/pointer_driver.h"
 #include "game/gameplay/level_data.h"
-#include "tests/levels/level_plans.h"
 #include "tests/levels/level_run.h"
+#include "tools/levels/level_plans.h"
 
 namespace {
 

@@ -37,9 +37,9 @@ uint64_t runDeterminismScene(const std::string& assetDir, uint64_t seed, int ste
     c.addComponent<BoxCollider>();
   }
   // The garage's saloon and its truck with the trailer.
-  auto* car = standListCar(engine, s, kSaloon, {0, 0.02f, 0}).car->getComponent<CarController>();
+  auto* car = standRosterCar(engine, s, kSaloon, {0, 0.02f, 0}).car->getComponent<CarController>();
   auto* truck =
-      standListCar(engine, s, kTruck, {-12, 0.02f, -5}).car->getComponent<CarController>();
+      standRosterCar(engine, s, kTruck, {-12, 0.02f, -5}).car->getComponent<CarController>();
 
   PhysicsWorld& world = PhysicsWorld::of(s);
   uint64_t chain = 1469598103934665603ull;

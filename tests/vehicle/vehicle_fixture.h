@@ -52,9 +52,9 @@ class VehicleFixture : public ::testing::Test {
     g.addComponent<BoxCollider>()->size = {200, 2, 200};
     return g;
   }
-  /// Car `index` of the garage's list at `pos` turned by `rot`, with its trailer (standListCar).
+  /// Car `index` of the garage's list at `pos` turned by `rot`, with its trailer (standRosterCar).
   RosterCar listEntry(int index, Vec3 pos, Quat rot = Quat(1, 0, 0, 0)) {
-    return standListCar(engine, scene(), index, pos, rot);
+    return standRosterCar(engine, scene(), index, pos, rot);
   }
   CarController& listCar(int index, Vec3 pos, Quat rot = Quat(1, 0, 0, 0)) {
     return *listEntry(index, pos, rot).car->getComponent<CarController>();

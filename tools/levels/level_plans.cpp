@@ -1,4 +1,4 @@
-#include "tests/levels/level_plans.h"
+#include "tools/levels/level_plans.h"
 
 #include <fmt/format.h>
 
