@@ -1,5 +1,7 @@
 #include "game/garage/camera_handler.h"
 
+#include "game/garage/car_stats.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -45,6 +47,7 @@ bp::GameObject* CameraHandler::car(int index) const {
 void CameraHandler::awake() {
   cars_ = mt_vehicleArray;
   if (cars_.empty() && script_carRoster) cars_ = script_carRoster->carObjects();
+  bars_ = statBarsOf(cars_);
   // Every car of the row answers the pan's arrival ("GoForward").
   for (bp::GameObject* c : cars_)
     if (c && !c->getComponent<CarDisplayHandler>()) c->addComponent<CarDisplayHandler>();
@@ -91,7 +94,9 @@ void CameraHandler::ActivateChangeGroup() {
   CarSelectionUIHandler* ui = CarSelectionUIHandler::staticscript.get();
   if (!ui) return;
   ui->CarCost(mi_carIndex);
-  const StatBars bars = showroomBars(mi_carIndex);
+  const StatBars bars = mi_carIndex >= 0 && mi_carIndex < static_cast<int>(bars_.size())
+                            ? bars_[mi_carIndex]
+                            : StatBars{};
   ui->BarInfo("SpeedBar", bars.speed);
   ui->BarInfo("BrakeBar", bars.brake);
   ui->BarInfo("HandleBar", bars.handling);

@@ -21,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/core/type_registry.h"
 #include "game/frontend/ui_input_handler.h"
+#include "game/garage/stat_bar_tween.h"
 
 class CarRoster;
 
@@ -68,4 +69,6 @@ class CameraHandler : public bp::Component, public RouterShowroom {
  private:
   void step(int delta);
   std::vector<bp::GameObject*> cars_;
+  /// Stat bars of each car, from their tuning (car_stats.h).
+  std::vector<StatBars> bars_;
 };

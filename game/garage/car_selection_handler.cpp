@@ -15,6 +15,7 @@
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/scene_change.h"
 #include "game/garage/car_ownership.h"
+#include "game/garage/car_stats.h"
 #include "game/garage/stat_bar_tween.h"
 #include "game/monetisation/ad_manager.h"
 #include "game/sound/sound_manager.h"
@@ -26,13 +27,6 @@ bp::Vec3 at(bp::GameObject* marker) {
 }
 
 }  // namespace
-
-StatBars carSelectionBars(int index) {
-  if (index == 1) return {0.1f, 0.125f, 0.25f, 0.25f};
-  const float i = static_cast<float>(index);
-  return {(i - 0.05f) * 0.05f, (i - 0.005f) * 0.0525f, (i - 0.005f) * 0.035f,
-          (i - 0.005f) * 0.045f};
-}
 
 CarSelectionHandler::CarSelectionHandler() {
   Instance.bind(this);
@@ -105,6 +99,7 @@ void CarSelectionHandler::awake() {
   prices_ = carCostAry;
   if (cars_.empty() && script_carRoster) cars_ = script_carRoster->carObjects();
   if (prices_.empty() && script_carRoster) prices_ = script_carRoster->prices();
+  bars_ = statBarsOf(cars_);
   if (prices_.size() < cars_.size()) {
     bp::log::error(
         "scene \"{}\": object \"{}\" field \"carCostAry\": {} prices for {} cars; the cars "
@@ -131,11 +126,13 @@ void CarSelectionHandler::start() {
   CarUnlockCheck(index());
   if (carNameText && script_carRoster) carNameText->setText(script_carRoster->nameOf(index()));
   if (SoundManager::staticscript) SoundManager::staticscript->CarSelectionPage();
-  if (index() == 0) {
-    BarInfo("SpeedBar", 0.1f);
-    BarInfo("BrakeBar", 0.125f);
-    BarInfo("HandleBar", 0.25f);
-    BarInfo("AccelBar", 0.2f);
+  // The bars of the car on show, whichever it is (a remembered car showed empty bars before).
+  if (index() >= 0 && index() < static_cast<int>(bars_.size())) {
+    const StatBars& bars = bars_[index()];
+    BarInfo("SpeedBar", bars.speed);
+    BarInfo("BrakeBar", bars.brake);
+    BarInfo("HandleBar", bars.handling);
+    BarInfo("AccelBar", bars.accel);
   }
   if (AdManager::instance)
     AdManager::instance->RunActions(PageType::Upgrade, StaticVariables::of(*this).sv_ilevelSelected,
@@ -216,7 +213,8 @@ void CarSelectionHandler::UpdateCoinsText() {
 
 void CarSelectionHandler::ActivateChangeGroup() {
   StaticVariables::of(*this).enum_MenuState = e_MenuState::CarSelection;
-  const StatBars bars = carSelectionBars(index());
+  const StatBars bars =
+      index() >= 0 && index() < static_cast<int>(bars_.size()) ? bars_[index()] : StatBars{};
   BarInfo("SpeedBar", bars.speed);
   BarInfo("BrakeBar", bars.brake);
   BarInfo("HandleBar", bars.handling);

@@ -40,11 +40,6 @@ class Text;
 }  // namespace bp
 class CarRoster;
 
-/// The four stat bars of car `index` in the car selection garage: speed, brake, handling and
-/// acceleration, from the car's place in the list (car 1 has its own values; car 0 is just
-/// below 0, an empty bar).
-StatBars carSelectionBars(int index);
-
 class CarSelectionHandler : public bp::Component,
                             public RouterShowroom,
                             public RouterGarageShop,
@@ -144,5 +139,7 @@ class CarSelectionHandler : public bp::Component,
 
   int& index() const;
   std::vector<bp::GameObject*> cars_;
+  /// Stat bars of each car, from their tuning (car_stats.h).
+  std::vector<StatBars> bars_;
   std::vector<int> prices_;
 };

@@ -17,12 +17,6 @@
 #include "game/garage/stat_bar_tween.h"
 #include "game/sound/sound_manager.h"
 
-StatBars showroomBars(int index) {
-  if (index == 1) return {0.1f, 0.125f, 0.25f, 0.25f};
-  const float i = static_cast<float>(index);
-  return {(i - 0.75f) * 0.1f, (i - 0.65f) * 0.125f, (i - 0.55f) * 0.15f, (i - 0.55f) * 0.15f};
-}
-
 const std::string& videoCountKey(int car) {
   static const std::string none;
   static const std::array<const std::string*, 10> keys = {&none,

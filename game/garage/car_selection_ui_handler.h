@@ -37,10 +37,6 @@ class Text;
 }  // namespace bp
 class CarRoster;
 
-/// Stat bars of car `index` in the showroom: from its place in the list (car 1 has its own
-/// values; car 0 is below 0, from car 8 on some bars are full).
-StatBars showroomBars(int index);
-
 /// Saved key of the remaining videos of video car `car` (1 … 9): "sv_videoCount",
 /// "sv_videoCount2" … "sv_videoCount9"; empty for any other car.
 const std::string& videoCountKey(int car);

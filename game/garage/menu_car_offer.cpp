@@ -15,6 +15,7 @@
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/car_roster.h"
 #include "game/garage/car_ownership.h"
+#include "game/garage/car_stats.h"
 #include "game/garage/stat_bar_tween.h"
 #include "game/monetisation/ad_manager.h"
 
@@ -125,11 +126,12 @@ void MenuCarOffer::ShowLockedCar() {
 }
 
 void MenuCarOffer::ActivateChangeGroup() {
-  const float n = static_cast<float>(num);
-  BarInfo("SpeedBar", (n - 0.05f) * 0.05f);
-  BarInfo("BrakeBar", (n - 0.005f) * 0.0525f);
-  BarInfo("HandleBar", (n - 0.005f) * 0.035f);
-  BarInfo("AccelBar", (n - 0.005f) * 0.045f);
+  if (bars_.size() != cars_.size()) bars_ = statBarsOf(cars_);
+  const StatBars bars = num >= 0 && num < static_cast<int>(bars_.size()) ? bars_[num] : StatBars{};
+  BarInfo("SpeedBar", bars.speed);
+  BarInfo("BrakeBar", bars.brake);
+  BarInfo("HandleBar", bars.handling);
+  BarInfo("AccelBar", bars.accel);
 }
 
 void MenuCarOffer::UnlockCarOnWatchVideo() {

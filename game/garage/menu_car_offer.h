@@ -28,6 +28,7 @@
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 #include "engine/core/type_registry.h"
+#include "game/garage/stat_bar_tween.h"
 
 namespace bp {
 class Image;
@@ -82,6 +83,8 @@ class MenuCarOffer : public bp::Component {
   void unlocked();
   bp::GameObject* car(int index) const;
   std::vector<bp::GameObject*> cars_;
+  /// Stat bars of each car, from their tuning (car_stats.h).
+  std::vector<StatBars> bars_;
   /// What onEnable hid, to show again.
   std::vector<bp::GameObject*> hidden_;
   /// The offer car was won while the page was up.

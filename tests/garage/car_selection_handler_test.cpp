@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/garage/car_stats.h"
+
 #include <string>
 
 #include "engine/input/input.h"
@@ -39,27 +41,14 @@ TEST_F(CarSelectionTest, ANewPlayerSeesTheHatchOwnedWithItsBars) {
   EXPECT_EQ(game->text("Canvas/Cash/TotalCoins"), "1234");
   EXPECT_EQ(game->text(kCard + "CarName"), "Hatch");
   game->advance(1.0);
-  EXPECT_FLOAT_EQ(bar("Speed"), 0.1f);
-  EXPECT_FLOAT_EQ(bar("Brake"), 0.125f);
-  EXPECT_FLOAT_EQ(bar("Handling"), 0.25f);
-  EXPECT_FLOAT_EQ(bar("Accel"), 0.2f);
+  const StatBars hatch = statBarsOf(roster().carObjects())[0];
+  EXPECT_NEAR(bar("Speed"), hatch.speed, 1e-4f);
+  EXPECT_NEAR(bar("Brake"), hatch.brake, 1e-4f);
+  EXPECT_NEAR(bar("Handling"), hatch.handling, 1e-4f);
+  EXPECT_NEAR(bar("Accel"), hatch.accel, 1e-4f);
   ASSERT_EQ(ads->reports.size(), 1u);
   EXPECT_EQ(ads->reports[0].page, PageType::Upgrade);
   EXPECT_EQ(ads->reports[0].level, 3);
-}
-
-TEST(CarSelectionBars, FollowThePlaceInTheList) {
-  struct Case {
-    int car;
-    StatBars want;
-  };
-  for (const Case& c :
-       {Case{1, {0.1f, 0.125f, 0.25f, 0.25f}}, Case{2, {0.0975f, 0.104738f, 0.069825f, 0.089775f}},
-        Case{19, {0.9475f, 0.997238f, 0.664825f, 0.854775f}}})
-    EXPECT_TRUE(barsNear(carSelectionBars(c.car), c.want)) << "car " << c.car;
-  const StatBars zero = carSelectionBars(0);
-  EXPECT_LT(zero.speed, 0.0f);
-  EXPECT_LT(zero.accel, 0.0f);
 }
 
 // Next slides the car on from the entry marker to the stage and the old one off to the exit;
@@ -84,19 +73,18 @@ TEST_F(CarSelectionTest, TwoPressesWithinTheLockAdvanceOneCar) {
   EXPECT_EQ(sv().carIndex, 2);
 }
 
-// Browsing back to car 0 shows four empty bars (its values are just below 0); presses past
-// either end do nothing.
-TEST_F(CarSelectionTest, BackToCarZeroShowsEmptyBarsAndTheEndsHold) {
+// Browsing back to car 0 shows its own bars again; presses past either end do nothing.
+TEST_F(CarSelectionTest, BackToCarZeroShowsItsBarsAndTheEndsHold) {
   ASSERT_TRUE(openGarage());
   route("PrevCar");
   EXPECT_EQ(sv().carIndex, 0);
+  const std::vector<StatBars> bars = statBarsOf(roster().carObjects());
   next();
-  EXPECT_FLOAT_EQ(bar("Speed"), 0.1f);
+  EXPECT_NEAR(bar("Speed"), bars[1].speed, 1e-4f);
   route("PrevCar");
   game->advance(1.6);
   EXPECT_EQ(sv().carIndex, 0);
-  for (const char* b : {"Speed", "Brake", "Handling", "Accel"})
-    EXPECT_EQ(bar(b), 0.0f) << b;
+  EXPECT_TRUE(barsNear({bar("Speed"), bar("Brake"), bar("Handling"), bar("Accel")}, bars[0]));
   for (int i = 0; i < roster().count() + 2; ++i)
     next();
   EXPECT_EQ(sv().carIndex, roster().count() - 1);
@@ -156,8 +144,8 @@ TEST_F(CarSelectionTest, EachPurchaseSeesTheCashLeftAndCashEarnedMeanwhile) {
   EXPECT_EQ(cash(), 0);
 }
 
-// The garage opens on the remembered car, without touching its bars or the price text; a
-// remembered car outside the list or not owned opens at car 0, with a log line.
+// The garage opens on the remembered car with its bars, leaving the price text as the scene set
+// it; a remembered car outside the list or not owned opens at car 0, with a log line.
 TEST_F(CarSelectionTest, StartsAtTheRememberedCarOrAtCarZero) {
   struct Case {
     int remembered;
@@ -178,7 +166,8 @@ TEST_F(CarSelectionTest, StartsAtTheRememberedCarOrAtCarZero) {
     EXPECT_TRUE(car(c.want).activeSelf());
     if (c.want != 0) {
       EXPECT_FALSE(car(0).activeSelf());
-      EXPECT_EQ(bar("Speed"), 0.0f) << "no bars at start-up for another car";
+      EXPECT_NEAR(bar("Speed"), statBarsOf(roster().carObjects())[c.want].speed, 1e-4f)
+          << "the remembered car's bars at start-up";
       EXPECT_EQ(game->text(kCard + "PricePanel/CarCost"), "");
     }
     if (*c.log) {

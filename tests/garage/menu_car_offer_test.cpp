@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/garage/car_stats.h"
+
 #include <set>
 #include <string>
 
@@ -64,8 +66,11 @@ TEST_F(OfferTest, AWatchedVideoGivesTheCarOnOffer) {
   const int num = offer().num;
   ASSERT_GE(num, 1);
   ASSERT_LE(num, 19);
-  const float speed = (static_cast<float>(num) - 0.05f) * 0.05f;
-  EXPECT_NEAR(fill(kOffer + "/Footer/Speed/Track/Fill"), std::min(speed, 1.0f), 1e-4f);
+  const float speed =
+      statBarsOf(
+          game->find(kStage)->getComponent<CarRoster>()->carObjects())[static_cast<size_t>(num)]
+          .speed;
+  EXPECT_NEAR(fill(kOffer + "/Footer/Speed/Track/Fill"), speed, 1e-4f);
   ASSERT_TRUE(game->press("WatchVideo"));
   ads->closeVideo(true);
   EXPECT_TRUE(CarOwnership::Owns(prefs(), num));

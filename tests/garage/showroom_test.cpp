@@ -2,6 +2,8 @@
 // price count, owned state and purchases, and cars 1 … 9 unlocked by rewarded videos.
 #include <gtest/gtest.h>
 
+#include "game/garage/car_stats.h"
+
 #include <string>
 
 #include "engine/core/transform.h"
@@ -54,26 +56,14 @@ TEST_F(ShowroomTest, NextFromCarZeroShowsCarOneWithItsBars) {
   EXPECT_EQ(camera().CarSelected(), 1);
   EXPECT_TRUE(car(1).activeSelf());
   EXPECT_EQ(activeCars(), 1);
-  EXPECT_FLOAT_EQ(bar("Speed"), 0.1f);
-  EXPECT_FLOAT_EQ(bar("Brake"), 0.125f);
-  EXPECT_FLOAT_EQ(bar("Handling"), 0.25f);
-  EXPECT_FLOAT_EQ(bar("Accel"), 0.25f);
+  const StatBars saloon = statBarsOf(roster().carObjects())[1];
+  EXPECT_NEAR(bar("Speed"), saloon.speed, 1e-4f);
+  EXPECT_NEAR(bar("Brake"), saloon.brake, 1e-4f);
+  EXPECT_NEAR(bar("Handling"), saloon.handling, 1e-4f);
+  EXPECT_NEAR(bar("Accel"), saloon.accel, 1e-4f);
   EXPECT_NEAR(at("Main Camera").transform().position().x, camera().mv_camPosiArray[1].x, 0.01f);
   EXPECT_EQ(game->text(kCard + "CostPanel/CarCost"), std::to_string(price(1)));
   EXPECT_EQ(sv().enum_MenuState, e_MenuState::CarSelection);
-}
-
-TEST(ShowroomBarsTable, FollowThePlaceInTheList) {
-  struct Case {
-    int car;
-    StatBars want;
-  };
-  for (const Case& c :
-       {Case{1, {0.1f, 0.125f, 0.25f, 0.25f}}, Case{2, {0.125f, 0.16875f, 0.2175f, 0.2175f}},
-        Case{5, {0.425f, 0.54375f, 0.6675f, 0.6675f}}})
-    EXPECT_TRUE(barsNear(showroomBars(c.car), c.want)) << "car " << c.car;
-  EXPECT_LT(showroomBars(0).speed, 0.0f);
-  EXPECT_GT(showroomBars(8).handling, 1.0f);
 }
 
 // Next on the last car changes nothing on show and leaves the menu state at None.
@@ -108,7 +98,7 @@ TEST_F(ShowroomTest, APanRefreshesTheCarOnShowNotTheStopsCar) {
   game->advance(1.0);
   EXPECT_NEAR(at("Main Camera").transform().position().x, camera().mv_camPosiArray[2].x, 0.01f);
   EXPECT_EQ(camera().CarSelected(), 1);
-  EXPECT_FLOAT_EQ(bar("Speed"), 0.1f);
+  EXPECT_NEAR(bar("Speed"), statBarsOf(roster().carObjects())[1].speed, 1e-4f);
 }
 
 // The price counts from the previous car's price to this one's.
