@@ -63,13 +63,75 @@ void WheelSolver::afterStep(WheelCollider& w) {
   w.rpm_ = w.omega_ * 60.0f / kTwoPi;
 }
 
+// One step of the wheels of one body: the body's pose and velocities, which the wheels' impulses
+// change in place before they are written back, and the contact of every wheel on the ground.
+/// A wheel on the ground during one step.
+struct WheelSolver::Contact {
+  WheelCollider* w;
+  btVector3 p, r, n, f, s, groundVel;
+  btRigidBody* ground = nullptr;
+  float load = 0, mf = 0, ms = 0;  // effective masses
+  float drive = 0, brakeMax = 0, gripF = 0, gripS = 0;
+  float jb = 0, js = 0;
+  btVector3 total{0, 0, 0};
+};
+
+struct WheelSolver::Step {
+  Step(RigidBody& body, btRigidBody& b)
+      : rb(body),
+        T(b.getWorldTransform()),
+        com(T.getOrigin()),
+        R(T.getBasis()),
+        up(R.getColumn(1)),
+        bodyFwd(R.getColumn(2)),
+        bodyRight(R.getColumn(0)),
+        objPos(com - R * toBt(body.centerOfMassOffset())),
+        invMass(b.getInvMass()),
+        invI(b.getInvInertiaTensorWorld()),
+        v(b.getLinearVelocity()),
+        av(b.getAngularVelocity()) {}
+
+  void applyImpulse(const btVector3& J, const btVector3& r) {
+    v += J * invMass;
+    av += invI * r.cross(J);
+  }
+  float effMass(const btVector3& r, const btVector3& d) const {
+    const btVector3 rxd = r.cross(d);
+    const btScalar k = invMass + rxd.dot(invI * rxd);
+    return k > 0 ? 1.0f / k : 0.0f;
+  }
+
+  RigidBody& rb;
+  const btTransform& T;
+  const btVector3 com;
+  const btMatrix3x3& R;
+  const btVector3 up, bodyFwd, bodyRight, objPos;
+  const btScalar invMass;
+  const btMatrix3x3& invI;
+  btVector3 v, av;
+  /// What the world adds during the step (gravity, constant and pending forces), per second.
+  btVector3 ext{0, 0, 0};
+  Contact contacts[16];
+  int n = 0;
+};
+
 void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
   btRigidBody* b = rb.bulletBody();
+  if (!awake(rb, b)) return;
+  Step step(rb, *b);
+  suspension(world, step, dt);
+  tyreFriction(step, dt);
+  b->setLinearVelocity(step.v);
+  b->setAngularVelocity(step.av);
+  spinWithTheGround(step, dt);
+}
+
+bool WheelSolver::awake(RigidBody& rb, btRigidBody* b) {
   const auto& wheels = rb.wheels();
   if (!b || rb.isKinematic) {
     for (WheelCollider* w : wheels)
       w->grounded_ = false;
-    return;
+    return false;
   }
   bool changed = false;
   for (WheelCollider* w : wheels) {
@@ -80,56 +142,24 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
     w->lastSteer_ = w->steerAngle;
   }
   if (changed) b->activate(true);
-  if (!b->isActive()) return;  // asleep: nothing moves, the last contact stays valid
+  return b->isActive();  // asleep: nothing moves, the last contact stays valid
+}
 
-  const btTransform& T = b->getWorldTransform();
-  const btVector3 com = T.getOrigin();
-  const btMatrix3x3& R = T.getBasis();
-  const btVector3 up = R.getColumn(1);
-  const btVector3 bodyFwd = R.getColumn(2);
-  const btVector3 bodyRight = R.getColumn(0);
-  const btVector3 objPos = com - R * toBt(rb.centerOfMassOffset());
-  const btScalar invMass = b->getInvMass();
-  const btMatrix3x3& invI = b->getInvInertiaTensorWorld();
-  btVector3 v = b->getLinearVelocity();
-  btVector3 av = b->getAngularVelocity();
-
-  auto applyImpulse = [&](const btVector3& J, const btVector3& r) {
-    v += J * invMass;
-    av += invI * r.cross(J);
-  };
-  auto effMass = [&](const btVector3& r, const btVector3& d) {
-    const btVector3 rxd = r.cross(d);
-    const btScalar k = invMass + rxd.dot(invI * rxd);
-    return k > 0 ? 1.0f / k : 0.0f;
-  };
-
-  struct State {
-    WheelCollider* w;
-    btVector3 p, r, n, f, s, groundVel;
-    btRigidBody* ground = nullptr;
-    float load = 0, mf = 0, ms = 0;  // effective masses
-    float drive = 0, brakeMax = 0, gripF = 0, gripS = 0;
-    float jb = 0, js = 0;
-    btVector3 total{0, 0, 0};
-  };
-  State st[16];
-  int n = 0;
-
+// Suspension: spring and damper along the body's up, from a ray per wheel; a wheel in the air
+// spins freely under its motor and brake.
+void WheelSolver::suspension(PhysicsWorld& world, Step& st, float dt) {
   QueryOptions q;
-  q.layerMask = world.collisionMask(rb.gameObject().layer);
+  q.layerMask = world.collisionMask(st.rb.gameObject().layer);
   q.triggers = QueryTriggers::Ignore;
-  q.ignoreBody = &rb;
-
-  // 1. Suspension: spring and damper along the body's up, from a ray per wheel.
-  for (WheelCollider* w : wheels) {
-    const btVector3 top = objPos + R * toBt(w->anchorLocal_);
+  q.ignoreBody = &st.rb;
+  for (WheelCollider* w : st.rb.wheels()) {
+    const btVector3 top = st.objPos + st.R * toBt(w->anchorLocal_);
     const float reach = w->suspensionDistance + w->radius;
     RaycastHit hit;
     q.maxDistance = reach;
     w->grounded_ = false;
     w->hit_ = WheelHit{};
-    if (!world.raycast(toVec(top), toVec(-up), hit, q)) {
+    if (!world.raycast(toVec(top), toVec(-st.up), hit, q)) {
       w->length_ = w->suspensionDistance;
       w->warmBrake_ = w->warmSide_ = 0;
       const float inertia = std::max(0.5f * w->wheelMass * w->radius * w->radius, 1e-3f);
@@ -139,84 +169,94 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
       w->omega_ *= 0.995f;
       continue;
     }
-    if (n >= 16) break;
-    State& s = st[n++];
-    s.w = w;
-    s.p = toBt(hit.point);
-    s.r = s.p - com;
-    s.n = toBt(hit.normal);
-    s.ground = hit.rigidbody ? hit.rigidbody->bulletBody() : nullptr;
-    if (s.ground && s.ground->isStaticOrKinematicObject() && !s.ground->isKinematicObject())
-      s.ground = nullptr;
-    s.groundVel = s.ground
-                      ? s.ground->getVelocityInLocalPoint(s.p - s.ground->getCenterOfMassPosition())
-                      : btVector3(0, 0, 0);
-    const float len = std::clamp(hit.distance - w->radius, 0.0f, w->suspensionDistance);
-    w->length_ = len;
-    w->grounded_ = true;
-    const btVector3 vp = v + av.cross(s.r) - s.groundVel;
-    const float compSpeed = -vp.dot(up);
-    float force = w->spring * (w->suspensionDistance - len) + w->damper * compSpeed;
-    if (hit.distance < w->radius) force += w->spring * 4.0f * (w->radius - hit.distance);
-    force = std::max(force, 0.0f);
-    s.load = force;
-    const btVector3 J = up * (force * dt);
-    applyImpulse(J, s.r);
-    s.total += J;
-
-    // Tyre axes on the ground plane.
-    const float steer = w->steerAngle * (kTwoPi / 360.0f);
-    btVector3 fw = bodyFwd * std::cos(steer) + bodyRight * std::sin(steer);
-    fw -= s.n * fw.dot(s.n);
-    if (fw.length2() < 1e-8f) fw = bodyFwd;
-    s.f = fw.normalized();
-    s.s = s.n.cross(s.f).normalized();
-    s.mf = effMass(s.r, s.f);
-    s.ms = effMass(s.r, s.s);
-    s.gripF = w->forwardFriction * force * dt;
-    s.gripS = w->sidewaysFriction * force * dt;
-    s.drive = std::clamp(w->motorTorque / std::max(w->radius, 1e-3f) * dt, -s.gripF, s.gripF);
-    s.brakeMax = std::min((std::max(w->brakeTorque, 0.0f) / std::max(w->radius, 1e-3f) +
-                           w->rollingResistance * force) *
-                              dt,
-                          s.gripF);
-    w->hit_.point = hit.point;
-    w->hit_.normal = hit.normal;
-    w->hit_.forwardDir = toVec(s.f);
-    w->hit_.sidewaysDir = toVec(s.s);
-    w->hit_.force = force;
-    w->hit_.collider = hit.collider;
-    w->hit_.sidewaysSlip = vp.dot(s.s);
+    if (st.n >= 16) break;
+    contact(st, st.contacts[st.n++], *w, hit, dt);
   }
+}
 
-  // 2. What the world will add during the step (gravity, constant and pending forces), so that
-  //    the tyres hold against it and a braked car on a slope does not creep.
-  btVector3 ext = b->getGravity();
-  if (invMass > 0) ext += toBt(rb.constantForce + rb.pendingForce()) * invMass;
-  v += ext * dt;
+// A wheel on the ground: its spring's impulse, its tyre's axes on the ground plane and what its
+// tyre can grip, drive and brake this step.
+void WheelSolver::contact(Step& st, Contact& s, WheelCollider& wheel, const RaycastHit& hit,
+                          float dt) {
+  WheelCollider* w = &wheel;
+  s.w = w;
+  s.p = toBt(hit.point);
+  s.r = s.p - st.com;
+  s.n = toBt(hit.normal);
+  s.ground = hit.rigidbody ? hit.rigidbody->bulletBody() : nullptr;
+  if (s.ground && s.ground->isStaticOrKinematicObject() && !s.ground->isKinematicObject())
+    s.ground = nullptr;
+  s.groundVel = s.ground
+                    ? s.ground->getVelocityInLocalPoint(s.p - s.ground->getCenterOfMassPosition())
+                    : btVector3(0, 0, 0);
+  const float len = std::clamp(hit.distance - w->radius, 0.0f, w->suspensionDistance);
+  w->length_ = len;
+  w->grounded_ = true;
+  const btVector3 vp = st.v + st.av.cross(s.r) - s.groundVel;
+  const float compSpeed = -vp.dot(st.up);
+  float force = w->spring * (w->suspensionDistance - len) + w->damper * compSpeed;
+  if (hit.distance < w->radius) force += w->spring * 4.0f * (w->radius - hit.distance);
+  force = std::max(force, 0.0f);
+  s.load = force;
+  const btVector3 J = st.up * (force * dt);
+  st.applyImpulse(J, s.r);
+  s.total += J;
 
-  // 3. Drive, then brake/rolling and sideways friction solved together (warm started).
-  for (int i = 0; i < n; ++i) {
-    State& s = st[i];
+  // Tyre axes on the ground plane.
+  const float steer = w->steerAngle * (kTwoPi / 360.0f);
+  btVector3 fw = st.bodyFwd * std::cos(steer) + st.bodyRight * std::sin(steer);
+  fw -= s.n * fw.dot(s.n);
+  if (fw.length2() < 1e-8f) fw = st.bodyFwd;
+  s.f = fw.normalized();
+  s.s = s.n.cross(s.f).normalized();
+  s.mf = st.effMass(s.r, s.f);
+  s.ms = st.effMass(s.r, s.s);
+  s.gripF = w->forwardFriction * force * dt;
+  s.gripS = w->sidewaysFriction * force * dt;
+  s.drive = std::clamp(w->motorTorque / std::max(w->radius, 1e-3f) * dt, -s.gripF, s.gripF);
+  s.brakeMax = std::min(
+      (std::max(w->brakeTorque, 0.0f) / std::max(w->radius, 1e-3f) + w->rollingResistance * force) *
+          dt,
+      s.gripF);
+  w->hit_.point = hit.point;
+  w->hit_.normal = hit.normal;
+  w->hit_.forwardDir = toVec(s.f);
+  w->hit_.sidewaysDir = toVec(s.s);
+  w->hit_.force = force;
+  w->hit_.collider = hit.collider;
+  w->hit_.sidewaysSlip = vp.dot(s.s);
+}
+
+// Drive, then brake/rolling and sideways friction solved together (warm started), against what
+// the world will add during the step, so that a braked car on a slope does not creep; the ground
+// under a wheel gets the opposite impulse.
+void WheelSolver::tyreFriction(Step& st, float dt) {
+  btRigidBody* b = st.rb.bulletBody();
+  st.ext = b->getGravity();
+  if (st.invMass > 0) st.ext += toBt(st.rb.constantForce + st.rb.pendingForce()) * st.invMass;
+  st.v += st.ext * dt;
+
+  for (int i = 0; i < st.n; ++i) {
+    Contact& s = st.contacts[i];
     if (s.drive != 0.0f) {
       const btVector3 J = s.f * s.drive;
-      applyImpulse(J, s.r);
+      st.applyImpulse(J, s.r);
       s.total += J;
     }
     s.jb = std::clamp(s.w->warmBrake_, -s.brakeMax, s.brakeMax);
     s.js = std::clamp(s.w->warmSide_, -s.gripS, s.gripS);
     const btVector3 J = s.f * s.jb + s.s * s.js;
-    applyImpulse(J, s.r);
+    st.applyImpulse(J, s.r);
   }
   for (int it = 0; it < kIterations; ++it) {
-    for (int i = 0; i < n; ++i) {
-      State& s = st[i];
-      btVector3 vp = v + av.cross(s.r) - s.groundVel;
+    for (int i = 0; i < st.n; ++i) {
+      Contact& s = st.contacts[i];
+      btVector3 vp = st.v + st.av.cross(s.r) - s.groundVel;
       if (s.brakeMax > 0.0f) {
         const float old = s.jb;
         s.jb = std::clamp(old - vp.dot(s.f) * s.mf, -s.brakeMax, s.brakeMax);
-        applyImpulse(s.f * (s.jb - old), s.r);
-        vp = v + av.cross(s.r) - s.groundVel;
+        st.applyImpulse(s.f * (s.jb - old), s.r);
+        vp = st.v + st.av.cross(s.r) - s.groundVel;
       }
       // Friction circle: what the rolling direction uses is not available sideways.
       const float longUsed = std::abs(s.drive + s.jb);
@@ -227,11 +267,11 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
               : 0.0f;
       const float old = s.js;
       s.js = std::clamp(old - vp.dot(s.s) * s.ms, -sideMax, sideMax);
-      applyImpulse(s.s * (s.js - old), s.r);
+      st.applyImpulse(s.s * (s.js - old), s.r);
     }
   }
-  for (int i = 0; i < n; ++i) {
-    State& s = st[i];
+  for (int i = 0; i < st.n; ++i) {
+    Contact& s = st.contacts[i];
     s.w->warmBrake_ = s.jb;
     s.w->warmSide_ = s.js;
     s.total += s.f * s.jb + s.s * s.js;
@@ -240,15 +280,14 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody& rb, float dt) {
       s.ground->activate(true);
     }
   }
+  st.v -= st.ext * dt;
+}
 
-  v -= ext * dt;
-  b->setLinearVelocity(v);
-  b->setAngularVelocity(av);
-
-  // 4. Wheel spin follows the ground when rolling.
-  for (int i = 0; i < n; ++i) {
-    State& s = st[i];
-    const btVector3 vp = v + ext * dt + av.cross(s.r) - s.groundVel;
+// Wheel spin follows the ground when rolling.
+void WheelSolver::spinWithTheGround(Step& st, float dt) {
+  for (int i = 0; i < st.n; ++i) {
+    Contact& s = st.contacts[i];
+    const btVector3 vp = st.v + st.ext * dt + st.av.cross(s.r) - s.groundVel;
     const float roll = vp.dot(s.f);
     s.w->omega_ = roll / std::max(s.w->radius, 1e-3f);
     s.w->hit_.forwardSlip = 0.0f;

@@ -15,7 +15,6 @@ namespace bp {
 
 namespace {
 constexpr float kMsToKmh = 3.6f;
-constexpr float kTwoPi = 6.28318530718f;
 // Below the speed cap the drive torque falls to nothing over this much speed (km/h), so the car
 // settles at the cap instead of surging and cutting out.
 constexpr float kCapFadeKmh = 2.0f;
@@ -103,8 +102,21 @@ void CarController::fixedUpdate() {
   if (!body_) return;
   const float dt = time().fixedDeltaTime;
   if (repairNow) damage = 0.0f;
+  const Pedals in = readPedals(dt);
+  const Vec3 vel = body_->velocity();
+  const float vf = glm::dot(vel, transform().forward());
+  speedKmh = vf * kMsToKmh;
+  const std::vector<WheelCollider*> driven = drivenWheels();
+  const float ratio = shiftGears(driven);
+  rampThrottle(in.throttle, dt);
+  const float wheelTorque = driveTorque(ratio, driven.size());
+  const Brakes brakes = brakeTorques(in, vf);
+  steerTowards(in.steer, dt);
+  applyToWheels(driven, wheelTorque, brakes);
+  poseTyres();
+}
 
-  // Inputs.
+CarController::Pedals CarController::readPedals(float dt) {
   if (readInput) {
     if (Input* in = engine().service<Input>()) {
       const float v = in->getAxis("Vertical");
@@ -114,22 +126,21 @@ void CarController::fixedUpdate() {
       handbrakeInput = in->getButton("Jump") ? 1.0f : 0.0f;
     }
   }
-  float throttle = std::clamp(throttleInput, 0.0f, 1.0f);
-  float brake = std::clamp(brakeInput, 0.0f, 1.0f);
-  float steer = std::clamp(steerInput, -1.0f, 1.0f);
-  const float handbrake = std::clamp(std::max(handbrakeInput, handbrakeHold), 0.0f, 1.0e6f);
+  Pedals p;
+  p.throttle = std::clamp(throttleInput, 0.0f, 1.0f);
+  p.brake = std::clamp(brakeInput, 0.0f, 1.0f);
+  p.steer = std::clamp(steerInput, -1.0f, 1.0f);
+  p.handbrake = std::clamp(std::max(handbrakeInput, handbrakeHold), 0.0f, 1.0e6f);
   if (!canControl) {
     appliedThrottle = 0.0f;
-    throttle = 0.0f;
-    steer = 0.0f;
-    brake = 1.0f;
+    p.throttle = 0.0f;
+    p.steer = 0.0f;
+    p.brake = 1.0f;
   }
+  return p;
+}
 
-  const Vec3 vel = body_->velocity();
-  const float vf = glm::dot(vel, transform().forward());
-  speedKmh = vf * kMsToKmh;
-
-  // Gearbox: the engine turns with the driven wheels.
+std::vector<WheelCollider*> CarController::drivenWheels() const {
   std::vector<WheelCollider*> driven;
   if (drive != DriveWheels::Rear)
     for (WheelCollider* w : {wheelFL, wheelFR})
@@ -137,6 +148,11 @@ void CarController::fixedUpdate() {
   if (drive != DriveWheels::Front)
     for (WheelCollider* w : {wheelRL, wheelRR})
       if (w) driven.push_back(w);
+  return driven;
+}
+
+// The engine turns with the driven wheels.
+float CarController::shiftGears(const std::vector<WheelCollider*>& driven) {
   float wheelRpm = 0.0f;
   for (WheelCollider* w : driven)
     wheelRpm += std::abs(w->rpm());
@@ -150,8 +166,10 @@ void CarController::fixedUpdate() {
     else if (engineRpm < shiftDownRpm && currentGear > 0)
       --currentGear;
   }
+  return ratio;
+}
 
-  // Throttle ramp: rises over throttleRampSeconds while held, falls over throttleReleaseSeconds.
+void CarController::rampThrottle(float throttle, float dt) {
   if (throttle > appliedThrottle) {
     const float bite = std::min(throttle, std::clamp(throttleBite, 0.0f, 1.0f));
     const float rise = (1.0f - bite) * dt;
@@ -164,31 +182,42 @@ void CarController::fixedUpdate() {
                           ? std::max(throttle, appliedThrottle - dt / throttleReleaseSeconds)
                           : throttle;
   }
+}
 
-  // Drive torque, faded out over the last kCapFadeKmh below the speed cap, cut at the rev limit.
+// Faded out over the last kCapFadeKmh below the speed cap.
+float CarController::driveTorque(float ratio, size_t drivenCount) const {
   float wheelTorque = 0.0f;
-  if (!neutralGear && appliedThrottle > 0.0f && !driven.empty() && engineRpm < maxRpm) {
+  if (!neutralGear && appliedThrottle > 0.0f && drivenCount > 0 && engineRpm < maxRpm) {
     const float along = reverseGear ? -speedKmh : speedKmh;
     const float fade = std::clamp((speedCapKmh() - along) / kCapFadeKmh, 0.0f, 1.0f);
     wheelTorque = engineTorqueAt(engineRpm) * ratio * finalDrive * appliedThrottle * fade /
-                  static_cast<float>(driven.size());
+                  static_cast<float>(drivenCount);
     if (reverseGear) wheelTorque = -wheelTorque;
   }
+  return wheelTorque;
+}
 
-  // Brakes: pedal on all wheels, handbrake on the rear, hold when stopped without throttle.
-  const bool hold = throttle < 0.02f && std::abs(vf) < holdSpeedKmh / kMsToKmh;
-  const float pedal = brake * brakeTorque;
-  const float holdTorque = hold ? holdBrakeTorque : 0.0f;
+CarController::Brakes CarController::brakeTorques(const Pedals& in, float forwardSpeed) const {
+  Brakes b;
+  const bool hold = in.throttle < 0.02f && std::abs(forwardSpeed) < holdSpeedKmh / kMsToKmh;
+  b.pedal = in.brake * brakeTorque;
+  b.hold = hold ? holdBrakeTorque : 0.0f;
   const bool coasting = !neutralGear && appliedThrottle < 0.02f && !hold;
-  const float engineBrake = coasting ? engineBrakeTorque : 0.0f;
-  const float handTorque = std::min(handbrake * handbrakeTorque, 1.0e9f);
+  b.engine = coasting ? engineBrakeTorque : 0.0f;
+  b.hand = std::min(in.handbrake * handbrakeTorque, 1.0e9f);
+  return b;
+}
 
-  // Steering: wanted angle limited by speed, reached at steerSpeed.
+// The wanted angle is limited by speed.
+void CarController::steerTowards(float steer, float dt) {
   const float wanted = steer * steerLockAt(speedKmh);
   steerAngle_ = moveTowards(steerAngle_, wanted, steerSpeed * dt);
+}
 
-  // Ackermann: each front wheel points at the same turning centre, on the rear axle's line,
-  // at the distance the centre angle gives, so the car turns exactly the circle it should.
+// Ackermann: each front wheel points at the same turning centre, on the rear axle's line, at the
+// distance the centre angle gives, so the car turns exactly the circle it should.
+void CarController::applyToWheels(const std::vector<WheelCollider*>& driven, float wheelTorque,
+                                  const Brakes& brakes) {
   if (wheelbase_ == 0.0f && wheelFL && wheelFR && wheelRL) {
     const Vec3 fl = transform().inverseTransformPoint(wheelFL->transform().position());
     const Vec3 fr = transform().inverseTransformPoint(wheelFR->transform().position());
@@ -208,15 +237,16 @@ void CarController::fixedUpdate() {
     const bool front = w == wheelFL || w == wheelFR;
     const bool isDriven = std::find(driven.begin(), driven.end(), w) != driven.end();
     w->motorTorque = isDriven ? wheelTorque : 0.0f;
-    w->brakeTorque =
-        pedal + holdTorque + (front ? 0.0f : handTorque) + (isDriven ? engineBrake : 0.0f);
+    w->brakeTorque = brakes.pedal + brakes.hold + (front ? 0.0f : brakes.hand) +
+                     (isDriven ? brakes.engine : 0.0f);
     if (front) w->steerAngle = wheelAngle(w == wheelFL ? flX_ : frX_);
   }
-  float trailerBrake = pedal + holdTorque + handTorque;
+  float trailerBrake = brakes.pedal + brakes.hold + brakes.hand;
   for (WheelCollider* w : trailerWheels)
     if (w) w->brakeTorque = trailerBrake;
+}
 
-  // Visible tyres.
+void CarController::poseTyres() {
   const WheelCollider* order[4] = {wheelFL, wheelFR, wheelRL, wheelRR};
   for (size_t i = 0; i < wheelModels.size() && i < 4; ++i) {
     if (!wheelModels[i] || !order[i]) continue;
@@ -225,7 +255,6 @@ void CarController::fixedUpdate() {
     order[i]->worldPose(p, q);
     wheelModels[i]->setPositionAndRotation(p, q);
   }
-  (void)kTwoPi;
 }
 
 }  // namespace bp

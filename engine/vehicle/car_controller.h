@@ -239,6 +239,37 @@ class CarController : public Component, public CollisionListener {
   void fixedUpdate() override;
 
  private:
+  // The phases of one physics step (fixedUpdate), in order.
+  /// The driver's pedals and wheel this step, each in its range; all off but the brake while
+  /// the car cannot be controlled.
+  struct Pedals {
+    float throttle = 0, brake = 0, steer = 0, handbrake = 0;
+  };
+  Pedals readPedals(float dt);
+  /// The wheels the engine turns (front, rear or all four, those that exist).
+  std::vector<WheelCollider*> drivenWheels() const;
+  /// Engine speed from the driven wheels and a gear change past the shift points; returns the
+  /// gear's ratio.
+  float shiftGears(const std::vector<WheelCollider*>& driven);
+  /// appliedThrottle toward `throttle`: up over throttleRampSeconds, down over
+  /// throttleReleaseSeconds.
+  void rampThrottle(float throttle, float dt);
+  /// Torque at each driven wheel (N·m), faded out below the speed cap, cut at the rev limit.
+  float driveTorque(float ratio, size_t drivenCount) const;
+  /// Brake torques (N·m): the pedal on every wheel, the handbrake on the rear, the hold when
+  /// stopped without throttle, engine braking while coasting.
+  struct Brakes {
+    float pedal = 0, hold = 0, engine = 0, hand = 0;
+  };
+  Brakes brakeTorques(const Pedals& in, float forwardSpeed) const;
+  /// The centre line's steering angle toward the wheel's, at steerSpeed.
+  void steerTowards(float steer, float dt);
+  /// Torques and Ackermann steering angles onto the wheels and the trailer's wheels.
+  void applyToWheels(const std::vector<WheelCollider*>& driven, float wheelTorque,
+                     const Brakes& brakes);
+  /// The visible tyres at their wheels' poses.
+  void poseTyres();
+
   RigidBody* body_ = nullptr;
   float steerAngle_ = 0.0f;
   float lastImpact_ = 0.0f;
