@@ -42,6 +42,7 @@ constexpr KeyNameEntry kKeyNames[] = {
     {Key::Num8, "8"},
     {Key::Num9, "9"},
     {Key::LeftShift, "LeftShift"},
+    {Key::C, "C"},
 };
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -91,6 +92,8 @@ Key keyFromSdl(SDL_Keycode code) {
       return Key::R;
     case SDLK_LSHIFT:
       return Key::LeftShift;
+    case SDLK_c:
+      return Key::C;
     default:
       break;
   }

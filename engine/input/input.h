@@ -63,7 +63,8 @@ enum class Key {
   Num7,
   Num8,
   Num9,
-  LeftShift
+  LeftShift,
+  C
 };
 
 /// Key by its name in scripts: "Up", "Space", "Escape", "P", "1" ... ; Key::Unknown if none.

@@ -99,6 +99,11 @@ class PhysicsWorld : public SceneSystem {
   /// First hit of a sphere of `radius` swept from `origin` along `direction`.
   bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                   const QueryOptions& options = {});
+  /// Every collider that a sphere of `radius` at `centre` overlaps (touching counts), in a
+  /// stable order; options.maxDistance is not used. A camera uses it to keep its lens out of
+  /// walls and roofs.
+  std::vector<Collider*> overlapSphere(const Vec3& centre, float radius,
+                                       const QueryOptions& options = {});
 
   // Layer pairs. Changes apply to pairs that start touching afterwards.
   bool layersCollide(int a, int b) const;

@@ -163,4 +163,44 @@ bool PhysicsWorld::query(const Vec3& origin, const Vec3& direction, float radius
   return true;
 }
 
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& centre, float radius,
+                                                   const QueryOptions& o) {
+  flush();
+  if (aabbsStale_) {
+    world_->updateAabbs();
+    aabbsStale_ = false;
+  }
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
+  struct Collect : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorld* world;
+    const QueryOptions* options;
+    const btCollisionObject* probe;
+    std::vector<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (co == probe) return false;
+      if (options->triggers == QueryTriggers::Ignore && isTriggerObject(co)) return false;
+      return !(options->ignoreBody && ownerOf(co) == options->ignoreBody);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+      if (cp.getDistance() > 0.0f) return 0.0f;
+      const btCollisionObjectWrapper* other = a->getCollisionObject() == probe ? b : a;
+      Collider* c = world->colliderOf(other->getCollisionObject(), other->m_index);
+      if (!c || !((options->layerMask >> c->gameObject().layer) & 1u)) return 0.0f;
+      if (options->triggers == QueryTriggers::Ignore && c->isTrigger) return 0.0f;
+      if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+      return 0.0f;
+    }
+  } collect;
+  collect.world = this;
+  collect.options = &o;
+  collect.probe = &probe;
+  world_->contactTest(&probe, collect);
+  return collect.found;
+}
+
 }  // namespace bp

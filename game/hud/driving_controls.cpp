@@ -213,8 +213,8 @@ void DrivingControls::handleKeys() {
     if (hud->isPaused() && pauseKey) route("Resume");
     return;
   }
-  // A gamepad: the d-pad's up and down shift to drive and reverse, X parks, Y resets the car
-  // (the stick drives, A is the handbrake).
+  // A gamepad: the d-pad's up and down shift to drive and reverse, X parks, Back resets the car
+  // (the stick drives, A is the handbrake, Y cycles the camera).
   const bool shift = in->getKey(bp::Key::LeftShift);
   if (in->getKeyDown(bp::Key::Num1) || (shift && in->getKeyDown(bp::Key::D)) ||
       in->padButtonDown(PadButton::DPadUp))
@@ -225,7 +225,7 @@ void DrivingControls::handleKeys() {
   if (in->getKeyDown(bp::Key::Num3) || in->getKeyDown(bp::Key::R) ||
       in->padButtonDown(PadButton::DPadDown))
     selectGear(2);
-  if (in->getKeyDown(bp::Key::Backspace) || in->padButtonDown(PadButton::Y)) {
+  if (in->getKeyDown(bp::Key::Backspace) || in->padButtonDown(PadButton::Back)) {
     if (showing(mg_resetButton))
       mg_resetButton->click();
     else if (showing(mg_videoResetButton))

@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/event_system.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/gameplay/camera/top_view_camera.h"
+#include "game/gameplay/camera/level_camera.h"
 #include "game/hud/steering_wheel.h"
 #include "tests/hud/hud_fixture.h"
 
@@ -58,7 +58,7 @@ TEST_F(SteeringSettings, AFingerGoingRoundTheWheelSteersAndTheWheelSpringsBack) 
   EXPECT_NEAR(car.steerInput, 90.0f / 135.0f, 0.01f);
   // Further round than full lock stops at full lock.
   for (int i = 1; i <= 24; ++i) {
-    const float a = -(kPi)*static_cast<float>(i) / 24.0f;
+    const float a = -(kPi) * static_cast<float>(i) / 24.0f;
     es.pointerMove(finger, c + radius * Vec2(std::cos(a), std::sin(a)));
     game->frames(1);
   }
@@ -80,13 +80,15 @@ TEST_F(SteeringSettings, TheTopViewLooksDownOnTheCarFromHighAbove) {
     advance(0.5);
     GameObject* cam = game->find("Car Camera Rig/Orbit/Main Camera");
     ASSERT_NE(cam, nullptr);
-    ASSERT_NE(cam->getComponent<TopViewCamera>(), nullptr);
+    const auto* views = cam->getComponent<LevelCamera>();
+    ASSERT_NE(views, nullptr);
+    EXPECT_EQ(views->view(), camera == 1 ? LevelView::Top : LevelView::Chase);
     const Vec3 carPos = gm().currentCarController->transform().position();
     const Vec3 camPos = cam->transform().position();
     const float height = camPos.y - carPos.y;
     if (camera == 1) {
       EXPECT_GT(height, 20.0f);
-      EXPECT_NEAR(cam->transform().parent()->localEulerAngles().x, 72.0f, 0.5f);
+      EXPECT_LT(cam->transform().forward().y, -0.9f) << "looking down";
     } else {
       EXPECT_LT(height, 12.0f) << "the follow camera stays low behind the car";
     }

@@ -5,6 +5,7 @@ namespace bp {
 class TypeRegistry;
 }
 
-/// Registers CameraTouchMovementControl, TouchRegion and CarCameraFraming under those names. Call
-/// once per engine, next to the other modules' registrations.
+/// Registers CameraTouchMovementControl, TouchRegion, CarCameraFraming, LevelCamera,
+/// CameraViewButton and KeepClearOfBay under those names. Call once per engine, next to the
+/// other modules' registrations.
 void registerCameraTypes(bp::TypeRegistry& types);

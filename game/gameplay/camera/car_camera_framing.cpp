@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/vehicle/car_camera.h"
 #include "game/gameplay/camera/camera_touch_movement_control.h"
+#include "game/gameplay/camera/level_camera.h"
 
 void CarCameraFraming::describe(bp::TypeBuilder<CarCameraFraming>& t) {
   t.field("distance", &CarCameraFraming::distance, bp::unit::m,
@@ -30,7 +31,10 @@ void CarCameraFraming::Apply() {
   rig->targetPos_x = 0.0f;
   rig->targetPos_y = pivotHeight;
   rig->targetPos_z = behind + pivotForward;
-  if (rig->cameraObj) rig->cameraObj->transform().setLocalPosition({0.0f, 0.0f, -distance});
+  if (rig->cameraObj) {
+    rig->cameraObj->transform().setLocalPosition({0.0f, 0.0f, -distance});
+    if (auto* views = rig->cameraObj->getComponent<LevelCamera>()) views->chaseDistance = distance;
+  }
   const bp::Vec3 e = rig->transform().localEulerAngles();
   rig->transform().setLocalEulerAngles(
       {std::clamp(pitch, rig->yMinLimit, rig->yMaxLimit), e.y, 0.0f});
