@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/physics/physics_fixture.h"
 
 namespace bp {
@@ -99,6 +103,41 @@ TEST_F(PhysicsFixture, ARayReportsTheChildColliderOfACompoundBody) {
   EXPECT_EQ(hit.gameObject->name(), "Back");
   EXPECT_EQ(hit.rigidbody, cart.getComponent<RigidBody>());
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST_F(RaycastScene, ASphereOverlapsWhatItTouchesWithinTheMaskAndTriggerRule) {
+  struct Case {
+    const char* what;
+    Vec3 centre;
+    float radius;
+    QueryOptions options;
+    std::vector<std::string> expected;  // object names, in order
+  };
+  QueryOptions noTriggers;
+  noTriggers.triggers = QueryTriggers::Ignore;
+  QueryOptions everyLayer = noTriggers;
+  everyLayer.layerMask = ~0u;
+  const Case cases[] = {
+      {"inside the wall", {0, 0.5f, 5}, 0.2f, noTriggers, {"Wall"}},
+      {"reaching 0.1 m into the wall's face", {0, 0.5f, 4.2f}, 0.4f, noTriggers, {"Wall"}},
+      {"stopping 0.1 m short of the face", {0, 0.5f, 4.0f}, 0.4f, noTriggers, {}},
+      {"a trigger counts when triggers are asked for", {0, 0.5f, 2}, 0.2f, {}, {"Zone"}},
+      {"and not otherwise", {0, 0.5f, 2}, 0.2f, noTriggers, {}},
+      {"Ignore Raycast is outside the default mask", {0, 0.5f, 3}, 0.2f, noTriggers, {}},
+      {"every layer includes it", {0, 0.5f, 3}, 0.2f, everyLayer, {"Hidden"}},
+      {"down into the floor and a wall at once",
+       {0, 0.3f, 4.6f},
+       0.4f,
+       noTriggers,
+       {"Ground", "Wall"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const Collider* col : world().overlapSphere(c.centre, c.radius, c.options))
+      got.push_back(col->gameObject().name());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
 }
 
 }  // namespace
