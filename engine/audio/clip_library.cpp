@@ -192,6 +192,17 @@ AudioClip click(int rate) {
   return s.finish("click", 0.7, false);
 }
 
+// A parking sensor's beep: a 1.8 kHz tone with a soft edge each end, 0.07 s.
+AudioClip sensorBeep(int rate) {
+  Synth s(rate, 0.07);
+  for (size_t i = 0; i < s.s.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double edge = std::min({1.0, t / 0.005, (0.07 - t) / 0.01});
+    s.s[i] = (std::sin(kTau * 1800.0 * t) + 0.2 * std::sin(kTau * 3600.0 * t)) * edge;
+  }
+  return s.finish("sensor_beep", 0.6, false);
+}
+
 // Noise through a low-pass filter whose corner sweeps up and back down.
 AudioClip swoosh(int rate) {
   Synth s(rate, 0.3);
@@ -336,8 +347,9 @@ const Song kInGame{"ingame_music",
 
 const std::vector<std::string>& ClipLibrary::builtInNames() {
   static const std::vector<std::string> names = {
-      "engine",  "squeal",        "click",         "swoosh",     "win",          "fail",
-      "prefail", "levels_jingle", "garage_jingle", "menu_music", "garage_music", "ingame_music"};
+      "engine",       "squeal",       "click",         "swoosh",        "win",
+      "fail",         "prefail",      "levels_jingle", "garage_jingle", "menu_music",
+      "garage_music", "ingame_music", "sensor_beep"};
   return names;
 }
 
@@ -354,6 +366,7 @@ std::optional<AudioClip> generateClip(std::string_view name, int rate) {
   if (name == "menu_music") return music(kMenu, rate);
   if (name == "garage_music") return music(kGarage, rate);
   if (name == "ingame_music") return music(kInGame, rate);
+  if (name == "sensor_beep") return sensorBeep(rate);
   return std::nullopt;
 }
 

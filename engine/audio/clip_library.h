@@ -15,6 +15,7 @@
 //   "menu_music"     menu music, a seamless 8 s loop (120 bpm, 4 bars)
 //   "garage_music"   garage music, a seamless 9.6 s loop (100 bpm, 4 bars)
 //   "ingame_music"   driving music, a seamless 7.5 s loop (128 bpm, 4 bars)
+//   "sensor_beep"    a parking sensor's beep, 1.8 kHz, 0.07 s
 // Owned by the AudioSystem; clips stay at the same address for the library's life.
 #pragma once
 

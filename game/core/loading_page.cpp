@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/parking_aid_toggles.h"
 #include "game/core/static_variables.h"
 
 namespace {
@@ -52,4 +53,5 @@ bool OpenThroughLoadingScreen(bp::Engine& engine, const std::string& scene) {
 
 void registerGameCoreTypes(bp::TypeRegistry& types) {
   types.add<LoadingPage>("LoadingPage");
+  types.add<ParkingAidToggles>("ParkingAidToggles");
 }

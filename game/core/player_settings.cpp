@@ -35,6 +35,22 @@ CameraView PlayerSettings::Camera(const bp::Prefs& prefs) {
   return static_cast<CameraView>(choice(prefs, kCamera, 2, 0));
 }
 
+bool PlayerSettings::AidOn(const bp::Prefs& prefs, ParkingAid aid) {
+  return choice(prefs, AidKey(aid), 2, 1) == 1;
+}
+
+const std::string& PlayerSettings::AidKey(ParkingAid aid) {
+  switch (aid) {
+    case ParkingAid::GuideLines:
+      return kAidGuideLines;
+    case ParkingAid::Sensors:
+      return kAidSensors;
+    case ParkingAid::GreenLines:
+      return kAidGreenLines;
+  }
+  return kAidGuideLines;
+}
+
 float PlayerSettings::RenderScale(GraphicsQuality q) {
   switch (q) {
     case GraphicsQuality::Low:

@@ -15,6 +15,8 @@ class Prefs;
 enum class SteeringControl { Buttons = 0, Wheel = 1 };
 enum class CameraView { Follow = 0, TopView = 1 };
 enum class GraphicsQuality { Low = 0, Medium = 1, High = 2 };
+/// The parking aids, each a setting of its own (all on unless switched off).
+enum class ParkingAid { GuideLines = 0, Sensors = 1, GreenLines = 2 };
 
 class PlayerSettings {
  public:
@@ -28,6 +30,9 @@ class PlayerSettings {
   static inline const std::string kQuality = "SettingsQuality";              // int 0..2, 2
   static inline const std::string kSteering = "SettingsSteering";            // int 0/1, 0
   static inline const std::string kCamera = "SettingsCamera";                // int 0/1, 0
+  static inline const std::string kAidGuideLines = "SettingsAidGuideLines";  // int 0/1, 1
+  static inline const std::string kAidSensors = "SettingsAidSensors";        // int 0/1, 1
+  static inline const std::string kAidGreenLines = "SettingsAidGreenLines";  // int 0/1, 1
   ///@}
 
   static float MusicVolume(const bp::Prefs& prefs);
@@ -35,6 +40,10 @@ class PlayerSettings {
   static GraphicsQuality Quality(const bp::Prefs& prefs);
   static SteeringControl Steering(const bp::Prefs& prefs);
   static CameraView Camera(const bp::Prefs& prefs);
+  /// Whether the parking aid is on (reverse guide lines, parking sensors, green bay lines).
+  static bool AidOn(const bp::Prefs& prefs, ParkingAid aid);
+  /// The entry of a parking aid's setting.
+  static const std::string& AidKey(ParkingAid aid);
 
   /// Render scale of the 3D world for a quality (Low 0.5, Medium 0.75, High 1).
   static float RenderScale(GraphicsQuality q);

@@ -41,5 +41,5 @@ void BayPaint::update() {
 
 void BayPaint::paint() {
   for (size_t s = 0; s < mr_lines.size() && s < kBaySides; ++s)
-    if (mr_lines[s]) mr_lines[s]->color = lineColor(static_cast<BaySide>(s));
+    if (mr_lines[s]) mr_lines[s]->material().setColor("_Color", lineColor(static_cast<BaySide>(s)));
 }

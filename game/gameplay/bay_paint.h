@@ -34,7 +34,7 @@ class BayPaint : public bp::Component {
   void ShowFault(const std::array<bool, kBaySides>& failing);
   /// Green while `on` (the car would be accepted where it stands).
   void SetAccepted(bool on);
-  /// The colour side `side`'s line shows now.
+  /// The colour side `side`'s line shows now (its renderer's material holds it).
   bp::Color lineColor(BaySide side) const;
 
  protected:

@@ -5,6 +5,7 @@
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/bay_paint.h"
 #include "game/gameplay/level_briefing.h"
+#include "game/gameplay/parking_aids.h"
 #include "game/gameplay/collision_trigger_handler.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gear_toggles_ui.h"
@@ -33,6 +34,7 @@ void registerGameplayTypes(bp::TypeRegistry& types) {
   types.add<CollisionTriggerHandler>("CollisionTriggerHandler");
   types.add<BayPaint>("BayPaint");
   types.add<LevelBriefing>("LevelBriefing");
+  types.add<ParkingAids>("ParkingAids");
   types.add<PathIndicator>("PathIndicator");
   types.add<PathIndicatorTrigger>("PathIndicatorTrigger");
   types.add<ResetCarPos>("ResetCarPos");

@@ -31,6 +31,7 @@ void SoundManager::describe(bp::TypeBuilder<SoundManager>& t) {
              "played when the garage shows another car")
       .field("audio_pregameFail", &SoundManager::audio_pregameFail,
              "sting of the offer shown before a level fails")
+      .field("audio_sensorBeep", &SoundManager::audio_sensorBeep, "one beep of the parking sensors")
       .field("SoundSlider", &SoundManager::SoundSlider, "held for the scene; no code reads it")
       .op("MenuMusic", &SoundManager::MenuMusic)
       .op("InGameMusic", &SoundManager::InGameMusic)
@@ -76,11 +77,16 @@ void SoundManager::NextCarClick() {
 void SoundManager::PreGameFailSound() {
   playFromStart(audio_pregameFail);
 }
+void SoundManager::SensorBeep(float pitch) {
+  if (!audio_sensorBeep) return;
+  audio_sensorBeep->setPitch(pitch);
+  playFromStart(audio_sensorBeep);
+}
 
 void SoundManager::awake() {
   for (bp::AudioSource* s :
        {audio_menu, audio_inGame, audio_btn, audio_levelSelection, audio_carSelection,
-        audio_levelFail, audio_levelWin, audio_nextCarClick, audio_pregameFail})
+        audio_levelFail, audio_levelWin, audio_nextCarClick, audio_pregameFail, audio_sensorBeep})
     if (s) sceneVolumes_.emplace_back(s, s->volume);
 }
 

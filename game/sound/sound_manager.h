@@ -35,6 +35,8 @@ class SoundManager : public bp::Component {
   bp::AudioSource* audio_inGame = nullptr;
   bp::AudioSource* audio_nextCarClick = nullptr;
   bp::AudioSource* audio_pregameFail = nullptr;
+  /// The parking sensors' beep (an effect).
+  bp::AudioSource* audio_sensorBeep = nullptr;
   /// Held for the scene; no code reads it.
   bp::Slider* SoundSlider = nullptr;
 
@@ -57,6 +59,8 @@ class SoundManager : public bp::Component {
   void NextCarClick();
   /// The pre-fail offer's sting.
   void PreGameFailSound();
+  /// One beep of the parking sensors at `pitch` (1 as recorded; nearer obstacles beep higher).
+  void SensorBeep(float pitch);
   /// No effect.
   void Ambience() {}
   /// No effect.

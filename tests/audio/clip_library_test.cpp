@@ -37,6 +37,7 @@ TEST(ClipLibrary, EveryBuiltInClipHasItsLengthAndHeadroomWithoutClipping) {
       {"prefail", 0.4, 1.5, false},       {"levels_jingle", 0.5, 2.0, false},
       {"garage_jingle", 0.5, 2.0, false}, {"menu_music", 8.0, 8.0, true},
       {"garage_music", 9.6, 9.6, true},   {"ingame_music", 7.5, 7.5, true},
+      {"sensor_beep", 0.05, 0.1, false},
   };
   ASSERT_EQ(cases.size(), ClipLibrary::builtInNames().size()) << "a clip without a case here";
   ClipLibrary lib;

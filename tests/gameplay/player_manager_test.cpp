@@ -3,6 +3,7 @@
 #include "game/gameplay/player_manager.h"
 
 #include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/gameplay/bay_paint.h"
 #include "game/gameplay/collision_trigger_handler.h"
 #include "tests/gameplay/level_fixture.h"
@@ -161,11 +162,13 @@ TEST_F(ParkingTest, RefusedParkingsTellThePlayerWhy) {
     EXPECT_EQ(parkingsLeft(), 2);
     EXPECT_EQ(hud->messages, std::vector<std::string>{c.message});
     EXPECT_EQ(sv().enum_GameState, GS::Gameplay);
+    auto drawn = [&](int s) { return paint.mr_lines[s]->material().color("_Color"); };
     for (int s = 0; s < kBaySides; ++s)
-      EXPECT_EQ(paint.lineColor(static_cast<BaySide>(s)) == BayPaint::kFaultColor, c.red[s])
+      EXPECT_EQ(drawn(s) == BayPaint::kFaultColor, c.red[s])
           << baySideName(static_cast<BaySide>(s)) << " line";
     advance(BayPaint::kFaultSeconds);
-    EXPECT_NE(paint.lineColor(BaySide::Front), BayPaint::kFaultColor) << "red for 2 s only";
+    for (int s = 0; s < kBaySides; ++s)
+      EXPECT_NE(drawn(s), BayPaint::kFaultColor) << "red for 2 s only";
   }
 }
 
