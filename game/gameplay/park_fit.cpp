@@ -118,8 +118,11 @@ void measure(const BayFrame& bay, const CarProbe& car, ParkFacts& facts) {
   facts.headingDeg = std::atan2(glm::dot(nose, bay.right), glm::dot(nose, bay.forward)) * kRadToDeg;
   const bp::Vec2 middle((left.x + right.x) * 0.5f, (front.y + back.y) * 0.5f);
   facts.centreOffsetCm = glm::length(middle) * 100.0f;
-  facts.middleInBay = middle.y < bay.edge[0] && -middle.y < bay.edge[1] &&
-                      -middle.x < bay.edge[2] && middle.x < bay.edge[3];
+  auto inside = [&](const bp::Vec2& p) {
+    return p.y < bay.edge[0] && -p.y < bay.edge[1] && -p.x < bay.edge[2] && p.x < bay.edge[3];
+  };
+  facts.overlapsBay =
+      inside(middle) || inside(front) || inside(back) || inside(left) || inside(right);
   facts.measured = true;
 }
 
@@ -135,8 +138,8 @@ std::optional<ParkRefusal> refusalOf(const ParkFacts& facts) {
     if (facts.inVolume) return std::nullopt;
     return r;  // refused without a word: every line is seen, none is at fault
   }
-  if (facts.measured && !facts.middleInBay) {
-    r.reason = "The car is not in the bay: drive into the box first.";
+  if (facts.measured && !facts.overlapsBay) {
+    r.reason = "The car is not in the bay yet.";
     return r;
   }
   const float angle = std::abs(facts.headingDeg);

@@ -65,8 +65,8 @@ struct ParkFacts {
   float headingDeg = 0.0f;
   /// Distance of the car's middle (between its ray origins) from the bay's centre (cm).
   float centreOffsetCm = 0.0f;
-  /// The car's middle stands inside the bay's lines.
-  bool middleInBay = false;
+  /// Some of the car stands inside the bay's lines: its middle or one of its ray origins.
+  bool overlapsBay = false;
   /// The measured fields above are set (the active bay's frame was found).
   bool measured = false;
   /// Speed of the car when the verdict is given (km/h, >= 0).
@@ -97,8 +97,8 @@ inline constexpr float kAngleToleranceDeg = 3.0f;
 
 /// Why the check refuses a car with `facts`, or empty when it accepts it (the route aside).
 /// Checked in order: still moving; all markers seen but the body outside the bay volume (a
-/// refusal with an empty reason: nothing to tell, no line at fault); the
-/// car's middle outside the lines (not in the bay at all); facing against the arrow; each side over
+/// refusal with an empty reason: nothing to tell, no line at fault); no part of the car inside
+/// the lines (not in the bay at all); facing against the arrow; each side over
 /// its line (the largest first); turned from the arrow; a marker hidden by something else.
 std::optional<ParkRefusal> refusalOf(const ParkFacts& facts);
 

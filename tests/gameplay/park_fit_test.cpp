@@ -12,7 +12,7 @@ ParkFacts squareInTheMiddle() {
   f.met = {RayMet::OwnMarker, RayMet::OwnMarker, RayMet::OwnMarker, RayMet::OwnMarker};
   f.overCm = {-40, -40, -30, -30};
   f.inVolume = true;
-  f.middleInBay = true;
+  f.overlapsBay = true;
   f.measured = true;
   return f;
 }
@@ -78,9 +78,9 @@ TEST(ParkFit, TheReasonFollowsTheFirstFaultInTheCheck) {
       {"outside the box altogether",
        [](ParkFacts& f) {
          f.seen[0] = false;
-         f.middleInBay = false;
+         f.overlapsBay = false;
        },
-       "The car is not in the bay: drive into the box first.",
+       "The car is not in the bay yet.",
        {}},
   };
   for (const Case& c : cases) {

@@ -115,7 +115,7 @@ TEST_F(ParkingTest, RefusedParkingsTellThePlayerWhy) {
        BaySide::Front,
        0,
        0,
-       parkBetter("The car is not in the bay: drive into the box first."),
+       parkBetter("The car is not in the bay yet."),
        none},
       {"beside the bay",
        true,
@@ -124,7 +124,7 @@ TEST_F(ParkingTest, RefusedParkingsTellThePlayerWhy) {
        BaySide::Front,
        0,
        0,
-       parkBetter("The car is not in the bay: drive into the box first."),
+       parkBetter("The car is not in the bay yet."),
        none},
       {"an indicator still lit", false, centre, 0, BaySide::Front, 0, 0, kIndicatorsMessage, none},
   };
@@ -216,7 +216,7 @@ TEST_F(ParkingTest, EverySelectionWithinOneSecondGetsItsOwnVerdict) {
   advance(1.1);
   EXPECT_EQ(parkingsLeft(), 1);
   EXPECT_EQ(hud->messages, std::vector<std::string>{
-                               parkBetter("The car is not in the bay: drive into the box first.")});
+                               parkBetter("The car is not in the bay yet.")});
 }
 
 TEST_F(ParkingTest, TheRaysReachFifteenMetres) {

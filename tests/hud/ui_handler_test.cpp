@@ -187,7 +187,7 @@ TEST_F(UIHandlerTest, ASecondWarningChangesTheTextOnlyAndTheBoxClosesOnTheFirstP
   advance(PlayerManager::kVerdictDelay + 0.05);
   EXPECT_EQ(
       text("Canvas/ParkBetterUI/WarningText"),
-      std::string(kParkBetterMessage) + "\nThe car is not in the bay: drive into the box first.");
+      std::string(kParkBetterMessage) + "\nThe car is not in the bay yet.");
   advance(0.25);  // the pop-in is over: 1.3 s
   EXPECT_EQ(scale(), 1.0f);
 
