@@ -227,27 +227,33 @@ LevelCamera::Pose LevelCamera::chasePose(const bp::Transform& c, float dt) {
   parking_ = snap_ ? want : parking_ + (want - parking_) * easeIn(parkSmoothing, dt);
   if (parking_ < 1e-3f) return chase;
 
+  // What the overview keeps in the free part of the screen: the car, what lies behind it in
+  // reverse, and the bay (a car backing away from a far bay keeps itself and what is behind it
+  // in view rather than the bay).
   std::vector<Vec3> pts;
   const Vec3 f = c.forward(), r = c.right();
   for (const float along : {-2.6f, 2.6f})
     for (const float side : {-1.0f, 1.0f})
       pts.push_back(carPos + f * along + r * side);
-  if (b && flatDistance(carPos, b->position()) <= parkRange * 1.5f) {
+  if (reversing) pts.push_back(carPos - f * 8.0f);
+  const size_t ownPts = pts.size();
+  if (b && flatDistance(carPos, b->position()) <= parkRange * 1.5f)
     for (const Vec3& p : bayCorners(*b))
       pts.push_back(p);
-  } else if (reversing) {
-    pts.push_back(carPos - f * 8.0f);
-  }
-  Vec3 centre{0};
-  for (const Vec3& p : pts)
-    centre += p;
-  centre /= static_cast<float>(pts.size());
   Pose over;
-  over.pivot = {centre.x, chase.pivot.y, centre.z};
   over.yaw = chase.yaw;
   over.pitch = parkPitch;
-  over.distance =
-      fitDistance(over, pts.data(), static_cast<int>(pts.size()), parkMinDistance, parkMaxDistance);
+  auto frame = [&](size_t n) {
+    Vec3 centre{0};
+    for (size_t i = 0; i < n; ++i)
+      centre += pts[i];
+    centre /= static_cast<float>(n);
+    over.pivot = {centre.x, chase.pivot.y, centre.z};
+    return fitDistance(over, pts.data(), static_cast<int>(n), parkMinDistance, parkMaxDistance);
+  };
+  over.distance = frame(pts.size());
+  if (over.distance < 0.0f && reversing) over.distance = frame(ownPts);
+  if (over.distance < 0.0f) over.distance = parkMaxDistance;
 
   const float k = parking_ * parking_ * (3.0f - 2.0f * parking_);
   Pose out;
@@ -290,6 +296,7 @@ LevelCamera::Pose LevelCamera::bayPose(const bp::Transform& b, const bp::Transfo
   p.pitch = bayViewPitch;
   const std::array<Vec3, 4> corners = bayCorners(b);
   p.distance = fitDistance(p, corners.data(), 4, bayViewDistance, bayViewDistance * 3.0f);
+  if (p.distance < 0.0f) p.distance = bayViewDistance * 3.0f;
   return p;
 }
 
@@ -316,6 +323,8 @@ float LevelCamera::fitDistance(const Pose& pose, const Vec3* pts, int n, float l
   float out = hi;
   if (fits(lo)) {
     out = lo;
+  } else if (!fits(hi)) {
+    out = -1.0f;
   } else {
     for (int i = 0; i < 10; ++i) {
       const float mid = 0.5f * (lo + hi);

@@ -129,8 +129,8 @@ class LevelCamera : public bp::Component {
   Pose chasePose(const bp::Transform& car, float dt);
   Pose topPose(const bp::Transform& car, float dt);
   Pose bayPose(const bp::Transform& bay, const bp::Transform& car);
-  /// Distance at which every point of `pts` lies in the safe part of the screen, seen from
-  /// `pose` (between lo and hi).
+  /// Least distance (between lo and hi) at which every point of `pts` lies in the safe part of
+  /// the screen, seen from `pose`; -1 when they do not fit even at hi.
   float fitDistance(const Pose& pose, const bp::Vec3* pts, int n, float lo, float hi) const;
   /// Places the lens for `pose`, keeping the line of sight from `origin` (a point known to be
   /// clear: over the car's roof) to the lens clear; a tiltable view first tilts up over a block.
