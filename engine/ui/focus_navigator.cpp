@@ -140,6 +140,7 @@ void FocusNavigator::onEnable() {
   std::erase(enabled_, this);
   enabled_.push_back(this);
   openPending_ = focusFirstOnOpen && firstSelected;
+  enabledFrame_ = engine().time().frameCount;
 }
 
 void FocusNavigator::update() {
@@ -168,8 +169,10 @@ void FocusNavigator::update() {
       Move(dir);
     }
   }
-  const bool confirm = input->getKeyDown(Key::Return) || input->getKeyDown(Key::Space) ||
-                       input->padButtonDown(PadButton::A);
+  // The key that opened this navigator's pop-up (the frame it was enabled in) is not its answer.
+  const bool confirm = enabledFrame_ != engine().time().frameCount &&
+                       (input->getKeyDown(Key::Return) || input->getKeyDown(Key::Space) ||
+                        input->padButtonDown(PadButton::A));
   if (confirm) {
     if (!visible_ || !pressable(focused_)) {
       Focus(entry());

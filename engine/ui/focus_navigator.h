@@ -83,6 +83,8 @@ class FocusNavigator : public Component {
   bool visible_ = false;
   /// focusFirstOnOpen: still waiting for `firstSelected` to become pressable.
   bool openPending_ = false;
+  /// Frame in which it was last enabled.
+  int64_t enabledFrame_ = -1;
   /// Enabled navigators, oldest first.
   static inline std::vector<FocusNavigator*> enabled_;
   /// Frame in which the last modal navigator was disabled.

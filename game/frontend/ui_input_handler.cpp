@@ -100,7 +100,7 @@ void UIInputHandler::InputRecieved(std::string name) {
          RouterShowroom* showroom = RouterShowroom::live();
          RouterGarageShop* shop = RouterGarageShop::live();
          if (!showroom || !shop) return absent(row, "garage shop and showroom");
-         shop->BuyVehicle(showroom->CarSelected());
+         shop->AskToBuy(showroom->CarSelected());
        }},
       {"NextCar",
        [](UIInputHandler&, const std::string& row) {

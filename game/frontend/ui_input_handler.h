@@ -42,6 +42,8 @@ class RouterGarageShop : public bp::LiveInterface<RouterGarageShop> {
  public:
   /// Buys car `index` if the player can afford it.
   virtual void BuyVehicle(int index) = 0;
+  /// The buy button: asks the player first where the screen can ask, then buys.
+  virtual void AskToBuy(int index) { BuyVehicle(index); }
 };
 
 /// The level carousel of the level-selection screen.

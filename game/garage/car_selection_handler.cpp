@@ -14,6 +14,7 @@
 #include "game/core/static_variables.h"
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/scene_change.h"
+#include "game/garage/buy_confirmation.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/car_stats.h"
 #include "game/garage/stat_bar_tween.h"
@@ -239,6 +240,18 @@ void CarSelectionHandler::AccelBar(float v) {
 }
 
 // ---- Buy, select, back --------------------------------------------------------------------------
+
+void CarSelectionHandler::AskToBuy(int index) {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  BuyConfirmation* ask = BuyConfirmation::instance.get();
+  const int car = this->index();
+  const bool canBuy = prefs && car >= 0 && car < static_cast<int>(prices_.size()) &&
+                      !CarOwnership::Owns(*prefs, car) &&
+                      prefs->getInt(StaticVariables::sv_iprefMoneyEarned) >= price(car);
+  if (!ask || !canBuy) return BuyVehicle(index);
+  const std::string name = script_carRoster ? script_carRoster->nameOf(car) : "this car";
+  ask->Ask(name, price(car), guard([this, index] { BuyVehicle(index); }));
+}
 
 void CarSelectionHandler::BuyBtnClick(int) {
   bp::Prefs* prefs = engine().service<bp::Prefs>();

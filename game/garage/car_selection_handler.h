@@ -124,6 +124,9 @@ class CarSelectionHandler : public bp::Component,
   void NextCar() override { NextBtnClicked(); }
   void PrevCar() override { PrevBtnClicked(); }
   void BuyVehicle(int index) override { BuyBtnClick(index); }
+  /// "Buy <car> for <price>?" first when the scene has a BuyConfirmation and the car can be
+  /// bought now; the purchase on Yes.
+  void AskToBuy(int index) override;
   // GarageCashDisplay (the menu's coin grant while the garage is open).
   void UpdateMoneyText() override { UpdateCoinsText(); }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/car_roster.h"
+#include "game/garage/buy_confirmation.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/garage_run_state.h"
 #include "game/garage/stat_bar_tween.h"
@@ -184,6 +185,17 @@ bool CarSelectionUIHandler::CarUnlockCheck(int index) {
     bp::setActive(watchVideoButton(car), offer);
   }
   return owned;
+}
+
+void CarSelectionUIHandler::AskToBuy(int index) {
+  const bp::Prefs* prefs = engine().service<bp::Prefs>();
+  BuyConfirmation* ask = BuyConfirmation::instance.get();
+  const bool canBuy = prefs && index >= 0 && index < carCount() &&
+                      !CarOwnership::Owns(*prefs, index) &&
+                      prefs->getInt(StaticVariables::sv_iprefMoneyEarned) >= price(index);
+  if (!ask || !canBuy) return BuyVehicle(index);
+  const std::string name = script_carRoster ? script_carRoster->nameOf(index) : "this car";
+  ask->Ask(name, price(index), guard([this, index] { BuyVehicle(index); }));
 }
 
 void CarSelectionUIHandler::BuyVehicle(int index) {

@@ -95,6 +95,9 @@ class CarSelectionUIHandler : public bp::Component,
   bool CarUnlockCheck(int index);
   /// Buys car `index` with cash, or with the video credit free of charge.
   void BuyVehicle(int index) override;
+  /// "Buy <car> for <price>?" first when the scene has a BuyConfirmation and the car can be
+  /// bought now; the purchase on Yes.
+  void AskToBuy(int index) override;
   /// Animates one stat bar ("SpeedBar", "BrakeBar", "HandleBar", "AccelBar") from 0 to `value`.
   void BarInfo(std::string funcName, float value);
   void UpdateMoneyText() override;

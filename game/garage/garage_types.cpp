@@ -1,5 +1,6 @@
 #include "game/garage/garage_types.h"
 
+#include "game/garage/buy_confirmation.h"
 #include "game/garage/buy_unlock_animation.h"
 #include "game/garage/camera_handler.h"
 #include "game/garage/car_display_handler.h"
@@ -16,6 +17,7 @@ void registerGarageTypes(bp::TypeRegistry& types) {
   types.add<CameraHandler>("CameraHandler");
   types.add<CarDisplayHandler>("CarDisplayHandler");
   types.add<BuyUnlockAnimation>("BuyUnlockAnimation");
+  types.add<BuyConfirmation>("BuyConfirmation");
   types.add<VehicleVideoManager>("VehicleVideoManager");
   types.add<MenuCarOffer>("displayCars");
   types.add<GarageCamera>("GarageCamera");

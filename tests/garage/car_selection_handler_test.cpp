@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/garage/car_ownership.h"
 #include "game/garage/car_stats.h"
 
 #include <string>
@@ -99,7 +100,7 @@ TEST_F(CarSelectionTest, CashEqualToThePriceBuysAndOneLessDoesNot) {
     next();
     const int p = price(1);
     setCash(p - less);
-    route("BuyCar");
+    buy();
     EXPECT_EQ(cash(), less ? p - 1 : 0);
     EXPECT_EQ(vehicle()[1], less ? '0' : '1');
     EXPECT_EQ(shown("Canvas/CarSelect"), !less);
@@ -115,7 +116,7 @@ TEST_F(CarSelectionTest, BuyingCarThreeMarksItAndSelectReplacesBuy) {
   for (int i = 0; i < 3; ++i)
     next();
   setCash(price(3) + 500);
-  route("BuyCar");
+  buy();
   EXPECT_EQ(vehicle()[3], '1');
   EXPECT_EQ(bought()[3], '1');
   EXPECT_EQ(StaticVariables::LatestLevelUnlocked(prefs()), 3);
@@ -133,13 +134,13 @@ TEST_F(CarSelectionTest, EachPurchaseSeesTheCashLeftAndCashEarnedMeanwhile) {
   ASSERT_TRUE(openGarage());
   setCash(price(1) + price(2) - 1);
   next();
-  route("BuyCar");
+  buy();
   EXPECT_EQ(cash(), price(2) - 1);
   next();
-  route("BuyCar");
+  buy();
   EXPECT_EQ(vehicle()[2], '0');
   setCash(cash() + 1);  // a coin grant arrives
-  route("BuyCar");
+  buy();
   EXPECT_EQ(vehicle()[2], '1');
   EXPECT_EQ(cash(), 0);
 }
@@ -227,12 +228,62 @@ TEST_F(CarSelectionTest, KeysBrowseAndReturnBuysOrSelects) {
   EXPECT_EQ(sv().carIndex, 1);
   game->advance(1.6);
   tap(Key::Return);
+  EXPECT_TRUE(BuyConfirmation::instance->IsAsking()) << "BUY asks first";
+  EXPECT_EQ(cash(), price(1)) << "the key that asked is not the answer";
+  tap(Key::Return);  // Yes, focused as the question opens
   EXPECT_EQ(vehicle()[1], '1');
   EXPECT_EQ(cash(), 0);
   tap(Key::Return);
   EXPECT_EQ(prefs().getInt("selectedCar"), 1);
   tap(Key::Left);
   EXPECT_EQ(sv().carIndex, 1) << "the scene is leaving; nothing else happens";
+}
+
+// BUY asks "Buy <car> for <price>?" before any cash goes; No, the back key and a key answer
+// leave or buy as the player says, in both garages.
+TEST_F(CarSelectionTest, BuyAsksFirstAndOnlyYesSpendsTheCash) {
+  struct Case {
+    const char* scene;
+    const char* answer;
+    bool bought;
+  };
+  for (const Case& c :
+       {Case{"CarSelection", "No", false}, Case{"CarSelection", "Escape", false},
+        Case{"CarSelection", "Right Return", false}, Case{"CarSelection", "Yes", true},
+        Case{"CarShowroom", "No", false}, Case{"CarShowroom", "Return", true}}) {
+    SCOPED_TRACE(std::string(c.scene) + ", answered " + c.answer);
+    SetUp();
+    ASSERT_TRUE(openGarage(c.scene));
+    setCash(price(1) + 250);
+    route("NextCar");
+    game->advance(1.6);
+    route("BuyCar");
+    ASSERT_TRUE(BuyConfirmation::instance && BuyConfirmation::instance->IsAsking());
+    EXPECT_EQ(game->text("Canvas/BuyConfirm/Card/Question"),
+              "Buy " + roster().nameOf(1) + " for " + BuyConfirmation::CashText(price(1)) + "?");
+    EXPECT_EQ(cash(), price(1) + 250);
+    const std::string answer = c.answer;
+    if (answer == "No" || answer == "Yes") {
+      ASSERT_TRUE(game->press(answer));
+    } else {
+      for (const char* k : {"Right", "Escape", "Return"}) {
+        if (answer.find(k) == std::string::npos) continue;
+        game->input().injectKey(keyFromName(k), true);
+        game->frames(1);
+        game->input().injectKey(keyFromName(k), false);
+        game->frames(1);
+      }
+    }
+    game->frames(2);
+    EXPECT_FALSE(BuyConfirmation::instance->IsAsking());
+    EXPECT_EQ(cash(), c.bought ? 250 : price(1) + 250);
+    EXPECT_EQ(CarOwnership::Owns(prefs(), 1), c.bought);
+    EXPECT_EQ(game->scene().name(), c.scene) << "the answer's key leaves nothing else";
+    TearDown();
+  }
+  EXPECT_EQ(BuyConfirmation::CashText(1500), "1,500");
+  EXPECT_EQ(BuyConfirmation::CashText(1234567), "1,234,567");
+  EXPECT_EQ(BuyConfirmation::CashText(999), "999");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/core/static_variables.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/car_roster.h"
+#include "game/garage/buy_confirmation.h"
 #include "game/garage/stat_bar_tween.h"
 #include "game/monetisation/ad_manager.h"
 #include "tests/common/ad_double.h"
@@ -94,6 +95,12 @@ class GarageTest : public ::testing::Test {
     UIInputHandler* r = game->scene().findComponent<UIInputHandler>();
     ASSERT_NE(r, nullptr);
     r->InputRecieved(row);
+  }
+  /// The buy button, answered Yes when the garage asks.
+  void buy() {
+    route("BuyCar");
+    if (BuyConfirmation::instance && BuyConfirmation::instance->IsAsking())
+      BuyConfirmation::instance->Yes();
   }
 
   std::unique_ptr<bp::testing::GameHarness> game;

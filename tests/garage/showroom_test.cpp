@@ -122,7 +122,7 @@ TEST_F(ShowroomTest, BuyingCarFourWithExactlyItsPrice) {
   EXPECT_TRUE(shown(videoButton(4)));
   EXPECT_FALSE(shown(videoButton(3))) << "only the car on show offers its video";
   setCash(price(4));
-  route("BuyCar");
+  buy();
   EXPECT_EQ(cash(), 0);
   EXPECT_EQ(bought()[4], '1');
   EXPECT_EQ(vehicle()[4], '1');
@@ -132,7 +132,7 @@ TEST_F(ShowroomTest, BuyingCarFourWithExactlyItsPrice) {
   EXPECT_FALSE(shown("Canvas/BuyCar"));
   EXPECT_EQ(game->text("Canvas/Cash/TotalCoins"), "0");
   setCash(1000000);
-  route("BuyCar");
+  buy();
   EXPECT_EQ(cash(), 1000000) << "an owned car is not paid for again";
 }
 
