@@ -4,7 +4,8 @@
     tools/make_level_cards.py [path of the baypark executable, default build/app/baypark]
 
 - assets/ui/levels/level_N.png, the carousel card of every level of "Game_Theme_1": the level's
-  picture on the card's dark body, which has room for the level number and the stars;
+  picture on the card's dark body, which has room for the level number and the stars, and
+  level_new.png, the card (a question mark) the carousel shows for a level not drawn yet;
 - assets/ui/levels/harbour_N.png, the picture of each "Game_Theme_2" level for the cards of the
   chooser "0_LevelSelection".
 
@@ -284,6 +285,8 @@ def main():
         os.path.dirname(__file__), "..", "build", "app", "baypark")
     levels = catalog(baypark)
     os.makedirs(OUT, exist_ok=True)
+    # The card of a level whose picture has not been drawn yet (the carousel falls back to it).
+    png(os.path.join(OUT, "level_new.png"), W, H, draw_card(1, None).bytes())
     for n, prefab in levels.get("Game_Theme_1", []):
         png(os.path.join(OUT, "level_%d.png" % n), W, H, draw_card(n, load(prefab)).bytes())
         print("level %2d: map" % n)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -60,11 +61,20 @@ void LevelCarousel::makeCards() {
   for (const CatalogLevel& level :
        LevelCatalog::of(engine()).levels(LevelCatalog::kCarouselScene)) {
     const int n = level.number;
+    // A level added since the cards were last drawn (tools/make_level_cards.py) shows the
+    // question-mark card until its own is.
+    std::string picture = fmt::format("ui/levels/level_{}.png", n);
+    if (!std::filesystem::exists(engine().assetPath(picture))) {
+      bp::log::info(
+          "LevelCarousel: no card picture \"{}\" yet (tools/make_level_cards.py draws "
+          "it); level {} shows \"{}\"",
+          picture, n, kNewCardPicture);
+      picture = kNewCardPicture;
+    }
     const nlohmann::json card = {
         {"prefab", mstr_cardPrefab},
         {"name", fmt::format("Level_{}", n)},
-        {"components",
-         {{{"type", "SpriteRenderer"}, {"sprite", fmt::format("ui/levels/level_{}.png", n)}}}},
+        {"components", {{{"type", "SpriteRenderer"}, {"sprite", picture}}}},
         {"overrides", {{"Video", {{{"type", "WatchVideoLS"}, {"Index", n - 1}}}}}}};
     try {
       obj.push_back(

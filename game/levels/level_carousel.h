@@ -45,7 +45,8 @@ class LevelCarousel : public bp::Component {
   /// them itself when it awakes: one card per level of the level catalog's carousel scene.
   std::vector<bp::GameObject*> obj;
   /// The card prefab of one level (a LevelTile with SelectedLevel, its "Lock" and its "Video"
-  /// panel); each card n is named "Level_n", shows the picture "ui/levels/level_n.png" and
+  /// panel); each card n is named "Level_n", shows the picture "ui/levels/level_n.png" (the
+  /// question-mark card kNewCardPicture until that is drawn) and
   /// counts its videos in entry n - 1 of the saved counts.
   std::string mstr_cardPrefab;
   /// Local x range of the carousel (metres): the centred level stands at minXPos - 1.
@@ -75,6 +76,8 @@ class LevelCarousel : public bp::Component {
   static constexpr float kScaleZ = 16.0f;
   /// Distance the first level object must move before the carousel counts as swiped.
   static constexpr float kSwipeThreshold = 0.15f;
+  /// Card picture of a level whose own picture has not been drawn yet.
+  static inline const std::string kNewCardPicture = "ui/levels/level_new.png";
   /// Alpha of the sprites of locked levels.
   static constexpr float kLockedAlpha = 0.3f;
   /// Levels further than this many pages from the centre are off the screen: their pictures
