@@ -146,6 +146,8 @@ void FocusNavigator::onEnable() {
 void FocusNavigator::update() {
   const Input* input = engine().service<Input>();
   if (!input || !takesKeys()) return;
+  // The key that closed a pop-up over this one this frame was the pop-up's.
+  if (modalClosedIn_ == &engine() && modalClosedFrame_ == engine().time().frameCount) return;
   if (openPending_ && pressable(firstSelected)) {
     Focus(firstSelected);
     openPending_ = false;
