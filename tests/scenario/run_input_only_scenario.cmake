@@ -1,7 +1,8 @@
-# Runs an input-only scenario (keyboard_only.txt): its drives are the recorded level scripts as
-# a keyboard-only player plays them (tools/drive_as), written beside a copy of the scenario, then
-# the scenario runs as run_scenario.cmake runs one:
-#   cmake -DBAYPARK=... -DDRIVE_AS=... -DMODE=keys -DSCRIPT=... -DLEVELS=assets/scripts/levels
+# Runs an input-only scenario (keyboard_only.txt, gamepad_only.txt): its drives are the recorded
+# level scripts as a keyboard-only (MODE keys) or gamepad-only (MODE pad) player plays them
+# (tools/drive_as), written beside a copy of the scenario, then the scenario runs as
+# run_scenario.cmake runs one:
+#   cmake -DBAYPARK=... -DDRIVE_AS=... -DMODE=keys|pad -DSCRIPT=... -DLEVELS=assets/scripts/levels
 #         -DSECONDS=T -DWORK=dir -P run_input_only_scenario.cmake
 set(scripts "${WORK}_scripts")
 file(REMOVE_RECURSE "${scripts}")
