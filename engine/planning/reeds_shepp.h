@@ -3,8 +3,8 @@
 // path is at most five pieces, each a full-lock arc turning the heading up ("L"), one turning it
 // down ("R") or a straight ("S"), each driven forward or in reverse. The set here is Reeds and
 // Shepp's sufficient one: the families CSC, CCC, CCCC, CCSC and CCSCC, each with its time-flips,
-// reflections and backward readings (44 formulas in all); every candidate
-// is driven out and kept only when it ends on the goal, so the answer is always a real path.
+// reflections and backward readings (44 formulas in all); every
+// candidate is driven out and kept only when it ends on the goal, so the answer is a real path.
 //
 // Poses are on the ground plane (x, z in metres) with `heading_rad` the direction the car faces:
 // 0 faces +x, pi/2 faces +z. The pose is the point the car turns about (its rear axle's middle).
