@@ -58,7 +58,8 @@ void LevelVideoPanel::describe(bp::TypeBuilder<LevelVideoPanel>& t) {
 }
 
 std::string LevelVideoPanel::Caption(int count) {
-  return fmt::format("Watch  {}  Videos \n   To Unlock", count);
+  // One space between words (the text centres itself): "Watch 3 Videos", "Watch 1 Video".
+  return fmt::format("Watch {} {}\nTo Unlock", count, count == 1 ? "Video" : "Videos");
 }
 
 void LevelVideoPanel::start() {

@@ -88,7 +88,7 @@ TEST_F(LevelSelectionTest, LockedLevelsOfferTheirVideoUnlock) {
     if (level == 1) continue;  // open by videos from the start: its panel never starts
     EXPECT_EQ(p.currentValue, 3) << "level " << level;
     EXPECT_EQ(p.currentVideoLevel, level);
-    EXPECT_EQ(p.VideoText->text, "Watch  3  Videos \n   To Unlock") << "level " << level;
+    EXPECT_EQ(p.VideoText->text, "Watch 3 Videos\nTo Unlock") << "level " << level;
   }
 }
 
@@ -172,7 +172,7 @@ TEST_F(LevelSelectionTest, RestartShowsTheCountLeft) {
   ads = nullptr;
   ASSERT_TRUE(openScreen({.setLevels = false}, dir.path()));
   EXPECT_EQ(panel(*this, 7).currentValue, 2);
-  EXPECT_EQ(panel(*this, 7).VideoText->text, "Watch  2  Videos \n   To Unlock");
+  EXPECT_EQ(panel(*this, 7).VideoText->text, "Watch 2 Videos\nTo Unlock");
   EXPECT_EQ(panel(*this, 8).currentValue, 3);
 }
 
