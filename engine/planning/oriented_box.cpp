@@ -16,7 +16,9 @@ double projectedHalf(const OrientedBox& box, double ax, double az) {
 }  // namespace
 
 double boundingRadius(const OrientedBox& box) {
-  return std::hypot(box.halfLength_m, box.halfWidth_m);
+  // Not std::hypot: it guards against overflow at many times the cost, and this runs for every
+  // footprint check.
+  return std::sqrt(box.halfLength_m * box.halfLength_m + box.halfWidth_m * box.halfWidth_m);
 }
 
 bool overlaps(const OrientedBox& a, const OrientedBox& b) {

@@ -59,11 +59,81 @@ std::string describe(const Pose& p) {
                      p.heading_rad * 180.0 / std::numbers::pi);
 }
 
+/// The boxes sorted into square buckets of the ground so a check only meets the boxes near it.
+class BoxIndex {
+ public:
+  BoxIndex(const PlanningWorld& world, double bucket_m) : world_(world), bucket_(bucket_m) {
+    nx_ = std::max(1, static_cast<int>(std::ceil((world.maxX_m - world.minX_m) / bucket_m)));
+    nz_ = std::max(1, static_cast<int>(std::ceil((world.maxZ_m - world.minZ_m) / bucket_m)));
+    buckets_.resize(static_cast<size_t>(nx_) * nz_);
+    seen_.assign(world.obstacles.size(), 0);
+    for (size_t i = 0; i < world.obstacles.size(); ++i) {
+      const OrientedBox& o = world.obstacles[i];
+      forBuckets(o.centreX_m, o.centreZ_m, boundingRadius(o),
+                 [&](std::vector<int>& b) { b.push_back(static_cast<int>(i)); });
+    }
+  }
+
+  /// True when `box` overlaps none of the boxes.
+  bool clear(const OrientedBox& box) const {
+    if (++stamp_ == 0) {  // wrapped: forget every mark
+      std::fill(seen_.begin(), seen_.end(), 0u);
+      stamp_ = 1;
+    }
+    bool hit = false;
+    forBuckets(box.centreX_m, box.centreZ_m, boundingRadius(box), [&](std::vector<int>& b) {
+      for (const int i : b) {
+        if (hit || seen_[i] == stamp_) continue;
+        seen_[i] = stamp_;
+        hit = overlaps(box, world_.obstacles[i]);
+      }
+    });
+    return !hit;
+  }
+
+ private:
+  template <typename F>
+  void forBuckets(double x, double z, double r, F&& f) const {
+    const int x0 =
+        std::clamp(static_cast<int>(std::floor((x - r - world_.minX_m) / bucket_)), 0, nx_ - 1);
+    const int x1 =
+        std::clamp(static_cast<int>(std::floor((x + r - world_.minX_m) / bucket_)), 0, nx_ - 1);
+    const int z0 =
+        std::clamp(static_cast<int>(std::floor((z - r - world_.minZ_m) / bucket_)), 0, nz_ - 1);
+    const int z1 =
+        std::clamp(static_cast<int>(std::floor((z + r - world_.minZ_m) / bucket_)), 0, nz_ - 1);
+    for (int iz = z0; iz <= z1; ++iz)
+      for (int ix = x0; ix <= x1; ++ix)
+        f(buckets_[static_cast<size_t>(iz) * nx_ + ix]);
+  }
+
+  const PlanningWorld& world_;
+  double bucket_;
+  int nx_ = 1, nz_ = 1;
+  mutable std::vector<std::vector<int>> buckets_;
+  mutable std::vector<unsigned> seen_;
+  mutable unsigned stamp_ = 0;
+};
+
+/// True when the footprint at `pose` stays on the ground and meets none of `boxes`.
+bool footprintClearIn(const PlanningWorld& world, const BoxIndex& boxes, const CarShape& car,
+                      const Pose& pose, double clearance_m) {
+  const OrientedBox box = footprintAt(car, pose, clearance_m);
+  const double c = std::cos(box.heading_rad), s = std::sin(box.heading_rad);
+  const double reachX = box.halfLength_m * std::abs(c) + box.halfWidth_m * std::abs(s);
+  const double reachZ = box.halfLength_m * std::abs(s) + box.halfWidth_m * std::abs(c);
+  if (box.centreX_m - reachX < world.minX_m || box.centreX_m + reachX > world.maxX_m ||
+      box.centreZ_m - reachZ < world.minZ_m || box.centreZ_m + reachZ > world.maxZ_m)
+    return false;
+  return boxes.clear(box);
+}
+
 /// The estimate to go: for every cell the shortest 8-way grid distance to the goal's cell for a
 /// point kept a little off every box (metres; infinity where the goal cannot be reached).
 class DistanceField {
  public:
-  DistanceField(const PlanningWorld& world, double cell_m, double keepOff_m, const Pose& goal)
+  DistanceField(const PlanningWorld& world, const BoxIndex& boxes, double cell_m, double keepOff_m,
+                const Pose& goal)
       : world_(world), cell_(cell_m) {
     nx_ = std::max(1, static_cast<int>(std::ceil((world.maxX_m - world.minX_m) / cell_m)));
     nz_ = std::max(1, static_cast<int>(std::ceil((world.maxZ_m - world.minZ_m) / cell_m)));
@@ -72,12 +142,7 @@ class DistanceField {
       for (int ix = 0; ix < nx_; ++ix) {
         const OrientedBox dot{world.minX_m + (ix + 0.5) * cell_m,
                               world.minZ_m + (iz + 0.5) * cell_m, keepOff_m, keepOff_m, 0.0};
-        for (const OrientedBox& o : world.obstacles) {
-          if (overlaps(dot, o)) {
-            blocked[index(ix, iz)] = 1;
-            break;
-          }
-        }
+        blocked[index(ix, iz)] = !boxes.clear(dot);
       }
     }
     dist_.assign(blocked.size(), kInf);
@@ -139,7 +204,8 @@ class Search {
       : req_(r),
         set_(r.settings),
         radius_(r.car.minTurnRadius_m),
-        field_(r.world, r.settings.cellSize_m,
+        boxes_(r.world, 4.0),
+        field_(r.world, boxes_, r.settings.cellSize_m,
                0.5 * std::min(0.5 * r.car.width_m, r.car.rearOverhang_m), r.goal) {}
 
   Plan run() {
@@ -192,7 +258,7 @@ class Search {
     return footprintFault(req_.world, req_.car, p, set_.clearance_m);
   }
   bool clear(const Pose& p) const {
-    return footprintClear(req_.world, req_.car, p, set_.clearance_m);
+    return footprintClearIn(req_.world, boxes_, req_.car, p, set_.clearance_m);
   }
 
   int64_t key(const Pose& p) const {
@@ -314,6 +380,7 @@ class Search {
   const PlanRequest& req_;
   const PlannerSettings& set_;
   double radius_;
+  BoxIndex boxes_;
   DistanceField field_;
   std::vector<Node> nodes_;
   std::unordered_map<int64_t, double> best_;
