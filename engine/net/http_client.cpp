@@ -3,10 +3,15 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
+#include <filesystem>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 
 namespace bp {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,33 +41,118 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Sink*>(user)->stopping->load() ? 1 : 0;
 }
 
-bool schemeAllowed(const std::string& url) {
+std::string schemeOf(const std::string& url) {
   std::string scheme;
   for (char c : url) {
     if (c == ':') break;
     scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  return scheme == "http" || scheme == "https" || scheme == "file";
+  return scheme;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+/// The local path a file: address names ("file:///a/b", "file://localhost/a/b", "file:/a/b"),
+/// or empty when it names another machine or decodes to a NUL.
+std::string filePath(const std::string& url) {
+  std::string rest = url.substr(5);  // after "file:"
+  if (rest.rfind("//", 0) == 0) {
+    rest.erase(0, 2);
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos) return {};
+    const std::string host = rest.substr(0, slash);
+    if (!host.empty() && host != "localhost") return {};
+    rest.erase(0, slash);
+  }
+  if (rest.empty() || rest.front() != '/') return {};
+  std::string path;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '?' || rest[i] == '#') break;
+    if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 &&
+        hexValue(rest[i + 2]) >= 0) {
+      path += static_cast<char>(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]));
+      i += 2;
+    } else {
+      path += rest[i];
+    }
+  }
+  if (path.find('\0') != std::string::npos) return {};
+  return path;
+}
+
+/// Reads a file: address inside `rq.fileFolder` into `r`, without ever blocking.
+void readFileAddress(const HttpRequest& rq, HttpResult& r) {
+  if (rq.fileFolder.empty()) {
+    r.error = "file addresses are read only from a file: configuration host";
+    return;
+  }
+  const std::string path = filePath(rq.url);
+  if (path.empty()) {
+    r.error = "not a local file address";
+    return;
+  }
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(rq.fileFolder, ec);
+  const fs::path full = ec ? fs::path() : fs::weakly_canonical(path, ec);
+  bool inside = !ec;
+  if (inside) {
+    auto f = full.begin();
+    for (auto p = root.begin(); p != root.end(); ++p, ++f)
+      if (f == full.end() || *p != *f) {
+        inside = false;
+        break;
+      }
+  }
+  if (!inside) {
+    r.error = "a file outside the configuration host's folder";
+    return;
+  }
+  // Past the cap readDataFile says "larger than N MiB"; the client's own words are kept.
+  std::string error = readDataFile(full.string(), r.body, rq.maxBytes);
+  if (error.rfind("larger than", 0) == 0)
+    error = "body larger than " + std::to_string(rq.maxBytes) + " bytes";
+  if (error.empty())
+    r.ok = true;
+  else
+    r.error = error;
 }
 
 }  // namespace
 
 HttpClient::HttpClient(int workers) {
   static CurlGlobal global;
-  for (int i = 0; i < std::max(1, workers); ++i)
-    threads_.emplace_back([this] { work(); });
+  for (int i = 0; i < std::max(1, workers); ++i) {
+    {
+      std::lock_guard lock(shared_->mutex);
+      ++shared_->running;
+    }
+    threads_.emplace_back([s = shared_] { work(s); });
+  }
 }
 
 HttpClient::~HttpClient() {
   {
-    // Under the lock: a worker between its check and its wait would otherwise miss the wake-up
-    // and the join below would wait for ever.
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    // Under the lock: a worker between its check and its wait would otherwise miss the wake-up.
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
   }
-  wake_.notify_all();
-  for (auto& t : threads_)
-    t.join();
+  shared_->wake.notify_all();
+  // Transfers see `stopping` within a fraction of a second; a worker that does not return in
+  // time is left behind holding its own share of the state, never waited on for ever.
+  std::unique_lock lock(shared_->mutex);
+  const bool allReturned = shared_->finishedCv.wait_for(
+      lock, std::chrono::duration<double>(kQuitWait), [this] { return shared_->running == 0; });
+  lock.unlock();
+  for (auto& t : threads_) {
+    if (allReturned)
+      t.join();
+    else
+      t.detach();
+  }
 }
 
 void HttpClient::get(HttpRequest request, Callback done) {
@@ -71,19 +161,19 @@ void HttpClient::get(HttpRequest request, Callback done) {
   job->done = std::move(done);
   ++pending_;
   {
-    std::lock_guard lock(mutex_);
-    ++started_;
-    queue_.push_back(std::move(job));
+    std::lock_guard lock(shared_->mutex);
+    ++shared_->started;
+    shared_->queue.push_back(std::move(job));
   }
-  wake_.notify_one();
+  shared_->wake.notify_one();
 }
 
 void HttpClient::beginFrame() {
   std::vector<std::unique_ptr<Job>> ready;
   {
-    std::unique_lock lock(mutex_);
-    if (deterministic_) finishedCv_.wait(lock, [this] { return started_ == 0; });
-    ready.swap(finished_);
+    std::unique_lock lock(shared_->mutex);
+    if (deterministic_) shared_->finishedCv.wait(lock, [this] { return shared_->started == 0; });
+    ready.swap(shared_->finished);
   }
   for (auto& job : ready) {
     --pending_;
@@ -91,40 +181,66 @@ void HttpClient::beginFrame() {
   }
 }
 
-void HttpClient::work() {
+void HttpClient::work(std::shared_ptr<Shared> s) {
   for (;;) {
     std::unique_ptr<Job> job;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
+      std::unique_lock lock(s->mutex);
+      s->wake.wait(lock, [&] { return s->stopping || !s->queue.empty(); });
+      if (s->stopping) {
+        --s->running;
+        s->finishedCv.notify_all();
+        return;
+      }
+      job = std::move(s->queue.front());
+      s->queue.pop_front();
     }
-    transfer(*job);
-    std::lock_guard lock(mutex_);
-    finished_.push_back(std::move(job));
-    --started_;
-    finishedCv_.notify_all();
+    transfer(*job, s->stopping);
+    std::lock_guard lock(s->mutex);
+    s->finished.push_back(std::move(job));
+    --s->started;
+    s->finishedCv.notify_all();
   }
 }
 
-void HttpClient::transfer(Job& job) {
+void HttpClient::transfer(Job& job, const std::atomic<bool>& stopping) {
   const HttpRequest& rq = job.request;
   HttpResult& r = job.result;
-  if (!schemeAllowed(rq.url)) {
+  const std::string scheme = schemeOf(rq.url);
+  if (scheme == "file") {
+    readFileAddress(rq, r);
+  } else if (scheme != "http" && scheme != "https") {
     r.error = "only http, https and file addresses are fetched";
     return;
+  } else {
+    fetchOverNetwork(rq, r, stopping);
   }
+  if (!r.ok) {
+    r.body.clear();
+    r.body.shrink_to_fit();
+    return;
+  }
+  if (rq.process) {
+    std::string error;
+    r.decoded = rq.process(r.body, error);
+    if (!r.decoded) {
+      r.ok = false;
+      r.error = error.empty() ? "the body could not be read" : error;
+    }
+  }
+}
+
+void HttpClient::fetchOverNetwork(const HttpRequest& rq, HttpResult& r,
+                                  const std::atomic<bool>& stopping) {
   CURL* curl = curl_easy_init();
   if (!curl) {
     r.error = "cannot start a transfer";
     return;
   }
-  Sink sink{&r.body, rq.maxBytes, false, &stopping_};
+  Sink sink{&r.body, rq.maxBytes, false, &stopping};
   char errbuf[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_URL, rq.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
@@ -152,19 +268,6 @@ void HttpClient::transfer(Job& job) {
     r.error = "HTTP " + std::to_string(r.status);
   } else {
     r.ok = true;
-  }
-  if (!r.ok) {
-    r.body.clear();
-    r.body.shrink_to_fit();
-    return;
-  }
-  if (rq.process) {
-    std::string error;
-    r.decoded = rq.process(r.body, error);
-    if (!r.decoded) {
-      r.ok = false;
-      r.error = error.empty() ? "the body could not be read" : error;
-    }
   }
 }
 

@@ -9,12 +9,19 @@
 // runs on the worker with the body (decoding an image off the main thread) and its result comes
 // back in HttpResult::decoded.
 //
+// A file: address is read only inside the request's `fileFolder` (the configured host's own
+// file: folder), only when it names a regular file there, and never with a call that can
+// block (a FIFO or a device is refused at once); with no folder every file: address is refused.
+// So a document served over HTTP cannot make the game read, or wait on, a local file.
+//
 // Deterministic mode (headless runs): the frame after a request was started waits for its
 // transfer to end (at most its time-outs) and delivers it then, so a headless run sees every
 // result in the same frame whatever the machine's speed.
 //
 // Destroying the client (the engine going away) stops every transfer within a fraction of a
-// second and drops the callbacks not yet delivered. Main thread only, except `process`.
+// second and drops the callbacks not yet delivered; a worker still stuck after kQuitWait (a
+// name lookup the resolver will not abandon) is left to finish on its own, so quitting never
+// waits on the network. Main thread only, except `process`.
 #pragma once
 
 #include <atomic>
@@ -49,6 +56,8 @@ struct HttpRequest {
   static constexpr size_t kImageCap = 8u << 20;     // 8 MiB
 
   std::string url;
+  /// The only folder file: addresses may name files in (empty: file: addresses are refused).
+  std::string fileFolder;
   /// Largest body accepted (bytes).
   size_t maxBytes = kDocumentCap;
   /// Seconds to reach the host, and for the whole transfer.
@@ -62,6 +71,9 @@ struct HttpRequest {
 class HttpClient : public EngineSystem {
  public:
   using Callback = std::function<void(HttpResult)>;
+
+  /// Longest a client's destruction waits for its workers (seconds).
+  static constexpr double kQuitWait = 1.0;
 
   /// `workers` transfers run at once.
   explicit HttpClient(int workers = 2);
@@ -85,18 +97,25 @@ class HttpClient : public EngineSystem {
     Callback done;
     HttpResult result;
   };
-  void work();
-  void transfer(Job& job);
+  // What the workers share with the client; a worker left running at quit keeps it alive.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finishedCv;
+    std::deque<std::unique_ptr<Job>> queue;
+    std::vector<std::unique_ptr<Job>> finished;
+    std::atomic<bool> stopping{false};
+    int started = 0;  // guarded by mutex: handed to the workers, not yet finished
+    int running = 0;  // guarded by mutex: workers that have not returned
+  };
+  static void work(std::shared_ptr<Shared> shared);
+  static void transfer(Job& job, const std::atomic<bool>& stopping);
+  static void fetchOverNetwork(const HttpRequest& rq, HttpResult& r,
+                               const std::atomic<bool>& stopping);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable finishedCv_;
-  std::deque<std::unique_ptr<Job>> queue_;
-  std::vector<std::unique_ptr<Job>> finished_;
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   std::vector<std::thread> threads_;
-  std::atomic<bool> stopping_{false};
   int pending_ = 0;  // main thread only
-  int started_ = 0;  // guarded by mutex_: handed to the workers, not yet finished
   bool deterministic_ = false;
 };
 

@@ -63,6 +63,9 @@ bp::Routine XMLReader::fetch(std::string url, size_t cap, bool image, std::share
   ++requests_;
   bp::HttpRequest rq;
   rq.url = url;
+  // Local files only when the configured host is itself a file: folder, and only inside it.
+  if (const std::string host = ResolveRemoteHosts(engine()).host; host.rfind("file://", 0) == 0)
+    rq.fileFolder = host.substr(7);
   rq.maxBytes = cap;
   rq.connectTimeout = mf_connectTimeout;
   rq.totalTimeout = image ? mf_imageTimeout : mf_documentTimeout;

@@ -2,7 +2,11 @@
 // the time-outs, HTTP errors and the schemes it fetches.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/net/http_client.h"
@@ -49,11 +53,55 @@ TEST(HttpClient, FetchesADocumentFromTheLocalHost) {
 
 TEST(HttpClient, ReadsFileAddressesAndRefusesOtherSchemes) {
   HttpClient http;
-  HttpResult r = fetch(http, {.url = "file://" + kRemote + "/allcomman.xml"});
+  HttpResult r =
+      fetch(http, {.url = "file://" + kRemote + "/allcomman.xml", .fileFolder = kRemote});
   EXPECT_TRUE(r.ok) << r.error;
   r = fetch(http, {.url = "ftp://127.0.0.1/allcomman.xml"});
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "only http, https and file addresses are fetched");
+}
+
+// A file: link in a document (a picture link, say) must not read or wait on local files.
+TEST(HttpClient, FileAddressesStayInsideTheirFolderAndNeverBlock) {
+  const std::string dir = ::testing::TempDir() + "/http_file_rules";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/host");
+  { std::ofstream(dir + "/host/a.xml") << "<games/>"; }
+  { std::ofstream(dir + "/secret.txt") << "secret"; }
+  ASSERT_EQ(::mkfifo((dir + "/host/fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir + "/secret.txt", dir + "/host/link");
+  const std::string host = dir + "/host";
+  struct Case {
+    std::string url;
+    std::string folder;
+    std::string error;  // empty: read
+  };
+  const Case cases[] = {
+      {"file://" + host + "/a.xml", host, ""},
+      {"file://localhost" + host + "/%61.xml", host, ""},
+      {"file://" + host + "/a.xml", "",
+       "file addresses are read only from a file: configuration host"},
+      {"file:///etc/passwd", host, "a file outside the configuration host's folder"},
+      {"file://" + host + "/../secret.txt", host, "a file outside the configuration host's folder"},
+      {"file://" + host + "/link", host, "a file outside the configuration host's folder"},
+      {"file://elsewhere" + host + "/a.xml", host, "not a local file address"},
+      {"file://" + host + "/fifo", host, "not a regular file"},
+      {"file://" + host, host, "not a regular file"},
+      {"file:///dev/zero", "/dev", "not a regular file"},
+      {"file://" + host + "/missing.xml", host, "file not found"},
+  };
+  HttpClient http;
+  for (const Case& c : cases) {
+    const auto t0 = std::chrono::steady_clock::now();
+    HttpResult r = fetch(http, {.url = c.url, .fileFolder = c.folder}, 2.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0)
+        << c.url;
+    EXPECT_EQ(r.ok, c.error.empty()) << c.url;
+    EXPECT_EQ(r.error, c.error) << c.url;
+    if (c.error.empty()) {
+      EXPECT_EQ(r.body, "<games/>") << c.url;
+    }
+  }
 }
 
 TEST(HttpClient, EveryMisbehaviourEndsInAnErrorWithinItsTimeOut) {
