@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include "app/runtime.h"
@@ -12,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/bitmap.h"
 
 namespace baypark {
 
@@ -19,24 +21,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Builds `doc` into a scene that is never activated; the loader's message when it is bad.
+/// Builds `doc` into a scene that is never activated and decodes every picture it names (once
+/// per check: `decoded` holds the names already read); the first error line, or empty.
 std::string tryBuild(bp::Engine& engine, const nlohmann::json& doc, const std::string& name,
-                     const std::string& display) {
+                     const std::string& display, std::set<std::string>& decoded) {
+  bp::SceneLoader loader(engine);
   try {
     bp::Scene scene(engine, name, -1);
-    bp::SceneLoader(engine).build(scene, doc, display);
+    loader.build(scene, doc, display);
   } catch (const bp::SceneError& e) {
     return e.what();
+  }
+  for (const std::string& picture : loader.pictures()) {
+    if (!decoded.insert(picture).second) continue;
+    bp::Bitmap b;
+    std::string error;
+    if (!b.loadAsset(engine.config().assetDir, picture, &error))
+      return "scene \"" + display + "\": " + error;
   }
   return {};
 }
 
-std::string checkScene(bp::Engine& engine, const std::string& assetDir, const std::string& name) {
+std::string checkScene(bp::Engine& engine, const std::string& assetDir, const std::string& name,
+                       std::set<std::string>& decoded) {
   const std::string display = name + ".json";
   try {
     const nlohmann::json doc =
         bp::SceneLoader::readFile((fs::path(assetDir) / "scenes" / display).string(), display);
-    return tryBuild(engine, doc, name, display);
+    return tryBuild(engine, doc, name, display, decoded);
   } catch (const bp::SceneError& e) {
     return e.what();
   }
@@ -62,6 +74,11 @@ int checkAssets(const std::string& assetDir, std::ostream& out, std::ostream& er
   bp::Engine engine(bp::EngineConfig{assetDir});
   registerAllTypes(engine.types());
 
+  if (!engine.buildListError().empty()) {
+    err << engine.buildListError() << "\n";
+    return 2;
+  }
+  std::set<std::string> decoded;
   std::vector<std::string> scenes = engine.buildList();
   std::vector<std::string> others;
   const fs::path sceneDir = fs::path(assetDir) / "scenes";
@@ -74,7 +91,7 @@ int checkAssets(const std::string& assetDir, std::ostream& out, std::ostream& er
   scenes.insert(scenes.end(), others.begin(), others.end());
 
   for (const std::string& name : scenes) {
-    if (std::string error = checkScene(engine, assetDir, name); !error.empty()) {
+    if (std::string error = checkScene(engine, assetDir, name, decoded); !error.empty()) {
       err << error << "\n";
       return 2;
     }
@@ -83,7 +100,7 @@ int checkAssets(const std::string& assetDir, std::ostream& out, std::ostream& er
   const std::vector<std::string> prefabs = prefabFiles(assetDir);
   for (const std::string& prefab : prefabs) {
     nlohmann::json doc = {{"objects", nlohmann::json::array({{{"prefab", prefab}}})}};
-    if (std::string error = tryBuild(engine, doc, prefab, prefab); !error.empty()) {
+    if (std::string error = tryBuild(engine, doc, prefab, prefab, decoded); !error.empty()) {
       err << error << "\n";
       return 2;
     }

@@ -5,8 +5,12 @@
 //     builds before it switches);
 //   - as a prefab file instantiated into the live scene; when that is refused, the live scene
 //     must be exactly as it was (same objects, names, parents and components).
-// Any crash, sanitiser report, uncaught exception or changed scene is a finding.
+// Pictures named by an input that loads must be regular files inside the assets, under the size
+// cap, and decoding each must return at once: the copy holds a FIFO, a link to /dev/zero and a
+// link out of the folder under picture names for inputs to find.
+// Any crash, sanitiser report, uncaught exception, changed scene or escaped picture is a finding.
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/runtime.h"
 #include "engine/core/engine.h"
@@ -22,6 +27,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/data_file.h"
+#include "engine/render/bitmap.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +56,9 @@ World& world() {
     std::atexit(removeTempAssets);
     made.assets = pattern + "/assets";
     fs::copy(BAYPARK_ASSET_DIR, made.assets, fs::copy_options::recursive);
+    if (mkfifo((made.assets + "/ui/fuzz_pipe.png").c_str(), 0600) != 0) std::abort();
+    fs::create_symlink("/dev/zero", made.assets + "/ui/fuzz_zero.png");
+    fs::create_symlink("/etc/passwd", made.assets + "/ui/fuzz_out.png");
     made.engine = std::make_unique<bp::Engine>(bp::EngineConfig{made.assets});
     baypark::registerAllTypes(made.engine->types());
     // A small live scene for prefabs to go into.
@@ -79,6 +89,25 @@ std::string snapshot(const bp::Scene& scene) {
   return out;
 }
 
+// Every picture a load accepted is a regular file inside the assets within the cap, and reads
+// (or fails to decode) without waiting.
+void checkPictures(const World& w, const std::vector<std::string>& pictures) {
+  const fs::path root = fs::canonical(w.assets);
+  for (const std::string& name : pictures) {
+    std::error_code ec;
+    const fs::path full = fs::canonical(fs::path(w.assets) / name, ec);
+    const std::string shown = full.string();
+    if (ec || shown.rfind(root.string() + "/", 0) != 0 || !fs::is_regular_file(full) ||
+        fs::file_size(full) > bp::kMaxPictureBytes) {
+      std::fprintf(stderr, "the loader accepted picture \"%s\" (%s)\n", name.c_str(),
+                   shown.c_str());
+      std::abort();
+    }
+    bp::Bitmap b;
+    b.loadAsset(w.assets, name);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -94,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     nlohmann::json doc = bp::SceneLoader::readFile(file, "fuzz_input.json");
     bp::Scene scratch(*w.engine, "Fuzz", -1);
-    bp::SceneLoader(*w.engine).build(scratch, doc, "fuzz_input.json");
+    bp::SceneLoader loader(*w.engine);
+    loader.build(scratch, doc, "fuzz_input.json");
+    checkPictures(w, loader.pictures());
   } catch (const bp::SceneError&) {
   }
 

@@ -46,6 +46,30 @@ std::string readDataFile(const std::string& path, std::string& out, std::size_t 
   return error;
 }
 
+std::string checkDataFile(const std::string& path, std::size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? "file not found" : "file unreadable";
+  struct stat st {};
+  std::string error;
+  if (::fstat(fd, &st) != 0)
+    error = "file unreadable";
+  else if (!S_ISREG(st.st_mode))
+    error = "not a regular file";
+  else if (static_cast<std::size_t>(st.st_size) > maxBytes)
+    error = fmt::format("larger than {} MiB", maxBytes >> 20);
+  ::close(fd);
+  return error;
+}
+
+std::string readFileInside(const std::string& folder, std::string_view relative, std::string& out,
+                           std::size_t maxBytes) {
+  out.clear();
+  std::string error;
+  const std::string path = pathInside(folder, relative, error);
+  if (!error.empty()) return error;
+  return readDataFile(path, out, maxBytes);
+}
+
 int jsonDepth(std::string_view text, int limit) {
   int depth = 0, deepest = 0;
   bool inString = false;

@@ -83,22 +83,26 @@ std::string Engine::dataAssetPath(std::string_view relative, std::string& error)
 void Engine::loadBuildList() {
   if (config_.assetDir.empty()) return;
   const std::string file = assetPath("build.json");
-  if (fs::exists(file)) {
-    try {
-      nlohmann::json j = SceneLoader::readFile(file, "build.json");
-      for (const auto& s : j.at("scenes")) {
-        // A scene name is a file name in scenes/, never a path.
-        const std::string name = s.get<std::string>();
-        if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
-            name == "..") {
-          log::error("build list: scene name \"{}\" is not a plain file name; left out", name);
-          continue;
-        }
-        build_.push_back(name);
+  try {
+    nlohmann::json j = SceneLoader::readFile(file, "build.json");
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+      throw SceneError("scene \"build.json\": expected {\"scenes\": [names of scenes]}");
+    for (const auto& s : j["scenes"]) {
+      // A scene name is a file name in scenes/, never a path.
+      const std::string name = s.is_string() ? s.get<std::string>() : std::string();
+      if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
+          name == "..") {
+        log::error("build list: scene name {} is not a plain file name; left out",
+                   s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        continue;
       }
-    } catch (const std::exception& e) {
-      log::error("build list: {}", e.what());
+      build_.push_back(name);
     }
+    if (build_.empty()) throw SceneError("scene \"build.json\": lists no scene");
+  } catch (const std::exception& e) {
+    buildListError_ = std::string("build list: ") + e.what();
+    // Fixture folders without a build list are common; `baypark check` reports it.
+    if (fs::exists(file)) log::error("{}", buildListError_);
   }
   const std::string layers = assetPath("layers.json");
   if (fs::exists(layers)) {

@@ -135,6 +135,9 @@ class Engine {
   ///@{
   /// Scene file names of the build list, in order.
   const std::vector<std::string>& buildList() const { return build_; }
+  /// What is wrong with assets/build.json (missing, not a regular file, not JSON, no list of
+  /// scene names, an empty list), or empty when it lists at least one scene.
+  const std::string& buildListError() const { return buildListError_; }
   /// Adds every scene file of `folder` (*.json) as a loadable scene (test fixtures).
   void addSceneFolder(const std::string& folder);
   /// True if a scene of that name can be loaded.
@@ -241,6 +244,7 @@ class Engine {
   TypeRegistry types_;
   LayerTable layers_;
   std::vector<std::string> build_;
+  std::string buildListError_;
   std::map<std::string, std::string, std::less<>> extraScenes_;
   std::unique_ptr<Scene> keepAlive_;
   std::unique_ptr<Scene> active_;

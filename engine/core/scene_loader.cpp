@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <unordered_map>
 
 #include "engine/core/data_file.h"
@@ -56,6 +57,17 @@ struct SceneLoader::Builder : public FieldContext {
     std::string error;
     return engine_.dataAssetPath(name, error);
   }
+  std::string picture(const std::string& name) override {
+    if (name.empty() || name[0] == '@' || pictures_.count(name)) return {};
+    const std::string shown = json(name).dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string why;
+    const std::string path = engine_.dataAssetPath(name, why);
+    if (path.empty()) return "picture " + shown + " refused: " + why;
+    if (why = checkDataFile(path, kMaxPictureBytes); !why.empty())
+      return "picture " + shown + ": " + why;
+    pictures_.insert(name);
+    return {};
+  }
 
   // Builds one object entry. `docRoot` is what relative paths start from (nullptr: the scene
   // root); a prefab's root entry is its own document root (`selfRoot`). `parentPath` is the
@@ -66,7 +78,7 @@ struct SceneLoader::Builder : public FieldContext {
                      const std::string& file, const std::string& parentPath, int depth,
                      bool selfRoot = false, bool placed = false) {
     const std::string shownParent = parent ? parentPath : std::string("(root)");
-    if (depth > SceneLoader::kMaxObjectDepth)
+    if (depth >= SceneLoader::kMaxObjectDepth)
       fail(file, shownParent,
            fmt::format("objects are nested more than {} levels deep (children and prefabs)",
                        SceneLoader::kMaxObjectDepth));
@@ -102,6 +114,11 @@ struct SceneLoader::Builder : public FieldContext {
       obj->setName(name);
       obj->prefab = prefab;
     } else {
+      if (++objects_ > SceneLoader::kMaxObjects)
+        fail(file, here,
+             fmt::format("more than {} objects in one load (prefab instances count with "
+                         "everything in them)",
+                         SceneLoader::kMaxObjects));
       obj = &scene_.createObject(name, parent);
     }
     // A prefab file's root is its document's root, also when it is itself a variant of another
@@ -215,7 +232,7 @@ struct SceneLoader::Builder : public FieldContext {
         fail(file, shownParent,
              "group prefab \"" + prefab + "\": its objects go in as they are, so \"" + k +
                  "\" cannot be given (only \"prefab\")");
-    if (depth > SceneLoader::kMaxObjectDepth)
+    if (depth >= SceneLoader::kMaxObjectDepth)
       fail(file, shownParent,
            fmt::format("objects are nested more than {} levels deep (children and prefabs)",
                        SceneLoader::kMaxObjectDepth));
@@ -258,6 +275,10 @@ struct SceneLoader::Builder : public FieldContext {
   // A prefab that contains itself, directly or through others, would never end.
   void enterPrefab(const Prefab& p, const std::string& prefab, const std::string& file,
                    const std::string& here) {
+    if (prefabChain_.size() >= static_cast<size_t>(SceneLoader::kMaxPrefabNesting))
+      fail(file, here,
+           fmt::format("prefab instances are nested more than {} deep (\"{}\" inside \"{}\")",
+                       SceneLoader::kMaxPrefabNesting, prefab, prefabNames_.back()));
     if (std::find(prefabChain_.begin(), prefabChain_.end(), p.file) != prefabChain_.end()) {
       std::string chain;
       for (const std::string& n : prefabNames_)
@@ -410,6 +431,8 @@ struct SceneLoader::Builder : public FieldContext {
   std::vector<std::string> prefabNames_;  // the same, as the data names them
   GameObject* docRoot_ = nullptr;
   Reading reading_;
+  std::set<std::string> pictures_;  // picture names checked in this load
+  int objects_ = 0;                 // objects built in this load
 };
 
 json SceneLoader::readFile(const std::string& path, const std::string& displayName) {
@@ -434,6 +457,7 @@ void SceneLoader::build(Scene& scene, const json& doc, const std::string& file) 
   for (const json& e : doc["objects"])
     b.place(e, nullptr, nullptr, file, std::string(), 0);
   b.resolveAll();
+  pictures_.assign(b.pictures_.begin(), b.pictures_.end());
 }
 
 GameObject& SceneLoader::instantiate(Scene& scene, const std::string& prefab, GameObject* parent) {

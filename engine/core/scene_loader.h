@@ -37,7 +37,10 @@
 // Files are read as data files (engine/core/data_file.h: regular files up to 4 MiB, nesting up
 // to 256 levels); prefab names are paths inside the asset folder. A prefab may not contain
 // itself, directly or through others (the error names the chain), and objects may be nested at
-// most kMaxObjectDepth levels deep, counting children and prefabs.
+// most kMaxObjectDepth levels deep, counting children and prefabs; one load builds at most
+// kMaxObjects objects, with prefab instances nested at most kMaxPrefabNesting deep. Fields that
+// name pictures (sprites, textures) name files inside the asset folder that are read by the same
+// rules, with a cap of 8 MiB; a name starting with "@" is a picture made by code.
 //
 // Loading is all or nothing: the whole document is read, every object and component built and
 // every reference resolved before anything is awakened; the first problem aborts the load with
@@ -48,6 +51,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bp {
 
@@ -65,6 +69,12 @@ class SceneLoader {
   /// Deepest nesting of objects in a scene, children and prefab instances counted (the deepest
   /// interface today is about a dozen levels).
   static constexpr int kMaxObjectDepth = 100;
+  /// Most objects one load builds, everything inside prefab instances counted (the biggest
+  /// gameplay scene today has a few thousand), and most prefab instances nested inside each
+  /// other: a few small files that each place a handful of the next would otherwise make
+  /// millions.
+  static constexpr int kMaxObjects = 50'000;
+  static constexpr int kMaxPrefabNesting = 16;
 
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
@@ -74,6 +84,9 @@ class SceneLoader {
 
   /// Builds every object of `doc` into `scene` without awakening anything. Throws SceneError.
   void build(Scene& scene, const nlohmann::json& doc, const std::string& file);
+  /// Picture files the last build() named (each checked as a file it may read, not decoded),
+  /// sorted; `baypark check` decodes them.
+  const std::vector<std::string>& pictures() const { return pictures_; }
 
   /// Builds the prefab file (relative to the asset folder) under `parent` in a live scene and
   /// awakens/enables its components at once. Throws SceneError; nothing is left behind then.
@@ -89,6 +102,7 @@ class SceneLoader {
                                const std::string& canonical, GameObject* parent);
   struct Builder;
   Engine& engine_;
+  std::vector<std::string> pictures_;
 };
 
 }  // namespace bp

@@ -59,6 +59,9 @@ class FieldContext {
   virtual void defer(std::string path, std::function<std::string(GameObject*)> resolve) = 0;
   /// Resolves an asset name (sprite, clip, model, ...) relative to the asset folder.
   virtual std::string assetPath(const std::string& name) const = 0;
+  /// Checks a picture name read from data: empty or "@..." (made by code) is fine, else a file
+  /// inside the asset folder that may be read (engine/core/data_file.h). Error text or empty.
+  virtual std::string picture(const std::string& name) = 0;
 };
 
 /// Reads a value of type T from JSON. Returns an error text ("expected a number") or empty.
@@ -187,6 +190,28 @@ class TypeBuilder {
   template <class C, class M>
   TypeBuilder& field(const char* name, M C::*member) {
     return field(name, member, unit::none, "");
+  }
+
+  /// Declares a field naming pictures under the assets (a text, or a list of texts): the loader
+  /// also checks every name as a picture file it may read (FieldContext::picture).
+  template <class C, class M>
+  TypeBuilder& picture(const char* name, M C::*member, const char* about) {
+    static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
+                  "a picture field holds a name or a list of names");
+    field(name, member, unit::none, about);
+    info_.fields[name].read = [member](Component& c, const nlohmann::json& j,
+                                       FieldContext& ctx) -> std::string {
+      M& value = static_cast<T&>(c).*member;
+      if (std::string error = FieldCodec<M>::read(j, value, ctx); !error.empty()) return error;
+      if constexpr (std::is_same_v<M, std::string>) {
+        return ctx.picture(value);
+      } else {
+        for (const std::string& one : value)
+          if (std::string error = ctx.picture(one); !error.empty()) return error;
+        return {};
+      }
+    };
+    return *this;
   }
 
   /// Declares a named operation callable from data, buttons, tweens and delayed calls.

@@ -1,5 +1,7 @@
 #include "engine/render/bitmap.h"
 
+#include "engine/core/data_file.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -67,6 +69,18 @@ bool Bitmap::decode(const void* data, size_t size, std::string* error) {
     return false;
   }
   return fromSurface(s, *this, "(downloaded)", error);
+}
+
+bool Bitmap::loadAsset(const std::string& assetDir, const std::string& name, std::string* error) {
+  std::string bytes;
+  const std::string why = readFileInside(assetDir, name, bytes, kMaxPictureBytes);
+  if (!why.empty()) {
+    if (error) *error = "picture \"" + name + "\": " + why;
+    return false;
+  }
+  if (decode(bytes.data(), bytes.size(), error)) return true;
+  if (error) *error = "picture \"" + name + "\": " + *error;
+  return false;
 }
 
 bool Bitmap::savePng(const std::string& path, std::string* error) const {

@@ -36,6 +36,10 @@ class Bitmap {
   bool load(const std::string& path, std::string* error = nullptr);
   /// Decodes a PNG or JPEG held in memory (a download). Any thread: touches no GL or window.
   bool decode(const void* data, size_t size, std::string* error = nullptr);
+  /// Loads picture `name` named by data: a file inside `assetDir` read by the data-file rules
+  /// (no "..", no link out, a regular file of at most 8 MiB, never blocking), then decoded.
+  bool loadAsset(const std::string& assetDir, const std::string& name,
+                 std::string* error = nullptr);
   /// Writes a PNG; false with `error` on failure.
   bool savePng(const std::string& path, std::string* error = nullptr) const;
 

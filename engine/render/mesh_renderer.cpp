@@ -23,8 +23,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
       .field("emission", &MeshRenderer::emission, "light the surface gives off itself")
       .field("glossiness", &MeshRenderer::glossiness, unit::fraction,
              "how tight the shine is (0: dull, 1: mirror-like)")
-      .field("texture", &MeshRenderer::texture,
-             "picture under the assets laid on the surface; empty: plain colour")
+      .picture("texture", &MeshRenderer::texture,
+               "picture under the assets laid on the surface; empty: plain colour")
       .field("textureOffset", &MeshRenderer::textureOffset, "texture shift, in texture repeats")
       .field("textureScale", &MeshRenderer::textureScale, "texture repeats across the surface")
       .field("transparent", &MeshRenderer::transparent,

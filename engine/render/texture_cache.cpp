@@ -75,7 +75,10 @@ const GpuTexture& TextureCache::get(const std::string& name) {
   }
   if (b.empty()) {
     std::string error;
-    if (!b.load(assetDir_ + "/" + key, &error)) {
+    if (key[0] == '@') {
+      log::warn("textures: no picture made by code is called \"{}\"; drawn white", key);
+      b = builtinTexture("@white");
+    } else if (!b.loadAsset(assetDir_, key, &error)) {
       log::warn("textures: {} (asset folder \"{}\"); drawn white", error, assetDir_);
       b = builtinTexture("@white");
     }

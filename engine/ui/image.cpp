@@ -6,8 +6,8 @@ namespace bp {
 
 void Image::describe(TypeBuilder<Image>& t) {
   t.inherit<Graphic>()
-      .field("sprite", &Image::sprite,
-             "picture under the assets (\"ui/star.png\"); empty: a plain rectangle in the colour")
+      .picture("sprite", &Image::sprite,
+               "picture under the assets (\"ui/star.png\"); empty: a plain rectangle in the colour")
       .field("imageType", &Image::type, "Simple shows it whole; Filled shows fillAmount of it")
       .field("fillMethod", &Image::fillMethod,
              "how a Filled image grows: Horizontal, Vertical or Radial (a clock sweep)")

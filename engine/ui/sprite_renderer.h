@@ -23,8 +23,8 @@ class SpriteRenderer : public Graphic {
 
   static void describe(TypeBuilder<SpriteRenderer>& t) {
     t.inherit<Graphic>()
-        .field("sprite", &SpriteRenderer::sprite,
-               "picture under the assets (\"ui/star.png\"); empty: a plain quad in the colour")
+        .picture("sprite", &SpriteRenderer::sprite,
+                 "picture under the assets (\"ui/star.png\"); empty: a plain quad in the colour")
         .field("size", &SpriteRenderer::size, unit::m, "width and height in the world")
         .field("flipX", &SpriteRenderer::flipX, "mirror the picture left to right")
         .field("flipY", &SpriteRenderer::flipY, "mirror the picture top to bottom")

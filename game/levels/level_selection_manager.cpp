@@ -20,9 +20,10 @@ void LevelSelectionManager::describe(bp::TypeBuilder<LevelSelectionManager>& t) 
   t.field("mg_levelSelectionParent", &LevelSelectionManager::mg_levelSelectionParent,
           "root of the screen's panels, scaled in at start")
       .field("mImg_badge", &LevelSelectionManager::mImg_badge, "medal of the centred level")
-      .field("sprite_bronze", &LevelSelectionManager::sprite_bronze, "medal picture for one star")
-      .field("sprite_silver", &LevelSelectionManager::sprite_silver, "medal picture for two stars")
-      .field("sprite_gold", &LevelSelectionManager::sprite_gold, "medal picture for three stars")
+      .picture("sprite_bronze", &LevelSelectionManager::sprite_bronze, "medal picture for one star")
+      .picture("sprite_silver", &LevelSelectionManager::sprite_silver,
+               "medal picture for two stars")
+      .picture("sprite_gold", &LevelSelectionManager::sprite_gold, "medal picture for three stars")
       .field("mtext_playerMoney", &LevelSelectionManager::mtext_playerMoney, "player's cash")
       .field("LockImg", &LevelSelectionManager::LockImg,
              "lock icons, one per level in level order, shown on levels not yet open; empty: "

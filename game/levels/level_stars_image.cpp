@@ -11,8 +11,8 @@ void LevelStarsImage::describe(bp::TypeBuilder<LevelStarsImage>& t) {
       .field("mi_level", &LevelStarsImage::mi_level, "the level whose stars are shown, from 1")
       .field("mi_themeNumber", &LevelStarsImage::mi_themeNumber,
              "1: a carousel level; 2: a harbour level (its own stars)")
-      .field("sprite_stars", &LevelStarsImage::sprite_stars,
-             "pictures of the row for 0, 1, 2 and 3 stars")
+      .picture("sprite_stars", &LevelStarsImage::sprite_stars,
+               "pictures of the row for 0, 1, 2 and 3 stars")
       .op("ShowStars", &LevelStarsImage::ShowStars);
 }
 

@@ -29,8 +29,8 @@ void LevelTile::describe(bp::TypeBuilder<LevelTile>& t) {
       .field("mImg_stars", &LevelTile::mImg_stars, "row of stars (one picture)")
       .field("mtext_fit", &LevelTile::mtext_fit,
              "the level's best fit score, empty until one of its parkings is completed")
-      .field("sprite_stars", &LevelTile::sprite_stars,
-             "pictures of the star row for 0, 1, 2 and 3 stars")
+      .picture("sprite_stars", &LevelTile::sprite_stars,
+               "pictures of the star row for 0, 1, 2 and 3 stars")
       .op("ShowStars", &LevelTile::ShowStars);
 }
 

@@ -13,10 +13,10 @@
 void AudioManager::describe(bp::TypeBuilder<AudioManager>& t) {
   t.field("mImg_source", &AudioManager::mImg_source,
           "the sound button's image, which shows the on or off sprite")
-      .field("msprite_soundOff", &AudioManager::msprite_soundOff,
-             "sprite shown while the sound is off; optional")
-      .field("msprite_soundOn", &AudioManager::msprite_soundOn,
-             "sprite shown while the sound is on; optional")
+      .picture("msprite_soundOff", &AudioManager::msprite_soundOff,
+               "sprite shown while the sound is off; optional")
+      .picture("msprite_soundOn", &AudioManager::msprite_soundOn,
+               "sprite shown while the sound is on; optional")
       .field("mtext_sound", &AudioManager::mtext_sound,
              "text that reads \"/\" while muted when there are no sprites; optional")
       .op("SoundClick", &AudioManager::SoundClick)

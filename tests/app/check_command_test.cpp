@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -88,6 +92,46 @@ TEST(Check, ABrokenSceneOrPrefabStopsItWithTheGamesMessage) {
     baypark::registerAllTypes(game.types());
     EXPECT_FALSE(game.loadScene(c.scene));
     EXPECT_TRUE(logs.contains(message)) << "check: " << message << "\ngame: " << logs.text();
+  }
+}
+
+// What the check refuses besides scene data: a build list that names no scene, and pictures that
+// are named correctly but are not pictures. Each ends at once with one line and exit 2.
+TEST(Check, ABadBuildListOrPictureExitsTwoWithOneLine) {
+  bp::log::setEcho(false);
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* content;  // nullptr: a FIFO
+    const char* says;
+  };
+  const Case cases[] = {
+      {"EmptyBuildList", "build.json", "", "build list: scene \"build.json\": not valid JSON"},
+      {"BuildListNotJson", "build.json", "scenes: Boot", "not valid JSON"},
+      {"BuildListIsAFifo", "build.json", nullptr, "build.json\": not a regular file"},
+      {"BuildListOfNoScene", "build.json", R"({"scenes": []})", "lists no scene"},
+      {"BuildListWithoutScenes", "build.json", R"({"levels": ["Boot"]})",
+       R"(expected {"scenes": [names of scenes]})"},
+      {"PictureCutShort", "ui/star.png", "\x89PNG\r\n", "picture \"ui/star.png\": not a picture"},
+      {"PictureIsAFifo", "ui/star.png", nullptr, "picture \"ui/star.png\": not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::copy(BAYPARK_ASSET_DIR, dir.path(), fs::copy_options::recursive);
+    const fs::path file = fs::path(dir.path()) / c.file;
+    fs::remove(file);
+    if (c.content)
+      std::ofstream(file, std::ios::binary) << c.content;
+    else
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::ostringstream out, err;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(baypark::checkAssets(dir.path(), out, err), 2) << out.str();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0);
+    const std::string message = err.str();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
   }
 }
 

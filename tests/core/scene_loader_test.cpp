@@ -55,6 +55,8 @@ class Everything : public Component {
   std::vector<GameObject*> mg_many;
   std::string type;  // a field whose name is also the entry's "type" key
   Careless careless;
+  std::string sprite;
+  std::vector<std::string> sprites;
 
   static void describe(TypeBuilder<Everything>& t) {
     t.field("mi_count", &Everything::mi_count)
@@ -71,7 +73,9 @@ class Everything : public Component {
         .field("script_rec", &Everything::script_rec)
         .field("mg_many", &Everything::mg_many)
         .field("type", &Everything::type)
-        .field("careless", &Everything::careless);
+        .field("careless", &Everything::careless)
+        .picture("sprite", &Everything::sprite, "a picture")
+        .picture("sprites", &Everything::sprites, "pictures");
   }
 };
 
@@ -94,6 +98,7 @@ class SceneFiles : public ::testing::Test {
 };
 
 TEST_F(SceneFiles, EveryFieldKindAndReferenceIsFilled) {
+  dir.write("ui/star.png", "a picture file");
   dir.write("prefabs/Car.json", R"({"name": "Car", "components": [
       {"type": "Everything", "mg_target": "Body/Wheel", "mt_point": "."}],
     "children": [{"name": "Body", "children": [{"name": "Wheel"}]}]})");
@@ -102,7 +107,8 @@ TEST_F(SceneFiles, EveryFieldKindAndReferenceIsFilled) {
      "components": [{"type": "Everything", "mi_count": 7, "mf_time": 1.5, "mb_flag": true,
         "ms_text": "a, b", "mv_pos": [1, 2, 3], "mc_color": "#FF000080", "mode": "Crash",
         "list": [1, 2, 3], "timers": [60, 45.5], "mg_target": "Root/Child", "mt_point": "Root/Child",
-        "script_rec": "Other", "mg_many": ["Other", "Root"], "fields": {"type": "Filled"}}],
+        "script_rec": "Other", "mg_many": ["Other", "Root"], "fields": {"type": "Filled"},
+        "sprite": "ui/star.png", "sprites": ["@white", "", "ui/star.png"]}],
      "children": [{"name": "Child", "active": false}]},
     {"name": "Other", "components": [{"type": "Recorder", "label": "other"}]},
     {"prefab": "prefabs/Car.json", "name": "Car2", "position": [0, 0, 5],
@@ -128,6 +134,8 @@ TEST_F(SceneFiles, EveryFieldKindAndReferenceIsFilled) {
   EXPECT_EQ(e->script_rec, s.find("Other")->getComponent<Recorder>());
   EXPECT_EQ(e->mg_many, (std::vector<GameObject*>{s.find("Other"), s.find("Root")}));
   EXPECT_EQ(e->type, "Filled");
+  EXPECT_EQ(e->sprite, "ui/star.png");
+  EXPECT_EQ(e->sprites, (std::vector<std::string>{"@white", "", "ui/star.png"}));
   EXPECT_EQ(s.find("Root")->layer, 10);
   EXPECT_EQ(s.find("Root")->tag, "Bay");
   EXPECT_FALSE(s.find("Root/Child")->activeSelf());
@@ -398,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"type": "Everything", "mg_target": "Levels"}]}]})");
             }},
         BadCase{"ChildrenNestedTooDeep", nullptr, "objects are nested more than 100 levels deep",
-                [](const TempDir& d) { d.write("scenes/Level.json", nestedChildren(101)); }},
+                [](const TempDir& d) { d.write("scenes/Level.json", nestedChildren(100)); }},
         BadCase{"ListsNestedTensOfThousandsDeep", nullptr,
                 R"(scene "Level.json": lists and objects nested more than 256 levels deep)",
                 [](const TempDir& d) {
@@ -444,11 +452,76 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempDir& d) {
                   d.write("prefabs/Big.json",
                           R"({"name": "B", "tag": ")" + std::string(5 << 20, 'x') + R"("})");
-                }}),
+                }},
+        // A few small files that each place several of the next are capped, not built.
+        BadCase{
+            "PrefabFanOut", R"({"objects": [{"prefab": "prefabs/F0.json", "name": "F"}]})",
+            "more than 50000 objects in one load (prefab instances count with everything in them)",
+            [](const TempDir& d) {
+              for (int i = 0; i < 8; ++i) {
+                std::string children;
+                for (int k = 0; i < 7 && k < 8; ++k)
+                  children += std::string(k ? ", " : "") + R"({"prefab": "prefabs/F)" +
+                              std::to_string(i + 1) + R"(.json"})";
+                d.write("prefabs/F" + std::to_string(i) + ".json",
+                        R"({"name": "F", "children": [)" + children + "]}");
+              }
+            }},
+        BadCase{
+            "PrefabsNestedTooDeep", R"({"objects": [{"prefab": "prefabs/P0.json", "name": "P"}]})",
+            R"(prefab instances are nested more than 16 deep ("prefabs/P16.json" inside "prefabs/P15.json"))",
+            [](const TempDir& d) {
+              for (int i = 0; i < 20; ++i)
+                d.write("prefabs/P" + std::to_string(i) + ".json",
+                        R"({"name": "P", "children": [{"prefab": "prefabs/P)" +
+                            std::to_string(i + 1) + R"(.json"}]})");
+              d.write("prefabs/P20.json", R"({"name": "Leaf"})");
+            }},
+        // Pictures named by data follow the same rules, checked when the scene loads.
+        BadCase{
+            "PictureAbsolutePath",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "/etc/passwd"}]}]})",
+            R"(object "A" component "Everything" field "sprite": picture "/etc/passwd" refused: an absolute path)",
+            nullptr, "root"},
+        BadCase{
+            "PictureParentStep",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprites": ["@white", "ui/../../../../etc/passwd"]}]}]})",
+            R"(field "sprites": picture "ui/../../../../etc/passwd" refused: a path with a ".." step)",
+            nullptr, "root"},
+        BadCase{
+            "PictureLinkToDevZero",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "ui/zero.png"}]}]})",
+            R"(picture "ui/zero.png" refused: a path that leads out of the asset folder)",
+            [](const TempDir& d) {
+              std::filesystem::create_directories(d.file("ui"));
+              std::filesystem::create_symlink("/dev/zero", d.file("ui/zero.png"));
+            }},
+        BadCase{
+            "PictureIsAFifo",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "ui/pipe.png"}]}]})",
+            R"(field "sprite": picture "ui/pipe.png": not a regular file)",
+            [](const TempDir& d) {
+              std::filesystem::create_directories(d.file("ui"));
+              ASSERT_EQ(mkfifo(d.file("ui/pipe.png").c_str(), 0600), 0);
+            }},
+        BadCase{
+            "PictureMissing",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "ui/none.png"}]}]})",
+            R"(field "sprite": picture "ui/none.png": file not found)"},
+        BadCase{
+            "PictureOverTheSizeCap",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "ui/big.png"}]}]})",
+            R"(field "sprite": picture "ui/big.png": larger than 8 MiB)",
+            [](const TempDir& d) { d.write("ui/big.png", std::string((8 << 20) + 1, 'x')); }},
+        BadCase{
+            "PictureNameWithAControlCharacter",
+            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "ui/a\u001b[2J.png"}]}]})",
+            R"(picture "ui/a\u001b[2J.png": file not found)", nullptr, "\x1b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFiles, ObjectsNestedUpToTheLimitLoad) {
-  dir.write("scenes/Level.json", nestedChildren(SceneLoader::kMaxObjectDepth));
+  // The leaf is the last of the 100 levels.
+  dir.write("scenes/Level.json", nestedChildren(SceneLoader::kMaxObjectDepth - 1));
   auto engine = makeEngine();
   ASSERT_TRUE(engine->loadScene("Level"));
   EXPECT_NE(engine->activeScene().find("N/N/N/N/N/N/N/N/N/N"), nullptr);

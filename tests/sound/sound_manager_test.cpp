@@ -87,7 +87,7 @@ TEST_F(SoundTest, TheMuteLastsAcrossSceneChangesUntilTheApplicationEnds) {
     ASSERT_TRUE(open(scene));
     EXPECT_EQ(audio().masterVolume(), 0.0f);
   }
-  EXPECT_EQ(game->find("Canvas/MuteButton")->getComponent<Image>()->sprite, "ui/sound_off.png");
+  EXPECT_EQ(game->find("Canvas/MuteButton")->getComponent<Image>()->sprite, "@sound_off");
   EXPECT_EQ(game->find("Canvas/MuteText/Label")->getComponent<Text>()->text, "/");
 
   newRun();
@@ -103,7 +103,7 @@ TEST_F(SoundTest, TwoPressesRestoreTheMasterVolumeToExactlyOne) {
   ASSERT_TRUE(press("MuteButton"));
   EXPECT_FALSE(game->state().sv_bsound);
   EXPECT_EQ(audio().masterVolume(), 1.0f);
-  EXPECT_EQ(game->find("Canvas/MuteButton")->getComponent<Image>()->sprite, "ui/sound_on.png");
+  EXPECT_EQ(game->find("Canvas/MuteButton")->getComponent<Image>()->sprite, "@sound_on");
   EXPECT_EQ(game->find("Canvas/MuteText/Label")->getComponent<Text>()->text, "");
 }
 
