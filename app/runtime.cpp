@@ -25,6 +25,7 @@
 #include "engine/vehicle/vehicle_types.h"
 #include "game/core/loading_page.h"
 #include "game/core/static_variables.h"
+#include "game/core/stored_numbers.h"
 #include "game/frontend/main_menu_controller.h"
 #include "game/frontend/ui_input_handler.h"
 #include "game/gameplay/camera/camera_types.h"
@@ -121,6 +122,9 @@ void GameRuntime::openOutputs() {
   po.dataDir = config_.dataDir;
   po.inMemory = config_.inMemoryPrefs;
   po.log = [](std::string_view line) { bp::log::warn("{}", line); };
+  po.intRange = [engine = engine_.get()](std::string_view key) {
+    return StoredIntRange(*engine, key);
+  };
   prefs_ = std::make_unique<bp::Prefs>(po);
   engine_->provide<bp::Prefs>(prefs_.get());
   engine_->addSystem(std::make_unique<SaveNotice>(*engine_, *prefs_));

@@ -177,9 +177,13 @@ struct Prefs::Impl {
   double retrySeconds = 2.0;
   std::chrono::steady_clock::time_point lastTry{};
   std::string stepError;  // SQLite's message for the last statement that failed
+  std::function<std::optional<PrefIntRange>(std::string_view)> intRange;
 
   explicit Impl(PrefsOptions options)
-      : log(std::move(options.log)), sync(options.sync), retrySeconds(options.retrySeconds) {
+      : log(std::move(options.log)),
+        sync(options.sync),
+        retrySeconds(options.retrySeconds),
+        intRange(std::move(options.intRange)) {
     if (!log) log = [](std::string_view line) { fmt::print(stderr, "{}\n", line); };
     if (options.inMemory) return;
 
@@ -669,8 +673,8 @@ struct Prefs::Impl {
     if (db) {
       const auto fail = [&](const std::string& what) {
         notSaved = fmt::format("could not save to {}: {}", path, what);
-        say(fmt::format("prefs: could not save {} values to {}: {}; none was saved",
-                        writes.size(), path, what));
+        say(fmt::format("prefs: could not save {} values to {}: {}; none was saved", writes.size(),
+                        path, what));
         clearRolledBack();
         return false;
       };
@@ -770,7 +774,14 @@ Prefs::Prefs(Prefs&&) noexcept = default;
 Prefs& Prefs::operator=(Prefs&&) noexcept = default;
 
 std::int32_t Prefs::getInt(std::string_view key, std::int32_t def) const {
-  return impl_->read<std::int32_t>(key, PrefType::Int).value_or(def);
+  const std::optional<std::int32_t> v = impl_->read<std::int32_t>(key, PrefType::Int);
+  if (!v) return def;
+  if (impl_->intRange)
+    if (const std::optional<PrefIntRange> r = impl_->intRange(key)) {
+      if (r->outsideIsAbsent && (*v < r->min || *v > r->max)) return def;
+      return std::clamp(*v, r->min, std::max(r->min, r->max));
+    }
+  return *v;
 }
 
 float Prefs::getFloat(std::string_view key, float def) const {

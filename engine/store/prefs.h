@@ -22,6 +22,11 @@
 // mid-transaction) is rolled back as SQLite does, so the last committed progress is there. Each
 // such event is reported through PrefsOptions::log as one line.
 //
+// Stored numbers come from a file anyone can edit: integer reads are clamped into the range the
+// caller gives each key (PrefsOptions::intRange), so a day count of 2147483647 or stars of -1
+// never reach code that does arithmetic or indexing with them. Absent keys still read the
+// caller's default; the file keeps what it holds.
+//
 // Reading a value as another type than it was saved with gives the caller's default and logs
 // the stored value once, so it is on record before a later write replaces it; the exception is
 // a number saved as text ("9"), which reads as that number.
@@ -35,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,6 +52,15 @@ namespace bp {
 using LogFn = std::function<void(std::string_view)>;
 
 enum class PrefType { Int, Float, Text };
+
+/// The range of meaning of a saved integer, both ends included.
+struct PrefIntRange {
+  std::int32_t min = 0;
+  std::int32_t max = 0;
+  /// True: a value outside reads as the caller's default, as if absent (a damaged entry counts
+  /// as none); false: it is clamped to the nearer end.
+  bool outsideIsAbsent = false;
+};
 
 /// How hard each commit is pushed to the disk.
 enum class PrefsSync {
@@ -63,6 +78,8 @@ struct PrefsOptions {
   bool createIfMissing = true;
   /// Least time between two attempts to write a store that could not be written (seconds).
   double retrySeconds = 2.0;
+  /// The range each integer key means (empty optional: any value); getInt clamps into it.
+  std::function<std::optional<PrefIntRange>(std::string_view key)> intRange{};
 };
 
 /// One row of Prefs::entries(); `value` is the value written as text.
@@ -103,8 +120,8 @@ class Prefs {
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
-  /// Value of an int key; `def` if absent or of another type (the latter logs once per key).
-  /// Reads the in-memory copy: no disk access, O(log n), about 0.1 us.
+  /// Value of an int key, clamped into its PrefsOptions::intRange; `def` if absent or of another
+  /// type (the latter logs once per key). Reads the in-memory copy: no disk access, O(log n).
   std::int32_t getInt(std::string_view key, std::int32_t def = 0) const;
   /// Value of a float key; `def` if absent or of another type (the latter logs once per key).
   float getFloat(std::string_view key, float def = 0.0f) const;
