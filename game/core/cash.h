@@ -12,6 +12,11 @@ namespace bp {
 class Prefs;
 }
 
+/// Award of a completed level: 425 × level + 500 (level 1: 925, level 25: 11125).
+constexpr std::int64_t LevelCashAward(int level) {
+  return 425 * static_cast<std::int64_t>(level) + 500;
+}
+
 /// `cash + amount` held inside the 32-bit range (saturates at both ends).
 std::int32_t SaturatingCashSum(std::int32_t cash, std::int64_t amount);
 

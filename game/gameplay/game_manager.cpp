@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -17,6 +18,7 @@
 #include "engine/vehicle/camera_pull_in.h"
 #include "engine/vehicle/car_camera.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/core/cash.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/gear_toggles_ui.h"
@@ -346,28 +348,40 @@ void GameManager::LevelComplete() {
 
   const e_MissionType mission =
       script_levelData ? script_levelData->enum_missionType : e_MissionType::None;
-  if (const auto fit = attemptFit(); fit && prefs) {
-    const std::string key =
-        StaticVariables::LevelFitKey(sv().sv_ilevelSelected, LevelManager::liveTheme());
-    if (!prefs->hasKey(key) || prefs->getInt(key) < fit->score) prefs->setInt(key, fit->score);
-  }
   Stars stars = Stars::None;
   if (mission == e_MissionType::Crash)
     stars = Stars::Three;
   else if (mission == e_MissionType::TimerBased)
     stars = timerStars(mf_remainingTime, mf_timeSetInitial);
-  if (stars != Stars::None) {
-    if (LevelHud* hud = LevelHud::live()) hud->LevelCompleteUI(stars);
-    StarCheck(starCount(stars));
-  }
 
   const int n = sv().sv_ilevelSelected;
-  const int stored = prefs ? prefs->getInt(StaticVariables::sv_iprefLevels) : 0;
-  bp::log::error("playerprefs::{}level selected prev::{}", stored, n);
-  // Only a carousel level unlocks the next carousel level: the harbour's level 2 is not the
-  // carousel's level 2.
-  if (prefs && n + 1 >= stored && LevelManager::liveTheme() == 1)
-    prefs->setInt(StaticVariables::sv_iprefLevels, n + 1);
+  const int theme = LevelManager::liveTheme();
+  if (prefs) {
+    // The award, the stars, the unlock and the best fit are one transaction, as a purchase is:
+    // the game killed at any moment has saved all of the win or none of it.
+    std::vector<bp::PrefWrite> win;
+    if (const auto fit = attemptFit()) {
+      const std::string key = StaticVariables::LevelFitKey(n, theme);
+      if (!prefs->hasKey(key) || prefs->getInt(key) < fit->score) win.push_back({key, fit->score});
+    }
+    if (stars != Stars::None) {
+      const std::string& cash = StaticVariables::sv_iprefMoneyEarned;
+      win.push_back({cash, SaturatingCashSum(prefs->getInt(cash), LevelCashAward(n))});
+      const std::string key = StaticVariables::LevelStarsKey(n, theme);
+      if (prefs->getInt(key) < starCount(stars)) win.push_back({key, starCount(stars)});
+    }
+    const int stored = prefs->getInt(StaticVariables::sv_iprefLevels);
+    bp::log::error("playerprefs::{}level selected prev::{}", stored, n);
+    // Only a carousel level unlocks the next carousel level: the harbour's level 2 is not the
+    // carousel's level 2.
+    if (n + 1 >= stored && theme == 1) win.push_back({StaticVariables::sv_iprefLevels, n + 1});
+    if (!win.empty() && !prefs->writeAll(win))
+      bp::log::error("level {}: the win could not be saved; the saved progress is as before", n);
+  } else {
+    bp::log::error("level {}: no saved progress, the win is not saved", n);
+  }
+  if (stars != Stars::None)
+    if (LevelHud* hud = LevelHud::live()) hud->LevelCompleteUI(stars);
   if (LevelNo) LevelNo->text = std::to_string(n);
   report(static_cast<int>(PageType::LC));
 }

@@ -35,8 +35,8 @@ constexpr Stars starsFromHudValue(int value) {
 
 class LevelHud : public bp::LiveInterface<LevelHud> {
  public:
-  /// Level completed with `stars`: the HUD stops the car, shows the level-complete panel and
-  /// credits the award at once. Called once per completion.
+  /// Level completed with `stars`: the HUD stops the car and shows the level-complete panel
+  /// with the award, which the level rules have saved just before. Called once per completion.
   virtual void LevelCompleteUI(Stars stars) = 0;
   /// Final failure: the HUD shows the level-fail panel over the stopped car.
   virtual void LevelFailUI() = 0;

@@ -99,12 +99,6 @@ void UIHandler::LevelCompleteUI(Stars earned) {
   if (LevelWinTween::staticscript) LevelWinTween::staticscript->badgeStars = stars;
 
   _cashValue = CashAward(StaticVariables::of(*this).sv_ilevelSelected);
-  if (bp::Prefs* prefs = engine().service<bp::Prefs>()) {
-    CreditCash(*prefs, _cashValue);
-  } else {
-    bp::log::error("UIHandler on \"{}\": no saved progress, the award of {} is not credited",
-                   gameObject().path(), _cashValue);
-  }
   CashTextTween(_cashValue);
   ShowCashText(_cashValue);
   showFit();

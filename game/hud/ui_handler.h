@@ -1,6 +1,6 @@
 // UIHandler: the gameplay scene's HUD controller. It switches between the four top-level
-// panels of the level screen (the driving controls, pause, level complete, level fail), credits
-// and shows the cash a completed level earns, and pops the warning message of a refused parking.
+// panels of the level screen (the driving controls, pause, level complete, level fail), shows
+// the cash a completed level earns, and pops the warning message of a refused parking.
 //
 // It holds no game rules: the level controller (GameManager) decides completion and failure and
 // calls LevelCompleteUI / LevelFailUI, the router (UIInputHandler) calls PauseUI / ResumeUI, the
@@ -17,6 +17,8 @@
 #pragma once
 
 #include <string>
+
+#include "game/core/cash.h"
 
 #include "engine/core/component.h"
 #include "engine/core/live_instance.h"
@@ -59,7 +61,7 @@ class UIHandler : public bp::Component, public LevelHud {
   int _cashValue = 0;
 
   /// Award of a completed level: 425 × level + 500 (level 1: 925, level 25: 11125).
-  static int CashAward(int level) { return 425 * level + 500; }
+  static int CashAward(int level) { return static_cast<int>(LevelCashAward(level)); }
 
   /// \name Timings (seconds)
   ///@{
@@ -81,11 +83,12 @@ class UIHandler : public bp::Component, public LevelHud {
   static void describe(bp::TypeBuilder<UIHandler>& t);
 
   // ---- Called by the level rules (its LevelHud) ---------------------------------------------
-  // LevelCompleteUI credits the award once per call, before any animation runs, so leaving the
-  // screen early loses nothing; the level controller calls it once per completion. Both results
-  // close the pause panel and cancel a resume under way (a parking accepted while paused).
-  /// Level completed: stops the car, shows the level-complete panel, credits and shows the
-  /// award. `stars` picks the badges only.
+  // The level controller saves the award with the rest of the win in one transaction before it
+  // calls LevelCompleteUI, so leaving the screen early loses nothing and a kill never leaves the
+  // cash without the stars. Both results close the pause panel and cancel a resume under way (a
+  // parking accepted while paused).
+  /// Level completed: stops the car, shows the level-complete panel and the award (already in
+  /// the saved cash). `stars` picks the badges only.
   void LevelCompleteUI(Stars stars) override;
   /// LevelCompleteUI by name (the "LevelCompleteUI" operation): `starValue` in the odd integer
   /// form, 4 for one star, 2 or 3.

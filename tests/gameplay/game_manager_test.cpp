@@ -71,8 +71,8 @@ TEST_F(LevelTest, ATimerLevelIsDrivenParkedTwiceAndCompleted) {
   EXPECT_EQ(object("Hud/LevelNo").getComponent<Text>()->text, "1");
   EXPECT_EQ(ads->count(PageType::LC), 1);
   EXPECT_TRUE(game->logged("playerprefs::1level selected prev::1"));
-  // Cash and panels are the HUD's: the controller only called it.
-  EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefMoneyEarned), 0);
+  // The award is saved with the stars and the unlock; the panels are the HUD's.
+  EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefMoneyEarned), 925);
 }
 
 // Level 2 of TimerFixture starts with the car inside its only bay (60 s countdown), so a park
