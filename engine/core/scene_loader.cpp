@@ -63,8 +63,10 @@ struct SceneLoader::Builder : public FieldContext {
     std::string why;
     const std::string path = engine_.dataAssetPath(name, why);
     if (path.empty()) return "picture " + shown + " refused: " + why;
-    if (why = checkDataFile(path, kMaxPictureBytes); !why.empty())
-      return "picture " + shown + ": " + why;
+    why = checkDataFile(path, kMaxPictureBytes);
+    // A picture not there yet is drawn white (the texture cache says so); `baypark check`
+    // reports it. Anything else wrong with the file refuses the load.
+    if (!why.empty() && why != "file not found") return "picture " + shown + ": " + why;
     pictures_.insert(name);
     return {};
   }

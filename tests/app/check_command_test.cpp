@@ -102,7 +102,7 @@ TEST(Check, ABadBuildListOrPictureExitsTwoWithOneLine) {
   struct Case {
     const char* name;
     const char* file;
-    const char* content;  // nullptr: a FIFO
+    const char* content;  // nullptr: a FIFO; "(none)": removed
     const char* says;
   };
   const Case cases[] = {
@@ -114,6 +114,7 @@ TEST(Check, ABadBuildListOrPictureExitsTwoWithOneLine) {
        R"(expected {"scenes": [names of scenes]})"},
       {"PictureCutShort", "ui/star.png", "\x89PNG\r\n", "picture \"ui/star.png\": not a picture"},
       {"PictureIsAFifo", "ui/star.png", nullptr, "picture \"ui/star.png\": not a regular file"},
+      {"PictureMissing", "ui/star.png", "(none)", "picture \"ui/star.png\": file not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,10 +122,10 @@ TEST(Check, ABadBuildListOrPictureExitsTwoWithOneLine) {
     fs::copy(BAYPARK_ASSET_DIR, dir.path(), fs::copy_options::recursive);
     const fs::path file = fs::path(dir.path()) / c.file;
     fs::remove(file);
-    if (c.content)
-      std::ofstream(file, std::ios::binary) << c.content;
-    else
+    if (!c.content)
       ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else if (std::string(c.content) != "(none)")
+      std::ofstream(file, std::ios::binary) << c.content;
     std::ostringstream out, err;
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(baypark::checkAssets(dir.path(), out, err), 2) << out.str();

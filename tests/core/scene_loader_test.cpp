@@ -505,10 +505,6 @@ INSTANTIATE_TEST_SUITE_P(
               ASSERT_EQ(mkfifo(d.file("ui/pipe.png").c_str(), 0600), 0);
             }},
         BadCase{
-            "PictureMissing",
-            R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "ui/none.png"}]}]})",
-            R"(field "sprite": picture "ui/none.png": file not found)"},
-        BadCase{
             "PictureOverTheSizeCap",
             R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "ui/big.png"}]}]})",
             R"(field "sprite": picture "ui/big.png": larger than 8 MiB)",
@@ -516,7 +512,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "PictureNameWithAControlCharacter",
             R"({"objects": [{"name": "A", "components": [{"type": "Everything", "sprite": "ui/a\u001b[2J.png"}]}]})",
-            R"(picture "ui/a\u001b[2J.png": file not found)", nullptr, "\x1b"}),
+            R"(picture "ui/a\u001b[2J.png": not a regular file)",
+            [](const TempDir& d) {
+              std::filesystem::create_directories(d.file("ui/a\x1b[2J.png"));
+            },
+            "\x1b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFiles, ObjectsNestedUpToTheLimitLoad) {
