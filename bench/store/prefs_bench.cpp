@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/store/prefs.h"
@@ -42,9 +43,11 @@ std::string freshDir(const std::string& name) {
   return dir;
 }
 
-// Runs `call` once per iteration, timing each call, and reports its latency percentiles.
+// Runs `call` once per iteration, timing each call, and reports its latency percentiles;
+// `between` is a pause after each call, not timed.
 template <typename Call>
-void timeEachCall(benchmark::State& state, Call&& call) {
+void timeEachCall(benchmark::State& state, Call&& call,
+                  std::chrono::microseconds between = std::chrono::microseconds(0)) {
   std::vector<double> us;
   us.reserve(static_cast<std::size_t>(state.max_iterations));
   std::int64_t i = 0;
@@ -54,6 +57,7 @@ void timeEachCall(benchmark::State& state, Call&& call) {
     const std::chrono::duration<double> took = Clock::now() - start;
     state.SetIterationTime(took.count());
     us.push_back(took.count() * 1e6);
+    if (between.count() > 0) std::this_thread::sleep_for(between);
   }
   std::sort(us.begin(), us.end());
   const auto at = [&](double q) {
@@ -76,6 +80,25 @@ void BM_PrefsSetInt(benchmark::State& state) {
   state.SetLabel(sync == bp::PrefsSync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
 }
 BENCHMARK(BM_PrefsSetInt)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3000);
+
+// The same writes at the pace of play (a pause between two), so that the store's checkpoint
+// thread copies the log back between them, as it does in the game: what a commit costs the main
+// thread when nothing else of the store runs on it.
+void BM_PrefsSetIntPaced(benchmark::State& state) {
+  const auto sync = state.range(0) == 0 ? bp::PrefsSync::Full : bp::PrefsSync::Normal;
+  bp::Prefs prefs({.dataDir = freshDir("paced"), .sync = sync});
+  for (int k = 0; k < 200; ++k)
+    prefs.setInt("level." + std::to_string(k) + ".stars", k % 4);
+  timeEachCall(
+      state,
+      [&](std::int64_t i) {
+        if (!prefs.setInt("cash", static_cast<std::int32_t>(i)))
+          state.SkipWithError("write failed");
+      },
+      std::chrono::microseconds(500));
+  state.SetLabel(sync == bp::PrefsSync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
+}
+BENCHMARK(BM_PrefsSetIntPaced)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3000);
 
 // The plain alternative: rewrite one small file with the same data and fsync it.
 void BM_FileSaveFsync(benchmark::State& state) {

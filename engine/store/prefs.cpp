@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/store/wal_checkpointer.h"
+
 namespace fs = std::filesystem;
 
 namespace bp {
@@ -166,6 +168,8 @@ struct Prefs::Impl {
   Stmt remove;
   Stmt removeAll;
   Stmt checkpoint;
+  // Copies the log back into prefs.db off the main thread (while the file is open for writing).
+  std::unique_ptr<WalCheckpointer> checkpointer;
   std::map<std::string, Value, std::less<>> cache;
   mutable std::set<std::string, std::less<>> warned;  // keys already reported as misread
   // Saving: empty while every change is on disk (or the store is in memory by request), else
@@ -253,6 +257,7 @@ struct Prefs::Impl {
   std::string lastError() const { return sqlite3_errmsg(db); }
 
   void closeDb() {
+    checkpointer.reset();
     upsert.reset();
     remove.reset();
     removeAll.reset();
@@ -620,6 +625,8 @@ struct Prefs::Impl {
     if (rc == SQLITE_OK) removeAll = prepare("DELETE FROM prefs", &rc);
     if (rc == SQLITE_OK) checkpoint = prepare("PRAGMA wal_checkpoint(TRUNCATE)", &rc);
     if (rc != SQLITE_OK) return {Outcome::Damaged, lastError()};
+    checkpointer = std::make_unique<WalCheckpointer>(path);
+    checkpointer->watch(db);
     return {};
   }
 

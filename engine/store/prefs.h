@@ -7,8 +7,13 @@
 // Prefs may only be destroyed or assigned to.
 //
 // Durability: a set/delete call commits before it returns, so once it has returned true the write
-// survives the process being killed at any moment. Reads come from an in-memory copy that every
-// successful write updates, so they never touch the disk.
+// survives the process being killed at any moment. By default (PrefsSync::Normal) a commit
+// appends to the write-ahead log without an fsync, which costs the main thread about 0.1 ms
+// instead of a few; the log is copied into prefs.db, with the fsyncs, by a checkpoint on a thread
+// of the store's own (WalCheckpointer) and at flush(). So only a power cut or a crash of the
+// operating system can lose the last writes since then, and the file stays consistent either way.
+// PrefsSync::Full fsyncs every commit. Reads come from an in-memory copy that every successful
+// write updates, so they never touch the disk.
 //
 // Failure: nothing here throws into game code. A damaged file is moved aside under a dated name
 // (never deleted) and a fresh store is started. A store that cannot be written (a read-only
@@ -71,7 +76,7 @@ enum class PrefsSync {
 struct PrefsOptions {
   std::string dataDir{};  ///< folder holding prefs.db; empty means defaultDataDir()
   LogFn log{};            ///< empty means one line to stderr
-  PrefsSync sync = PrefsSync::Full;
+  PrefsSync sync = PrefsSync::Normal;
   bool inMemory = false;  ///< keep nothing on disk (tools, tests of other modules)
   /// False: a missing prefs.db is not created (nor its folder); the store starts empty in
   /// memory. For tools that only look (`baypark prefs get`).

@@ -1,0 +1,71 @@
+#include "engine/store/wal_checkpointer.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace bp {
+
+WalCheckpointer::WalCheckpointer(std::string path) : path_(std::move(path)) {
+  thread_ = std::thread([this] { run(); });
+}
+
+WalCheckpointer::~WalCheckpointer() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void WalCheckpointer::watch(sqlite3* db) {
+  sqlite3_wal_hook(db, &WalCheckpointer::onCommit, this);
+}
+
+int WalCheckpointer::onCommit(void* self, sqlite3* db, const char* name, int pages) {
+  auto* c = static_cast<WalCheckpointer*>(self);
+  // Writes that come faster than the thread copies (a copy only resets the log once it has
+  // caught up between two commits): the committing thread copies, as SQLite would.
+  // The thread is woken either way: it copies the rest once the writes pause.
+  if (pages >= kPagesBeforeMainThread)
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (pages >= kPagesPerCheckpoint) {
+    {
+      std::lock_guard<std::mutex> lock(c->mutex_);
+      c->due_ = true;
+    }
+    c->wake_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void WalCheckpointer::run() {
+  sqlite3* db = nullptr;
+  // A connection sees that the file is in WAL mode only once it has read it.
+  if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+          SQLITE_OK) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return due_ || stop_; });
+    if (stop_) break;
+    due_ = false;
+    lock.unlock();
+    int log = -1, copied = -1;
+    if (db &&
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied) ==
+            SQLITE_OK &&
+        log >= 0)
+      ++done_;
+    lock.lock();
+  }
+  lock.unlock();
+  if (db) sqlite3_close_v2(db);
+}
+
+}  // namespace bp
