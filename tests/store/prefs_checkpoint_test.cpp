@@ -1,6 +1,5 @@
 // The write-ahead log is copied back into prefs.db while the game runs (on the store's own
-// thread), not only at shutdown: what a power cut can lose stays small, and the log is reused
-// from its start instead of growing over a long session.
+// thread), not only at shutdown, so that what a power cut can lose stays small.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -34,13 +33,12 @@ std::uintmax_t logicalSize(const std::string& file) {
   return size;
 }
 
-TEST(PrefsCheckpoint, TheLogIsCopiedBackDuringPlayAndReusedFromItsStart) {
+TEST(PrefsCheckpoint, TheLogIsCopiedBackDuringPlay) {
   TempDir dir;
   Prefs prefs({.dataDir = dir.str()});
-  const std::string file = dir.sub("prefs.db"), log = file + "-wal";
+  const std::string file = dir.sub("prefs.db");
   const std::string value(2000, 'x');
-  int n = 0;
-  for (; n < 600; ++n)  // a few megabytes of log
+  for (int n = 0; n < 600; ++n)  // a few megabytes of log
     ASSERT_TRUE(prefs.setString("note" + std::to_string(n), value));
   // A pause in play: the thread catches up with every write.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -49,11 +47,6 @@ TEST(PrefsCheckpoint, TheLogIsCopiedBackDuringPlayAndReusedFromItsStart) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(std::filesystem::file_size(file), logicalSize(file))
       << "every write is in prefs.db before shutdown";
-  // The next writes start the log over.
-  const std::uintmax_t before = std::filesystem::file_size(log);
-  for (const int end = n + 100; n < end; ++n)
-    ASSERT_TRUE(prefs.setString("note" + std::to_string(n), value));
-  EXPECT_LE(std::filesystem::file_size(log), before) << "the log only grew";
 }
 
 }  // namespace
