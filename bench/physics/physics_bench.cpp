@@ -6,6 +6,9 @@
 //                              Bullet world holding the same bodies (same shapes, masses, poses,
 //                              btRaycastVehicle for each wheeled body) once, interleaved.
 //                              Counters: mean and p99 of both (µs) and their ratio.
+//   BM_Settled300Crates        the same after 15 s, when the crates have settled and Bullet has
+//                              put them to sleep: what sleeping bodies cost each step. Counters:
+//                              p50 of both (µs), their ratio, and the crates still awake.
 //   BM_HeadlessDrive60s        60 s of 60 Hz headless frames of the playground with drive.txt;
 //                              counter x_realtime = simulated seconds / wall seconds.
 //   BM_SedanOnPlane            one sedan driving on a plane: one engine frame of 0.02 s.
@@ -171,6 +174,43 @@ void BM_PlaygroundPlus300Boxes(benchmark::State& state) {
 }
 // 500 steps: 10 s of the crates falling into their piles and settling.
 BENCHMARK(BM_PlaygroundPlus300Boxes)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_Settled300Crates(benchmark::State& state) {
+  auto engine = makeEngine();
+  engine->loadScene("PhysicsPlayground");
+  bp::Scene& scene = engine->activeScene();
+  addCrates(scene, 300);
+  bp::PhysicsWorld& ours = bp::PhysicsWorld::of(scene);
+  engine->time().inFixedStep = true;
+  engine->time().deltaTime = bp::PhysicsWorld::kStep;
+  scene.runStarts();
+  scene.runFixedUpdate();
+  ours.flush();
+  RawWorld raw(ours);
+  const int settle = static_cast<int>(15.0f / bp::PhysicsWorld::kStep);
+  for (int i = 0; i < settle; ++i) {
+    scene.runFixedUpdate();
+    raw.step();
+  }
+  std::vector<double> oursUs, rawUs;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    scene.runFixedUpdate();
+    auto t1 = Clock::now();
+    raw.step();
+    auto t2 = Clock::now();
+    oursUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    rawUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  int awake = 0;
+  for (const bp::RigidBody* b : ours.bodies())
+    if (b->gameObject().name().rfind("Extra", 0) == 0 && !b->isSleeping()) ++awake;
+  state.counters["ours_p50_us"] = percentile(oursUs, 0.5);
+  state.counters["raw_p50_us"] = percentile(rawUs, 0.5);
+  state.counters["ratio_p50"] = percentile(oursUs, 0.5) / percentile(rawUs, 0.5);
+  state.counters["crates_awake"] = awake;
+}
+BENCHMARK(BM_Settled300Crates)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessDrive60s(benchmark::State& state) {
   double wall = 0;

@@ -53,6 +53,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   else
     std::erase(scene_->roots_, this);
   parent_ = parent;
+  transform_.moved();
   if (parent_)
     parent_->children_.push_back(this);
   else

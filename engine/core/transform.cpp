@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -22,6 +24,13 @@ Quat Transform::rotation() const {
   return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
+uint64_t Transform::placeStamp() const {
+  uint64_t stamp = stamp_;
+  for (const Transform* p = parent(); p; p = p->parent())
+    stamp = std::max(stamp, p->stamp_);
+  return stamp;
+}
+
 Vec3 Transform::lossyScale() const {
   const Transform* p = parent();
   return p ? p->lossyScale() * localScale_ : localScale_;
@@ -30,11 +39,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::setPosition(const Vec3& world) {
   const Transform* p = parent();
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  moved();
 }
 
 void Transform::setRotation(const Quat& world) {
   const Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  moved();
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {

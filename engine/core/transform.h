@@ -5,6 +5,8 @@
 // prefer local values in tight loops. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace bp {
@@ -24,12 +26,24 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    moved();
+  }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    moved();
+  }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    moved();
+  }
   /// Local Euler angles in degrees.
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    moved();
+  }
   ///@}
 
   /// \name World values
@@ -66,7 +80,18 @@ class Transform {
   /// Turns so that forward points at `target`.
   void lookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
 
+  /// A number that grows whenever this transform or one above it is set or re-parented: equal
+  /// stamps mean an unchanged place in the world, without computing it (a walk up the parents,
+  /// one load each). The physics step skips bodies and colliders that did not move this way.
+  uint64_t placeStamp() const;
+  /// Records a change made to the transform from outside its setters (a new parent).
+  void moved() { stamp_ = ++lastStamp_; }
+
  private:
+  // The stamp of the last change of any transform: stamps only grow, so the largest stamp up a
+  // chain grows with any change along it.
+  static inline uint64_t lastStamp_ = 0;
+  uint64_t stamp_ = 0;
   GameObject& owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

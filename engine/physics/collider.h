@@ -82,6 +82,9 @@ class Collider : public Component {
   Vec3 placedPosition_{0};
   Quat placedRotation_{1, 0, 0, 0};
   Vec3 placedScale_{1};
+  // placeStamp() of the transform (of the body, for a trigger riding on one) when the
+  // collision object was last placed from it.
+  uint64_t placedStamp_ = ~uint64_t{0};
   bool registered_ = false;
   // Listening components of the object and the body object, valid while the epoch and the
   // two objects' component counts are unchanged.

@@ -324,10 +324,17 @@ void PhysicsWorld::syncTransformsIn() {
     btRigidBody* body = b->body_;
     if (!body) continue;
     const Transform& t = b->transform();
+    if (b->takeKinematicTarget(*body)) continue;
+    // Most bodies are asleep or only moved by the step itself: an unchanged stamp spares
+    // working out where they are.
+    const uint64_t stamp = t.placeStamp();
+    if (b->synced_ && stamp == b->syncedStamp_) continue;
     const Vec3 p = t.position();
     const Quat q = t.rotation();
-    if (b->takeKinematicTarget(*body)) continue;
-    if (b->synced_ && p == b->syncedPosition_ && q == b->syncedRotation_) continue;
+    if (b->synced_ && p == b->syncedPosition_ && q == b->syncedRotation_) {
+      b->syncedStamp_ = stamp;
+      continue;
+    }
     // Teleport: game code moved the Transform.
     const btTransform tr = toBt(p + q * b->comLocal_, q);
     body->setWorldTransform(tr);
@@ -341,21 +348,31 @@ void PhysicsWorld::syncTransformsIn() {
     world_->updateSingleAabb(body);
     b->syncedPosition_ = p;
     b->syncedRotation_ = q;
+    b->syncedStamp_ = stamp;
     b->synced_ = true;
   }
   for (Collider* c : colliders_) {
     btCollisionObject* o = c->object_;
     if (!o) continue;
     if (RigidBody* b = c->body_) {
+      // A trigger riding on a body follows it only when it moved.
       const Transform& bt = b->transform();
+      const uint64_t stamp = bt.placeStamp();
+      if (stamp == c->placedStamp_) continue;
+      c->placedStamp_ = stamp;
       const Quat bq = bt.rotation();
       o->setWorldTransform(toBt(bt.position() + bq * c->placedPosition_, bq * c->placedRotation_));
       continue;
     }
     const Transform& t = c->transform();
+    const uint64_t stamp = t.placeStamp();
+    if (stamp == c->placedStamp_) continue;
     const Vec3 p = t.position();
     const Quat q = t.rotation();
-    if (p == c->placedPosition_ && q == c->placedRotation_) continue;
+    if (p == c->placedPosition_ && q == c->placedRotation_) {
+      c->placedStamp_ = stamp;
+      continue;
+    }
     if (t.lossyScale() != c->placedScale_) {
       destroyStatic(*c);
       buildStatic(*c);
@@ -363,6 +380,7 @@ void PhysicsWorld::syncTransformsIn() {
     }
     c->placedPosition_ = p;
     c->placedRotation_ = q;
+    c->placedStamp_ = stamp;
     o->setWorldTransform(toBt(p + q * (c->center * c->placedScale_), q));
     world_->updateSingleAabb(o);
   }
@@ -380,6 +398,7 @@ void PhysicsWorld::syncTransformsOut() {
     t.setPositionAndRotation(p, q);
     b->syncedPosition_ = t.position();
     b->syncedRotation_ = t.rotation();
+    b->syncedStamp_ = t.placeStamp();
     b->synced_ = true;
   }
 }

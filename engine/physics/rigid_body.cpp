@@ -252,6 +252,12 @@ void RigidBody::applyStepForces() {
 
 void RigidBody::rememberPreStep() {
   if (!body_) return;
+  // Bullet stops a sleeping body (its velocities are zero), and the point velocity of a body
+  // without any does not depend on its centre.
+  if (!body_->isActive()) {
+    preVelocity_ = preAngular_ = Vec3(0);
+    return;
+  }
   preVelocity_ = toVec(body_->getLinearVelocity());
   preAngular_ = toVec(body_->getAngularVelocity());
   preCom_ = toVec(body_->getCenterOfMassPosition());

@@ -155,6 +155,8 @@ class RigidBody : public Component {
   // Pose written to the Transform by the last sync; a difference means a teleport.
   Vec3 syncedPosition_{0};
   Quat syncedRotation_{1, 0, 0, 0};
+  // The transform's placeStamp() when the pose above was last known to match it.
+  uint64_t syncedStamp_ = ~uint64_t{0};
   bool synced_ = false;
   bool dirty_ = true;
   bool registered_ = false;
