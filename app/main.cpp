@@ -62,8 +62,15 @@ int main(int argc, char** argv) {
     bp::PrefsOptions po;
     po.dataDir = o.dataDir;
     po.createIfMissing = (*o.prefs)[0] == "set";
+    // A command that only looks never moves, creates or repairs anything.
+    po.lookOnly = !change;
     po.log = [&notes](std::string_view line) { notes.emplace_back(line); };
     bp::Prefs prefs(po);
+    if (!prefs.unreadableReason().empty()) {
+      std::fprintf(stderr, "baypark: prefs %s: %s; nothing was changed\n", (*o.prefs)[0].c_str(),
+                   bp::escaped(prefs.unreadableReason()).c_str());
+      return 1;
+    }
     const int status = runPrefsCommand(prefs, *o.prefs, std::cout, std::cerr);
     if (status == 0 && change)
       for (const std::string& line : notes)
@@ -80,7 +87,8 @@ int main(int argc, char** argv) {
     }
   }
   // The request is checked on the run's own engine before the saved progress and the audio
-  // device are opened, so that a refused one writes nothing; the level's scene is built once, for the check and the start.
+  // device are opened, so that a refused one writes nothing; the level's scene is built once, for
+  // the check and the start.
   RuntimeConfig rc;
   rc.dataDir = o.dataDir;
   rc.headless = o.headless;

@@ -6,6 +6,11 @@
 namespace baypark {
 
 void SaveNotice::beginFrame() {
+  if (!damageShown_ && (!prefs_.damagedCopy().empty() || !prefs_.damagedWalCopy().empty())) {
+    damageShown_ = true;
+    show(kDamagedText);
+    return;
+  }
   if (shown_ || prefs_.notSavedReason().empty()) return;
   shown_ = true;
   bp::log::warn("progress not saved: {}", prefs_.notSavedReason());

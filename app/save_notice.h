@@ -1,6 +1,7 @@
 // SaveNotice: tells the player, once a run, that their progress is not being saved (the data
 // folder is read-only or cannot be made, the disk is full), as soon as the store says so: at
-// start or when a later write fails. The game goes on as normal; the store keeps trying and
+// start or when a later write fails; and, once, that damaged saved progress was found at start
+// and a copy of it kept. The game goes on as normal; the store keeps trying and
 // saves the changes once it can (engine/store/prefs.h).
 //
 // An engine system: GameRuntime adds one after the Toasts. The message is a toast over every
@@ -19,6 +20,9 @@ class SaveNotice : public bp::EngineSystem {
  public:
   static constexpr const char* kText =
       "Progress can't be saved until there is free space or permission to write";
+  /// Once a run, when the store found damaged saved progress at start (a copy was kept beside it).
+  static constexpr const char* kDamagedText =
+      "Some saved progress was damaged; a copy of it was kept beside the save";
   /// Seconds of real time the message stays up.
   static constexpr float kSeconds = 6.0f;
 
@@ -34,6 +38,7 @@ class SaveNotice : public bp::EngineSystem {
   bp::Engine& engine_;
   const bp::Prefs& prefs_;
   bool shown_ = false;
+  bool damageShown_ = false;
 };
 
 }  // namespace baypark

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -120,6 +121,74 @@ std::string localStamp() {
   return buf;
 }
 
+std::uint32_t bigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         std::uint32_t{p[3]};
+}
+
+// SQLite's WAL checksum over `n` bytes (a multiple of 8), carried on from s[0], s[1].
+void walChecksum(const unsigned char* data, std::size_t n, bool bigEndianWords,
+                 std::uint32_t s[2]) {
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    std::uint32_t x0, x1;
+    if (bigEndianWords) {
+      x0 = bigEndian32(data + i);
+      x1 = bigEndian32(data + i + 4);
+    } else {
+      std::memcpy(&x0, data + i, 4);
+      std::memcpy(&x1, data + i + 4, 4);
+    }
+    s[0] += x0 + s[1];
+    s[1] += x1 + s[0];
+  }
+}
+
+// Why the WAL `file` is damaged, or empty. SQLite replays a WAL up to its first frame whose
+// checksum fails and drops the rest without a word; that is right for a write torn by a kill
+// (only the unfinished transaction follows it), but when a frame of the same WAL that commits
+// a transaction lies beyond the bad one, committed progress would be dropped: damage.
+std::string walDamage(const std::string& file) {
+  std::string bytes;
+  {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return {};
+    char buf[1 << 16];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+      bytes.append(buf, n);
+    std::fclose(f);
+  }
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 32) return {};
+  const std::uint32_t magic = bigEndian32(d);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return {};
+  const bool bigEndianWords = magic == 0x377f0683;
+  const std::uint32_t pageSize = bigEndian32(d + 8);
+  std::uint32_t sum[2] = {0, 0};
+  walChecksum(d, 24, bigEndianWords, sum);
+  if (sum[0] != bigEndian32(d + 24) || sum[1] != bigEndian32(d + 28)) return {};  // unused WAL
+  if (pageSize < 512 || pageSize > 65536) return {};
+  const std::size_t frameSize = 24 + std::size_t{pageSize};
+  const std::uint32_t salt1 = bigEndian32(d + 16), salt2 = bigEndian32(d + 20);
+  bool broken = false;
+  std::size_t brokenAt = 0;
+  for (std::size_t at = 32, frame = 0; at + frameSize <= bytes.size(); at += frameSize, ++frame) {
+    const unsigned char* h = d + at;
+    const bool ours = bigEndian32(h + 8) == salt1 && bigEndian32(h + 12) == salt2;
+    if (!broken) {
+      if (!ours) break;  // the end of this WAL's frames (older ones may follow)
+      walChecksum(h, 8, bigEndianWords, sum);
+      walChecksum(h + 24, pageSize, bigEndianWords, sum);
+      if (sum[0] != bigEndian32(h + 16) || sum[1] != bigEndian32(h + 20)) {
+        broken = true;
+        brokenAt = frame;
+      }
+    } else if (ours && bigEndian32(h + 4) != 0) {
+      return fmt::format("frame {} fails its checksum and committed frames follow it", brokenAt);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string_view prefTypeName(PrefType type) {
@@ -163,7 +232,9 @@ struct Prefs::Impl {
   std::string dir;
   std::string path;
   std::string damagedCopy;
-  sqlite3* db = nullptr;  // null: the store lives in memory only
+  std::string damagedWalCopy;
+  std::string unreadable;  // look-only: why the store could not be read
+  sqlite3* db = nullptr;   // null: the store lives in memory only
   Stmt upsert;
   Stmt remove;
   Stmt removeAll;
@@ -192,9 +263,20 @@ struct Prefs::Impl {
     if (options.inMemory) return;
 
     dir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    if (!options.createIfMissing) {
+    if (!options.createIfMissing || options.lookOnly) {
       std::error_code ec;
       if (!fs::exists(fs::path(dir) / "prefs.db", ec)) return;  // nothing saved yet: stay empty
+    }
+    if (options.lookOnly) {
+      // Read what is there and change nothing: no rollback, no move, no new file.
+      const std::string file = (fs::path(dir) / "prefs.db").string();
+      std::string why;
+      if (std::string wal = walDamage(file + "-wal"); !wal.empty())
+        unreadable = fmt::format("{}-wal is damaged ({})", file, wal);
+      else if (!readOnlyLoad(why))
+        unreadable = fmt::format("{} is damaged or unreadable ({})", file, why);
+      if (!unreadable.empty()) cache.clear();
+      return;
     }
     wantsDisk = true;
     lastTry = std::chrono::steady_clock::now();
@@ -209,6 +291,7 @@ struct Prefs::Impl {
       return;
     }
     path = (fs::path(dir) / "prefs.db").string();
+    keepDamagedWal();
 
     OpenResult result = openFile();
     if (result.outcome == Outcome::Damaged) {
@@ -251,6 +334,31 @@ struct Prefs::Impl {
   }
 
   ~Impl() { closeDb(); }
+
+  // A WAL with committed frames past a damaged one: SQLite will use the frames before the damage
+  // and drop the rest, so a copy of the WAL as it was is kept first, dated like a damaged store.
+  void keepDamagedWal() {
+    const std::string wal = path + "-wal";
+    const std::string damage = walDamage(wal);
+    if (damage.empty()) return;
+    std::string target = wal + ".damaged-" + localStamp();
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n)
+      target = fmt::format("{}.damaged-{}-{}", wal, localStamp(), n);
+    fs::copy_file(wal, target, ec);
+    if (ec) {
+      say(
+          fmt::format("prefs: {} is damaged ({}) and could not be copied aside ({}); the "
+                      "transactions before the damage are used",
+                      wal, damage, ec.message()));
+      return;
+    }
+    damagedWalCopy = target;
+    say(
+        fmt::format("prefs: {} was damaged ({}); kept a copy as {} and used the transactions "
+                    "before the damage",
+                    wal, damage, target));
+  }
 
   void say(const std::string& line) const { log(line); }
 
@@ -424,8 +532,13 @@ struct Prefs::Impl {
     bool ok = true;
     for (const char* suffix : {"", "-wal", "-journal"}) {
       if (*suffix && !fs::exists(file + suffix, ec)) continue;
-      fs::copy_file(file + suffix, pattern + "/prefs.db" + suffix, ec);
+      const std::string copy = pattern + "/prefs.db" + suffix;
+      fs::copy_file(file + suffix, copy, ec);
       if (ec) ok = false;
+      // The copy is ours to write (SQLite rolls a journal back in it), whatever the original's
+      // mode was.
+      fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::replace, ec);
     }
     ok = ok && readRowsFrom(uri(pattern + "/prefs.db"), why);
     fs::remove_all(pattern, ec);
@@ -868,6 +981,14 @@ const std::string& Prefs::path() const {
 }
 const std::string& Prefs::damagedCopy() const {
   return impl_->damagedCopy;
+}
+
+const std::string& Prefs::damagedWalCopy() const {
+  return impl_->damagedWalCopy;
+}
+
+const std::string& Prefs::unreadableReason() const {
+  return impl_->unreadable;
 }
 
 }  // namespace bp

@@ -16,16 +16,17 @@
 // write updates, so they never touch the disk.
 //
 // Failure: nothing here throws into game code. A damaged file is moved aside under a dated name
-// (never deleted) and a fresh store is started. A store that cannot be written (a read-only
-// folder or file, a full disk) is still read: the player's progress is used, changes are kept in
-// memory, and every later write first tries again (at most every retrySeconds) to open the
-// store for writing; when it can, every change kept in memory is written in one transaction and
-// saving goes on as normal. A folder that cannot be used at all starts empty in memory and
-// retries the same way. While a change is not on disk notSavedReason() says why, for the game
-// to tell the player. A failed write on a writable store (the disk filled up mid-run) returns
-// false and keeps the previous value. A hot rollback journal beside the store (a writer stopped
-// mid-transaction) is rolled back as SQLite does, so the last committed progress is there. Each
-// such event is reported through PrefsOptions::log as one line.
+// (never deleted) and a fresh store is started. A WAL damaged before some of its commits is
+// copied aside (prefs.db-wal.damaged-<date>) before SQLite uses the part before the damage. A store
+// that cannot be written (a read-only folder or file, a full disk) is still read: the player's
+// progress is used, changes are kept in memory, and every later write first tries again (at most
+// every retrySeconds) to open the store for writing; when it can, every change kept in memory is
+// written in one transaction and saving goes on as normal. A folder that cannot be used at all
+// starts empty in memory and retries the same way. While a change is not on disk notSavedReason()
+// says why, for the game to tell the player. A failed write on a writable store (the disk filled up
+// mid-run) returns false and keeps the previous value. A hot rollback journal beside the store (a
+// writer stopped mid-transaction) is rolled back as SQLite does, so the last committed progress is
+// there. Each such event is reported through PrefsOptions::log as one line.
 //
 // Stored numbers come from a file anyone can edit: integer reads are clamped into the range the
 // caller gives each key (PrefsOptions::intRange), so a day count of 2147483647 or stars of -1
@@ -81,6 +82,9 @@ struct PrefsOptions {
   /// False: a missing prefs.db is not created (nor its folder); the store starts empty in
   /// memory. For tools that only look (`baypark prefs get`).
   bool createIfMissing = true;
+  /// True: read what is saved and change nothing on disk (no rollback, no move, no new file), for
+  /// commands that only look; a store that cannot be read is reported by unreadableReason().
+  bool lookOnly = false;
   /// Least time between two attempts to write a store that could not be written (seconds).
   double retrySeconds = 2.0;
   /// The range each integer key means (empty optional: any value); getInt clamps into it.
@@ -172,6 +176,12 @@ class Prefs {
   const std::string& path() const;
   /// Where a damaged prefs.db was moved at open; empty if none was.
   const std::string& damagedCopy() const;
+  /// Where a copy of a damaged WAL was kept at open (the transactions before the damage are
+  /// used); empty if none was.
+  const std::string& damagedWalCopy() const;
+  /// With PrefsOptions::lookOnly: why the store could not be read (it holds nothing then), or
+  /// empty.
+  const std::string& unreadableReason() const;
 
  private:
   struct Impl;

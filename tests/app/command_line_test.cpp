@@ -268,6 +268,22 @@ TEST(CommandLine, PrefsLookingNeverCreatesAStore) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
 }
 
+// A command that only looks never moves, creates or repairs a damaged store: it says so, exit 1.
+TEST(CommandLine, PrefsReadCommandsOnADamagedStoreExitOneAndChangeNothing) {
+  bp::testing::TempDir dir;
+  dir.write("data/prefs.db", std::string(8192, 'x'));
+  for (const char* command : {"list", "get k"}) {
+    Outcome r = baypark("--data-dir '" + dir.file("data") + "' prefs " + command, dir);
+    EXPECT_EQ(r.status, 1) << command << ": " << r.err;
+    EXPECT_NE(r.err.find("is damaged or unreadable"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.file("data")))
+    files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"prefs.db"});
+}
+
 TEST(CommandLine, PrefsListIsOneLineAnEntry) {
   bp::testing::TempDir dir;
   const std::string d = "--data-dir '" + dir.file("data") + "' prefs ";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -237,6 +238,68 @@ TEST(PrefsWriteFailureTest, FailedWriteReturnsFalseKeepsOldValueAndNamesTheKey) 
   EXPECT_FALSE(reopened.hasKey("player.name"));
   EXPECT_TRUE(reopened.damagedCopy().empty());
   EXPECT_TRUE(log.lines.empty());
+}
+
+}  // namespace
+}  // namespace bp
+
+namespace bp {
+namespace {
+
+// Leaves `dir`/prefs.db with a WAL of `commits` transactions that no checkpoint has copied back:
+// the writer dies without closing, as a killed game does.
+void leaveWal(const std::string& dir, int commits) {
+  const pid_t child = fork();
+  if (child == 0) {
+    {
+      Prefs* prefs = new Prefs({.dataDir = dir, .log = [](std::string_view) {}});
+      for (int i = 0; i < commits; ++i)
+        if (!prefs->setInt("sv_iprefMoneyEarned", 100 * (i + 1))) _exit(3);
+    }
+    _exit(0);  // no close, no checkpoint
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A WAL frame damaged before later commits makes SQLite drop them silently: the WAL as found is
+// kept beside the store before anything uses it. A write torn by a kill (only the unfinished
+// transaction after it) is no damage.
+TEST(PrefsWalDamageTest, AWalDamagedBeforeLaterCommitsIsKeptAside) {
+  struct Case {
+    const char* name;
+    bool flipFirstFrame;  // else the last frame is cut short
+    bool kept;
+  };
+  for (const Case c : {Case{"FlipInFrameZero", true, true}, Case{"TornLastFrame", false, false}}) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    leaveWal(dir.str(), 30);
+    const std::string wal = dir.sub("prefs.db-wal");
+    std::string bytes = test::readFile(wal);
+    ASSERT_GT(bytes.size(), 32u + 24u + 4096u) << "no WAL was left";
+    if (c.flipFirstFrame)
+      bytes[32 + 24 + 100] ^= 0x10;
+    else
+      bytes.resize(bytes.size() - 1000);
+    test::writeFile(wal, bytes);
+
+    test::LogCapture log;
+    Prefs prefs({.dataDir = dir.str(), .log = log.fn()});
+    EXPECT_TRUE(prefs.isPersistent());
+    if (c.kept) {
+      ASSERT_FALSE(prefs.damagedWalCopy().empty()) << (log.lines.empty() ? "" : log.lines[0]);
+      EXPECT_NE(prefs.damagedWalCopy().find("prefs.db-wal.damaged-"), std::string::npos);
+      EXPECT_TRUE(test::readFile(prefs.damagedWalCopy()) == bytes) << "the WAL as it was found";
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_EQ(log.matching({"prefs.db-wal was damaged", "frame 0"}).size(), 1u) << log.lines[0];
+    } else {
+      EXPECT_TRUE(prefs.damagedWalCopy().empty());
+      EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+      EXPECT_GE(prefs.getInt("sv_iprefMoneyEarned"), 2800) << "the commits before the torn one";
+    }
+  }
 }
 
 }  // namespace

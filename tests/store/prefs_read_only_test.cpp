@@ -238,6 +238,45 @@ TEST(PrefsHotJournalTest, InAReadOnlyFolderTheProgressIsReadWithoutTouchingIt) {
   EXPECT_TRUE(readFile(dir + "/prefs.db-journal") == journal);
 }
 
+// A hot journal beside a store file that is write-protected (the folder itself is writable): the
+// progress is read from a private copy, which SQLite must be able to roll back.
+TEST(PrefsHotJournalTest, BesideAWriteProtectedStoreFileTheProgressIsRead) {
+  TempDir tmp;
+  const std::string dir = tmp.sub("data");
+  saveProgress(dir);
+  leaveHotJournal(dir);
+  chmod((dir + "/prefs.db").c_str(), 0444);
+  chmod((dir + "/prefs.db-journal").c_str(), 0644);
+  chmod(dir.c_str(), 0777);
+  chmod(tmp.str().c_str(), 0755);
+  const bool asNobody = geteuid() != 0 || seteuid(65534) == 0;
+  ASSERT_TRUE(asNobody);
+  LogCapture log;
+  {
+    Prefs prefs(options(dir, log));
+    expectProgressReadButNotSaved(prefs, log);
+  }
+  if (getuid() == 0) ASSERT_EQ(seteuid(0), 0);
+}
+
+// Commands that only look (`baypark prefs list`, `get`) change nothing on disk, whatever they
+// find: a damaged store is reported, never moved aside or replaced.
+TEST(PrefsLookOnlyTest, ADamagedStoreIsReportedAndLeftAsItIs) {
+  TempDir tmp;
+  const std::string dir = tmp.str();
+  test::writeFile(dir + "/prefs.db", std::string(8192, 'x'));
+  LogCapture log;
+  Prefs prefs({.dataDir = dir, .log = log.fn(), .lookOnly = true});
+  EXPECT_NE(prefs.unreadableReason().find("prefs.db is damaged or unreadable"), std::string::npos)
+      << prefs.unreadableReason();
+  EXPECT_TRUE(prefs.entries().empty());
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"prefs.db"}) << "nothing moved aside or created";
+  EXPECT_EQ(readFile(dir + "/prefs.db"), std::string(8192, 'x'));
+}
+
 TEST(PrefsLookOnlyTest, AStoreThatDoesNotExistIsNotCreated) {
   TempDir tmp;
   LogCapture log;
