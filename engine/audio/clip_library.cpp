@@ -177,6 +177,62 @@ AudioClip tyreSqueal(int rate) {
   return s.finish("squeal", 0.7, true);
 }
 
+// A bump: a low thud whose pitch drops (the body), a burst of crunching mid-range noise (the
+// panel) and a few short metallic rattles after it. Played louder and lower for harder hits.
+AudioClip crash(int rate) {
+  Synth s(rate, 0.7);
+  Noise rng(31);
+  double phase = 0.0, crunch = 0.0, low = 0.0;
+  for (size_t i = 0; i < s.s.size(); ++i) {
+    double t = static_cast<double>(i) / rate;
+    double tail = std::min(1.0, (0.7 - t) / 0.02);
+    double f = 55.0 + 90.0 * std::exp(-t / 0.04);
+    phase += f / rate;
+    double thud = std::sin(kTau * phase) * std::exp(-t / 0.09);
+    // Noise band-passed to the crunch (a low-pass minus a lower one).
+    double x = rng.next();
+    crunch += (1.0 - std::exp(-kTau * 3500.0 / rate)) * (x - crunch);
+    low += (1.0 - std::exp(-kTau * 600.0 / rate)) * (x - low);
+    double band = (crunch - low) * 2.5 * std::exp(-t / 0.06) * std::min(1.0, t / 0.002);
+    s.s[i] = (thud + band) * tail;
+  }
+  for (double at : {0.12, 0.21, 0.33})
+    s.note(at, 0.12, 1900.0 + 700.0 * at, 0.12, Synth::Wave::Bell, 0.03);
+  return s.finish("crash", 0.9, false);
+}
+
+// The reversing alarm: a 1 kHz beep of 0.45 s, then 0.45 s of quiet; a seamless 0.9 s loop.
+AudioClip reverseBeep(int rate) {
+  Synth s(rate, 0.9);
+  s.note(0.0, 0.45, 1000.0, 1.0, Synth::Wave::Sine, 10.0);
+  s.note(0.0, 0.45, 2000.0, 0.18, Synth::Wave::Sine, 10.0);
+  return s.finish("reverse_beep", 0.7, true);
+}
+
+// A brass fanfare: a rising call on the fifth and a held major chord with a drum roll under it.
+AudioClip fanfare(int rate) {
+  Synth s(rate, 2.4);
+  auto brass = [&](double start, double len, int midi, double amp) {
+    for (int h = 1; h <= 4; ++h)
+      s.note(start, len, midiHz(midi) * h, amp / (h * 1.3), Synth::Wave::Sine, 0.6 + 0.4 * len,
+             h == 1 ? 0.004 : 0.0, 5.5);
+  };
+  brass(0.00, 0.14, 67, 0.9);
+  brass(0.15, 0.14, 67, 0.9);
+  brass(0.30, 0.14, 67, 0.9);
+  brass(0.45, 0.42, 72, 1.0);
+  brass(0.90, 0.2, 71, 0.8);
+  brass(1.12, 1.25, 76, 1.0);
+  brass(1.12, 1.25, 72, 0.7);
+  brass(1.12, 1.25, 67, 0.6);
+  brass(1.12, 1.25, 48, 0.5);
+  for (int k = 0; k < 10; ++k)
+    s.hat(1.12 + 0.06 * k, 0.5 * (1.0 - k / 12.0), 300 + k);
+  s.kick(0.45, 0.7);
+  s.kick(1.12, 0.9);
+  return s.finish("fanfare", 0.85, false);
+}
+
 // ---- Interface sounds ------------------------------------------------------------------
 
 AudioClip click(int rate) {
@@ -347,15 +403,19 @@ const Song kInGame{"ingame_music",
 
 const std::vector<std::string>& ClipLibrary::builtInNames() {
   static const std::vector<std::string> names = {
-      "engine",       "squeal",       "click",         "swoosh",        "win",
-      "fail",         "prefail",      "levels_jingle", "garage_jingle", "menu_music",
-      "garage_music", "ingame_music", "sensor_beep"};
+      "engine",        "squeal",        "crash",      "reverse_beep", "click",
+      "swoosh",        "win",           "fanfare",    "fail",         "prefail",
+      "levels_jingle", "garage_jingle", "menu_music", "garage_music", "ingame_music",
+      "sensor_beep"};
   return names;
 }
 
 std::optional<AudioClip> generateClip(std::string_view name, int rate) {
   if (name == "engine") return engineHum(rate);
   if (name == "squeal") return tyreSqueal(rate);
+  if (name == "crash") return crash(rate);
+  if (name == "reverse_beep") return reverseBeep(rate);
+  if (name == "fanfare") return fanfare(rate);
   if (name == "click") return click(rate);
   if (name == "swoosh") return swoosh(rate);
   if (name == "win") return winJingle(rate);

@@ -5,9 +5,12 @@
 //   "engine"         engine hum (60 Hz tone, 30 Hz firing pulse), a seamless 0.5 s loop;
 //                    sounds right pitched 0.5 to 2.5
 //   "squeal"         tyre squeal, a seamless 1 s loop
+//   "crash"          a bump or crash, 0.7 s; played louder and lower for harder hits
+//   "reverse_beep"   the reversing alarm, one 0.45 s beep per 0.9 s, a seamless loop
 //   "click"          button click, 0.05 s
 //   "swoosh"         car change in the garage, 0.3 s
 //   "win"            level won jingle, about 1.7 s
+//   "fanfare"        level won brass fanfare, 2.4 s
 //   "fail"           level failed sting, about 1.8 s
 //   "prefail"        the continue offer's warning sting, about 0.8 s
 //   "levels_jingle"  level-selection page jingle, about 1.2 s

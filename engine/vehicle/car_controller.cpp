@@ -93,6 +93,10 @@ float CarController::rampKeySteer(float target, float dt) {
 
 void CarController::onCollisionEnter(const Collision& c) {
   const float impactKmh = c.impactSpeed * kMsToKmh;
+  if (impactKmh > kBumpKmh) {
+    ++bumps_;
+    lastBump_ = impactKmh;
+  }
   if (impactKmh <= damageSpeedKmh) return;
   lastImpact_ = impactKmh;
   damage = std::min(maxDamage, damage + (impactKmh - damageSpeedKmh) * damagePerKmh);

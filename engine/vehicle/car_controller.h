@@ -224,6 +224,11 @@ class CarController : public Component, public CollisionListener {
   float steerAngle() const { return steerAngle_; }
   /// Last impact that added damage (km/h along the normal), 0 if none.
   float lastImpactKmh() const { return lastImpact_; }
+  /// Bumps of the body against anything faster than kBumpKmh along the normal, counted from
+  /// the start (the crash sound plays one per new bump), and the last one's speed (km/h).
+  int bumpCount() const { return bumps_; }
+  float lastBumpKmh() const { return lastBump_; }
+  static constexpr float kBumpKmh = 1.0f;
   /// Steps the steering keys' ramp toward `target` (-1..1: the keys or the stick, unsmoothed)
   /// over `dt` seconds and returns the steering it gives: toward a lock at
   /// keySteerRampSeconds per full lock, back toward straight (and through it to the other
@@ -273,6 +278,8 @@ class CarController : public Component, public CollisionListener {
   RigidBody* body_ = nullptr;
   float steerAngle_ = 0.0f;
   float lastImpact_ = 0.0f;
+  int bumps_ = 0;
+  float lastBump_ = 0.0f;
   float keySteer_ = 0.0f;
   float wheelbase_ = 0.0f;  // metres, measured at the first step
   float flX_ = 0.0f, frX_ = 0.0f;

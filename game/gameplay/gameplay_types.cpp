@@ -3,6 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "game/gameplay/ai_destroyer.h"
 #include "game/gameplay/car_roster.h"
+#include "game/gameplay/car_sounds.h"
 #include "game/gameplay/bay_paint.h"
 #include "game/gameplay/level_briefing.h"
 #include "game/gameplay/parking_aids.h"
@@ -26,6 +27,7 @@
 void registerGameplayTypes(bp::TypeRegistry& types) {
   types.add<GameManager>("GameManager");
   types.add<CarRoster>("CarRoster");
+  types.add<CarSounds>("CarSounds");
   types.add<LevelManager>("LevelManager");
   types.add<LevelData>("LevelData");
   types.add<LevelComplete>("LevelComplete");

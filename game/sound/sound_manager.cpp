@@ -91,6 +91,8 @@ void SoundManager::awake() {
 }
 
 void SoundManager::ApplyVolumes(float music, float effects) {
+  music_ = music;
+  effects_ = effects;
   for (const auto& [source, volume] : sceneVolumes_) {
     const bool isMusic = source == audio_menu || source == audio_inGame;
     source->setVolume(volume * (isMusic ? music : effects));

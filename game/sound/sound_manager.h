@@ -70,6 +70,11 @@ class SoundManager : public bp::Component {
   /// play at their scene volume times `music`, every other cue at its scene volume times
   /// `effects`. Applied when the sound manager starts and whenever the settings change.
   void ApplyVolumes(float music, float effects);
+  /// The player's effects volume as last applied (0..1): the car's sounds, the parking
+  /// sensors and every other effect play at their own volume times this.
+  float EffectsVolume() const { return effects_; }
+  /// The player's music volume as last applied (0..1).
+  float MusicVolume() const { return music_; }
 
  protected:
   /// Notes the scene volume of every source (the level ApplyVolumes scales).
@@ -80,6 +85,8 @@ class SoundManager : public bp::Component {
 
  private:
   std::vector<std::pair<bp::AudioSource*, float>> sceneVolumes_;
+  float music_ = 1.0f;
+  float effects_ = 1.0f;
 };
 
 /// True if `scene` has an active and enabled component registered as `typeName`. O(components).

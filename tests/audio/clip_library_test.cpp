@@ -32,12 +32,13 @@ struct ClipCase {
 TEST(ClipLibrary, EveryBuiltInClipHasItsLengthAndHeadroomWithoutClipping) {
   const std::vector<ClipCase> cases = {
       {"engine", 0.5, 0.5, true},         {"squeal", 1.0, 1.0, true},
-      {"click", 0.03, 0.1, false},        {"swoosh", 0.2, 0.5, false},
-      {"win", 1.0, 2.5, false},           {"fail", 1.0, 2.5, false},
-      {"prefail", 0.4, 1.5, false},       {"levels_jingle", 0.5, 2.0, false},
-      {"garage_jingle", 0.5, 2.0, false}, {"menu_music", 8.0, 8.0, true},
-      {"garage_music", 9.6, 9.6, true},   {"ingame_music", 7.5, 7.5, true},
-      {"sensor_beep", 0.05, 0.1, false},
+      {"crash", 0.5, 1.0, false},         {"reverse_beep", 0.9, 0.9, true},
+      {"fanfare", 2.0, 3.0, false},       {"click", 0.03, 0.1, false},
+      {"swoosh", 0.2, 0.5, false},        {"win", 1.0, 2.5, false},
+      {"fail", 1.0, 2.5, false},          {"prefail", 0.4, 1.5, false},
+      {"levels_jingle", 0.5, 2.0, false}, {"garage_jingle", 0.5, 2.0, false},
+      {"menu_music", 8.0, 8.0, true},     {"garage_music", 9.6, 9.6, true},
+      {"ingame_music", 7.5, 7.5, true},   {"sensor_beep", 0.05, 0.1, false},
   };
   ASSERT_EQ(cases.size(), ClipLibrary::builtInNames().size()) << "a clip without a case here";
   ClipLibrary lib;
