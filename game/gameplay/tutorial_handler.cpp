@@ -88,11 +88,11 @@ void TutorialHandler::TutorialStart() {
       break;
     case 1:
       show(mImg_finger1, false);
-      say("Tap and Hold the Accelerator to move ahead");
+      say("Tap and Hold GAS to move ahead");
       highlight(mg_btnGas, mImg_finger2);
       break;
     case 2:
-      say("Tap and Hold the Brake to Deccelerate Or Reverse");
+      say("Tap and Hold BRAKE to Decelerate Or Reverse");
       highlight(mg_btnBrake, mImg_finger2);
       break;
     case 3:

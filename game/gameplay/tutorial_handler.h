@@ -9,8 +9,8 @@
 // pointer on it, both placed from the control's rectangle on the screen as it is laid
 // out at that moment, so they hold at every screen size; the named control pulses.
 //   0  "Drive into the yellow box, stop and tap P to park."      P on the gear selector (finger 1)
-//   1  "Tap and Hold the Accelerator to move ahead"              the gas pedal (finger 2)
-//   2  "Tap and Hold the Brake to Deccelerate Or Reverse"        the brake pedal (finger 2)
+//   1  "Tap and Hold GAS to move ahead"                          the gas pedal (finger 2)
+//   2  "Tap and Hold BRAKE to Decelerate Or Reverse"             the brake pedal (finger 2)
 //   3  "Tap this button to Reset the car."                       the reset button (finger 4)
 // The P button keeps its size when its pulse stops.
 //

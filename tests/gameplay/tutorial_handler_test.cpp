@@ -44,9 +44,9 @@ TEST_F(TutorialTest, FourPressesEndItStoreTheFlagAndOpenTheMenu) {
   ASSERT_TRUE(press("Next"));
   EXPECT_FALSE(object("Hud/TutorialPage/Panel/Finger1").activeSelf());
   EXPECT_TRUE(object("Hud/TutorialPage/Panel/Finger2").activeSelf());
-  EXPECT_EQ(instructions(), "Tap and Hold the Accelerator to move ahead");
+  EXPECT_EQ(instructions(), "Tap and Hold GAS to move ahead");
   ASSERT_TRUE(press("Next"));
-  EXPECT_EQ(instructions(), "Tap and Hold the Brake to Deccelerate Or Reverse");
+  EXPECT_EQ(instructions(), "Tap and Hold BRAKE to Decelerate Or Reverse");
   ASSERT_TRUE(press("Next"));
   EXPECT_EQ(instructions(), "Tap this button to Reset the car.");
   EXPECT_EQ(object("Hud/PlayArea/Gears").transform().localScale(), Vec3(1.0f))

@@ -38,8 +38,8 @@ struct Step {
 };
 const std::vector<Step> kSteps = {
     {TutorialHandler::kParkLine, "Gears/1", "Finger1"},
-    {"Tap and Hold the Accelerator to move ahead", "Gas", "Finger2"},
-    {"Tap and Hold the Brake to Deccelerate Or Reverse", "Brake", "Finger2"},
+    {"Tap and Hold GAS to move ahead", "Gas", "Finger2"},
+    {"Tap and Hold BRAKE to Decelerate Or Reverse", "Brake", "Finger2"},
     {"Tap this button to Reset the car.", "ResetButton", "Finger4"},
 };
 
