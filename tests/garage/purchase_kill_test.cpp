@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -64,7 +65,36 @@ TEST(PurchaseKill, AKilledGarageNeverTakesCashWithoutTheCarNorGivesTheCarForFree
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delayUs(0, 12000);
+  // The kills fall anywhere in the time the garage takes to buy every car on this machine (a
+  // store that syncs less often buys faster), measured once with a garage left to finish.
+  const int fullRunUs = [&] {
+    bp::testing::TempDir dir;
+    {
+      Prefs prefs({.dataDir = dir.path(), .log = [](std::string_view) {}});
+      EXPECT_TRUE(prefs.setInt(StaticVariables::sv_iprefMoneyEarned, kStartCash));
+    }
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      runGarage(dir.path(), fds[1]);
+    }
+    close(fds[1]);
+    char byte = 0;
+    EXPECT_EQ(read(fds[0], &byte, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    while (read(fds[0], &byte, 1) == 1) {
+    }
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return static_cast<int>(std::clamp<long long>(us, 200, 12000));
+  }();
+  std::uniform_int_distribution<int> delayUs(0, fullRunUs);
   int boughtTotal = 0, killedMidway = 0;
   constexpr int kRounds = 220;
   for (int round = 0; round < kRounds; ++round) {
