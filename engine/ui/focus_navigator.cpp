@@ -30,6 +30,15 @@ void FocusNavigator::describe(TypeBuilder<FocusNavigator>& t) {
       .op("PressFocused", &FocusNavigator::PressFocused);
 }
 
+FocusNavigator::~FocusNavigator() {
+  std::erase(enabled_, this);
+  if (modalClosedBy_ == this) {
+    modalClosedBy_ = nullptr;
+    modalClosedIn_ = nullptr;
+    modalClosedFrame_ = -1;
+  }
+}
+
 bool FocusNavigator::alive(const Selectable* s) {
   if (!s) return false;
   for (Scene* sc : engine().liveScenes())
@@ -203,6 +212,7 @@ void FocusNavigator::onDisable() {
   std::erase(enabled_, this);
   if (modal) {
     modalClosedIn_ = &engine();
+    modalClosedBy_ = this;
     modalClosedFrame_ = engine().time().frameCount;
   }
   openPending_ = false;

@@ -50,6 +50,8 @@ class FocusNavigator : public Component {
   /// Pointer id of the presses the navigator makes.
   static constexpr int kFocusPointer = 1001;
 
+  ~FocusNavigator() override;
+
   static void describe(TypeBuilder<FocusNavigator>& t);
 
   /// The focused selectable, or nullptr.
@@ -90,6 +92,9 @@ class FocusNavigator : public Component {
   /// Frame in which the last modal navigator was disabled.
   static inline int64_t modalClosedFrame_ = -1;
   static inline const Engine* modalClosedIn_ = nullptr;
+  /// The navigator whose closing is recorded: its destruction forgets the record, so a later
+  /// engine at the same address never takes that frame as one a pop-up closed in.
+  static inline const FocusNavigator* modalClosedBy_ = nullptr;
 };
 
 }  // namespace bp

@@ -247,9 +247,10 @@ TEST_F(CarSelectionTest, BuyAsksFirstAndOnlyYesSpendsTheCash) {
     const char* answer;
     bool bought;
   };
-  for (const Case& c : {Case{"CarSelection", "No", false}, Case{"CarSelection", "Escape", false},
-                        Case{"CarSelection", "Yes", true}, Case{"CarShowroom", "No", false},
-                        Case{"CarShowroom", "Return", true}}) {
+  for (const Case& c :
+       {Case{"CarSelection", "No", false}, Case{"CarSelection", "Escape", false},
+        Case{"CarSelection", "Right Return", false}, Case{"CarSelection", "Yes", true},
+        Case{"CarShowroom", "No", false}, Case{"CarShowroom", "Return", true}}) {
     SCOPED_TRACE(std::string(c.scene) + ", answered " + c.answer);
     SetUp();
     ASSERT_TRUE(openGarage(c.scene));

@@ -66,8 +66,8 @@ TEST(PurchaseKill, AKilledGarageNeverTakesCashWithoutTheCarNorGivesTheCarForFree
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   // The kills fall anywhere in the time the garage takes to buy every car on this machine (a
-  // store that syncs less often buys faster), measured once with a garage left to finish.
-  const int fullRunUs = [&] {
+  // store that syncs less often buys faster), measured with garages left to finish.
+  const auto timeFullRunUs = [&] {
     bp::testing::TempDir dir;
     {
       Prefs prefs({.dataDir = dir.path(), .log = [](std::string_view) {}});
@@ -83,17 +83,19 @@ TEST(PurchaseKill, AKilledGarageNeverTakesCashWithoutTheCarNorGivesTheCarForFree
     close(fds[1]);
     char byte = 0;
     EXPECT_EQ(read(fds[0], &byte, 1), 1);
+    // Up to the last purchase, not the exit: closing the store after it is not a purchase.
     const auto start = std::chrono::steady_clock::now();
-    while (read(fds[0], &byte, 1) == 1) {
-    }
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::steady_clock::now() - start)
-                        .count();
+    auto last = start;
+    while (read(fds[0], &byte, 1) == 1)
+      last = std::chrono::steady_clock::now();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(last - start).count();
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     return static_cast<int>(std::clamp<long long>(us, 200, 12000));
-  }();
+  };
+  // The quickest of three: a first, cold run is slower than the rounds that follow.
+  const int fullRunUs = std::min({timeFullRunUs(), timeFullRunUs(), timeFullRunUs()});
   std::uniform_int_distribution<int> delayUs(0, fullRunUs);
   int boughtTotal = 0, killedMidway = 0;
   constexpr int kRounds = 220;
