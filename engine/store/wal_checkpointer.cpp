@@ -30,13 +30,14 @@ int WalCheckpointer::onCommit(void* self, sqlite3* db, const char* name, int pag
   // The thread is woken either way: it copies the rest once the writes pause.
   if (pages >= kPagesBeforeMainThread)
     sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (pages >= kPagesPerCheckpoint) {
-    {
-      std::lock_guard<std::mutex> lock(c->mutex_);
-      c->due_ = true;
-    }
-    c->wake_.notify_one();
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(c->mutex_);
+    c->pending_ = pages > 0;
+    c->lastCommit_ = std::chrono::steady_clock::now();
+    if (pages >= kPagesPerCheckpoint) c->due_ = wake = true;
   }
+  if (wake) c->wake_.notify_one();
   return SQLITE_OK;
 }
 
@@ -52,17 +53,30 @@ void WalCheckpointer::run() {
   }
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return due_ || stop_; });
+    // Woken by a long log, or by a pause in the writes with some log left.
+    const auto idle = [this] {
+      return pending_ && std::chrono::steady_clock::now() - lastCommit_ >= kIdleBeforeCheckpoint;
+    };
+    while (!due_ && !stop_ && !idle()) {
+      if (pending_)
+        wake_.wait_until(lock, lastCommit_ + kIdleBeforeCheckpoint);
+      else
+        wake_.wait(lock);
+    }
     if (stop_) break;
-    due_ = false;
+    due_ = pending_ = false;
     lock.unlock();
     int log = -1, copied = -1;
-    if (db &&
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied) ==
-            SQLITE_OK &&
-        log >= 0)
-      ++done_;
+    const bool ok = db && sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log,
+                                                    &copied) == SQLITE_OK;
+    if (ok && log >= 0) ++done_;
     lock.lock();
+    // A reader still on an older snapshot kept some frames back: try again after another pause
+    // (unless a commit in the meantime has already asked for it).
+    if (ok && copied < log && !pending_) {
+      pending_ = true;
+      lastCommit_ = std::chrono::steady_clock::now();
+    }
   }
   lock.unlock();
   if (db) sqlite3_close_v2(db);

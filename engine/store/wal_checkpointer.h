@@ -3,7 +3,9 @@
 // the log is copied back into the database file, with the fsyncs that make it last through a
 // power cut, by a checkpoint. SQLite would run one on the committing (main) thread whenever
 // the log reaches 1000 pages; the store turns that off and hands the work to this thread, which
-// checkpoints on a connection of its own once the log holds kPagesPerCheckpoint pages.
+// checkpoints on a connection of its own once the log holds kPagesPerCheckpoint pages, and once
+// the writes have paused for kIdleBeforeCheckpoint with anything still in the log (the tail that
+// follows the log's last restart would otherwise wait for the next few hundred writes).
 //
 // A checkpoint never blocks the main connection's writes (it is passive: it copies what no
 // reader still needs and leaves the rest for the next one). Writes that outrun the thread make the
@@ -12,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -28,6 +31,8 @@ class WalCheckpointer {
   /// Pages of log at which a commit copies the log itself: only writes far faster than the game
   /// makes (thousands in a row) outrun the thread, and the log stays bounded then too.
   static constexpr int kPagesBeforeMainThread = 4 * kPagesPerCheckpoint;
+  /// A pause in the writes this long copies whatever the log still holds.
+  static constexpr std::chrono::milliseconds kIdleBeforeCheckpoint{500};
 
   /// Starts the thread for the store file at `path`.
   explicit WalCheckpointer(std::string path);
@@ -48,7 +53,9 @@ class WalCheckpointer {
   std::string path_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool due_ = false;
+  bool due_ = false;                                  ///< the log reached kPagesPerCheckpoint
+  bool pending_ = false;                              ///< pages in the log not yet copied back
+  std::chrono::steady_clock::time_point lastCommit_;  ///< when `pending_` last became true
   bool stop_ = false;
   std::atomic<int> done_{0};
   std::thread thread_;
