@@ -15,6 +15,7 @@ std::int32_t SaturatingCashSum(std::int32_t cash, std::int64_t amount) {
 }
 
 std::int32_t CreditCash(bp::Prefs& prefs, std::int64_t amount) {
+  if (amount < 0) return prefs.getInt(StaticVariables::sv_iprefMoneyEarned);
   const std::int32_t total =
       SaturatingCashSum(prefs.getInt(StaticVariables::sv_iprefMoneyEarned), amount);
   prefs.setInt(StaticVariables::sv_iprefMoneyEarned, total);

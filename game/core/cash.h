@@ -20,6 +20,7 @@ constexpr std::int64_t LevelCashAward(int level) {
 /// `cash + amount` held inside the 32-bit range (saturates at both ends).
 std::int32_t SaturatingCashSum(std::int32_t cash, std::int64_t amount);
 
-/// Adds `amount` (may be negative for a purchase) to the saved cash and commits it; returns the
-/// new total. A total that would pass 2147483647 stays at 2147483647.
+/// Adds `amount` to the saved cash and commits it; returns the new total. A total that would
+/// pass 2147483647 stays at 2147483647. A negative credit is refused (nothing is written): no
+/// reward can take cash away.
 std::int32_t CreditCash(bp::Prefs& prefs, std::int64_t amount);

@@ -365,6 +365,11 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback callback) {
 void AdManager::ShowRewardVideo(int coins, RewardType type) {
   bp::log::info("------------ ShowRewardVideo Ad ----------- AdIndexAtVideoRAdsList={}",
                 AdIndexAtVideoRAdsList);
+  // A video on screen keeps its caller and its reward: this request is dropped whole.
+  if (AdController::instance && AdController::instance->videoOnScreen()) {
+    bp::log::info("------------ a rewarded video is on screen; request ignored");
+    return;
+  }
   VideoRewardCoins = coins;
   VideoRewardType = type;
   // A callback left by an earlier request that showed nothing must not take this video's

@@ -199,7 +199,8 @@ class AdManager : public bp::Component {
   /// Asks for a rewarded video; `callback` follows the RewardVideoCallback contract. The
   /// callback may arrive after the caller's scene has gone: guard what it captures.
   virtual void ShowRewardVideoWithCallback(RewardVideoCallback callback);
-  /// Asks for a rewarded video whose reward goes to CallbacksController::VideoRewardCallback.
+  /// Asks for a rewarded video whose reward goes to CallbacksController::VideoRewardCallback;
+  /// dropped (like any request) while a video is on screen.
   void ShowRewardVideo(int coins, RewardType type);
   /// Delivers a rewarded video's outcome (AdController calls it when a video closes).
   void VideoWatchedSuccessfully(bool isRewarded);

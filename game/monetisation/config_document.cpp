@@ -222,6 +222,25 @@ bool ParseIntList(std::string_view text, std::vector<int>& out, std::string& err
   return true;
 }
 
+namespace {
+// Coins and delays are amounts: a negative one would take cash away or schedule in the past.
+bool notNegative(double v, const char* element, const char* attribute, std::string& error) {
+  if (v >= 0) return true;
+  error = where(element, attribute) + fmt::format("{} is negative, expected 0 or more", v);
+  return false;
+}
+
+bool networkCodes(const std::vector<int>& list, const char* attribute, std::string& error) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] < 0 || list[i] > 3) {
+      error = where("AdType", attribute) +
+              fmt::format("piece {} is {}, a network code is 0 to 3", i + 1, list[i]);
+      return false;
+    }
+  return true;
+}
+}  // namespace
+
 bool ParseCommonConfig(std::string_view xml, CommonConfig& c, std::string& error) {
   pugi::xml_document doc;
   pugi::xml_node root;
@@ -229,10 +248,18 @@ bool ParseCommonConfig(std::string_view xml, CommonConfig& c, std::string& error
   c = CommonConfig{};
   if (!list(root, "PopUpLvls", "RateInLvls", c.RatingPopInLevels, error)) return false;
   if (!list(root, "PopUpLvls", "ShareInLvls", c.SharingPopInLevels, error)) return false;
-  if (!integer(root, "Coins", "RateCoins", c.RateCoins, error)) return false;
-  if (!integer(root, "Coins", "ShareCoins", c.ShareCoins, error)) return false;
-  if (!list(root, "AdType", "RotationType", c.RotationAdsList, error)) return false;
-  if (!list(root, "AdType", "RotationRewardType", c.RotationVideoAdsList, error)) return false;
+  if (!integer(root, "Coins", "RateCoins", c.RateCoins, error) ||
+      !notNegative(c.RateCoins, "Coins", "RateCoins", error))
+    return false;
+  if (!integer(root, "Coins", "ShareCoins", c.ShareCoins, error) ||
+      !notNegative(c.ShareCoins, "Coins", "ShareCoins", error))
+    return false;
+  if (!list(root, "AdType", "RotationType", c.RotationAdsList, error) ||
+      !networkCodes(c.RotationAdsList, "RotationType", error))
+    return false;
+  if (!list(root, "AdType", "RotationRewardType", c.RotationVideoAdsList, error) ||
+      !networkCodes(c.RotationVideoAdsList, "RotationRewardType", error))
+    return false;
   if (!text(root, "Desc", "RateDesc", c.RateDesc, error)) return false;
   if (!text(root, "Desc", "ShareDesc", c.ShareDesc, error)) return false;
   if (!seconds(root, "Addelay", "lcaddelay", c.LcAdDelay, error)) return false;
@@ -240,6 +267,13 @@ bool ParseCommonConfig(std::string_view xml, CommonConfig& c, std::string& error
   if (!seconds(root, "Addelay", "prelfdelay", c.PreLfAdDelay, error)) return false;
   if (!seconds(root, "Addelay", "upldelay", c.LsAdDelay, error)) return false;
   if (!integer(root, "Addelay", "Addelay", c.AdDelay, error)) return false;
+  const std::pair<float, const char*> delays[] = {{c.LcAdDelay, "lcaddelay"},
+                                                  {c.LfAdDelay, "lfaddelay"},
+                                                  {c.PreLfAdDelay, "prelfdelay"},
+                                                  {c.LsAdDelay, "upldelay"},
+                                                  {static_cast<float>(c.AdDelay), "Addelay"}};
+  for (const auto& [value, attribute] : delays)
+    if (!notNegative(value, "Addelay", attribute, error)) return false;
   if (!text(root, "shareLink", "urlFB", c.ShareUrl, error)) return false;
   if (!list(root, "AdIn", "pages", c.pages, error)) return false;
   if (c.pages.size() > 6) {

@@ -1,4 +1,5 @@
-// Cash credits saturate at the 32-bit limits instead of wrapping.
+// Cash credits saturate at the 32-bit limits instead of wrapping, and a negative credit is
+// refused.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,6 +39,13 @@ TEST(Cash, ACreditPastTheTopIsStoredAsTheTop) {
   prefs.setInt(StaticVariables::sv_iprefMoneyEarned, kMax - 100);
   EXPECT_EQ(CreditCash(prefs, 4025), kMax);
   EXPECT_EQ(prefs.getInt(StaticVariables::sv_iprefMoneyEarned), kMax);
+}
+
+TEST(Cash, ANegativeCreditTakesNothingAway) {
+  bp::Prefs prefs(bp::PrefsOptions{.inMemory = true});
+  prefs.setInt(StaticVariables::sv_iprefMoneyEarned, 700);
+  EXPECT_EQ(CreditCash(prefs, -500), 700);
+  EXPECT_EQ(prefs.getInt(StaticVariables::sv_iprefMoneyEarned), 700);
 }
 
 }  // namespace

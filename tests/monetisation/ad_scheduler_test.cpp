@@ -128,9 +128,10 @@ TEST_F(BootTest, VideosFallBackAlongTheAdaptersOrder) {
   }
 }
 
-// Over many random request / show / skip / close sequences each callback runs at most once,
-// exactly when its request put a video on screen, with true only for a video watched to its
-// end.
+// Over many random request / show / skip / close sequences, coin requests coming at any moment
+// among them, each callback runs at most once, exactly when its request put a video on screen,
+// with true only for a video watched to its end; coins are paid only for a watched video that
+// a coin request started.
 TEST_F(BootTest, RewardedCallbacksRunOnceWithTheRightOutcome) {
   ASSERT_TRUE(boot({.networks = "all=0.6@0.7"}));
   std::mt19937 rng(7);
@@ -142,8 +143,11 @@ TEST_F(BootTest, RewardedCallbacksRunOnceWithTheRightOutcome) {
   };
   std::vector<std::unique_ptr<Request>> requests;
   Request* onScreen = nullptr;
+  bool coinVideoOnScreen = false;
+  const int cashBefore = game->prefs().getInt("sv_iprefMoneyEarned");
+  int coinsExpected = 0;
   for (int step = 0; step < 400; ++step) {
-    switch (rng() % 5) {
+    switch (rng() % 6) {
       case 0:
       case 1: {
         const bool busyBefore = overlay().busy();
@@ -165,6 +169,7 @@ TEST_F(BootTest, RewardedCallbacksRunOnceWithTheRightOutcome) {
           overlay().SkipClick();
           if (onScreen) onScreen->expectReward = false;
           onScreen = nullptr;
+          coinVideoOnScreen = false;
         }
         break;
       case 3:
@@ -172,9 +177,17 @@ TEST_F(BootTest, RewardedCallbacksRunOnceWithTheRightOutcome) {
           game->advance(overlay().mf_videoSeconds + 0.1);
           overlay().CloseClick();
           if (onScreen) onScreen->expectReward = true;
+          if (coinVideoOnScreen) coinsExpected += 50;
           onScreen = nullptr;
+          coinVideoOnScreen = false;
         }
         break;
+      case 4: {
+        const bool busyBefore = overlay().busy();
+        ads().ShowRewardVideo(50, RewardType::Coins);
+        if (!busyBefore && overlay().busy()) coinVideoOnScreen = true;
+        break;
+      }
       default:
         game->advance(0.1 + (rng() % 20) * 0.1);
         break;
@@ -194,6 +207,8 @@ TEST_F(BootTest, RewardedCallbacksRunOnceWithTheRightOutcome) {
     }
   }
   EXPECT_GT(opened, 20) << "the sequences should play a good number of videos";
+  EXPECT_GT(coinsExpected, 0) << "and some coin videos to their end";
+  EXPECT_EQ(game->prefs().getInt("sv_iprefMoneyEarned"), cashBefore + coinsExpected);
 }
 
 // A paused game still plays a rewarded video to its end: the overlay runs on real time.
