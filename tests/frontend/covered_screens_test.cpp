@@ -1,15 +1,21 @@
-// No screen takes keys or pad buttons while an advert or a pop-up covers it: every screen of the
-// game under each of the keep-alive covers (an interstitial, a rewarded video, the coins-added
-// pop-up), with every key a player might try, stays as it was, and the cover stays up.
+// No screen takes keys, pad buttons or a finger while an advert or a pop-up covers it: every
+// screen of the game under each of the keep-alive covers (an interstitial, a rewarded video, the
+// coins-added pop-up), with every key a player might try and taps and swipes all over it, stays
+// as it was, and the cover stays up.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_layout.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/game_manager.h"
 #include "game/garage/car_selection_handler.h"
@@ -83,6 +89,8 @@ struct Cover {
   const char* name;
   std::function<void()> show;
   std::function<bool()> up;
+  /// The cover's own object: its buttons are the ones a finger may press.
+  const char* root;
 };
 
 struct Screen {
@@ -97,16 +105,20 @@ std::string active(CoveredScreens& t, const char* path) {
   return std::string(path) + (o && o->activeInHierarchy() ? " shown" : " hidden");
 }
 
-TEST_F(CoveredScreens, NoScreenTakesKeysUnderAnAdvertOrAPopUp) {
-  const Cover covers[] = {
+const std::vector<Cover>& covers() {
+  static const std::vector<Cover> all = {
       {"interstitial", [] { AdOverlay::instance->ShowInterstitial("test", {}); },
-       [] { return AdOverlay::instance->busy(); }},
+       [] { return AdOverlay::instance->busy(); }, "AdCanvas"},
       {"rewarded video", [] { AdOverlay::instance->ShowRewardedVideo("test", [](bool) {}); },
-       [] { return AdOverlay::instance->busy(); }},
+       [] { return AdOverlay::instance->busy(); }, "AdCanvas"},
       {"coins pop-up", [] { CoinsAddedPopUp::instance->Open(50, RewardDescType::WatchVideo); },
-       [] { return CoinsAddedPopUp::instance->IsShowing(); }},
+       [] { return CoinsAddedPopUp::instance->IsShowing(); }, "FrameworkCanvas/CoinsAdded"},
   };
-  const Screen screens[] = {
+  return all;
+}
+
+const std::vector<Screen>& screens() {
+  static const std::vector<Screen> all = {
       {"menu", [](CoveredScreens& t) { t.game->advance(4.0); },
        [](CoveredScreens& t) {
          return t.game->scene().name() + ", " + active(t, "Canvas/MenuPage") + ", " +
@@ -128,7 +140,7 @@ TEST_F(CoveredScreens, NoScreenTakesKeysUnderAnAdvertOrAPopUp) {
       {"level",
        [](CoveredScreens& t) {
          t.game->state().sv_ilevelSelected = 1;
-         t.reach("Game_Theme_1", 4.0);
+         t.reach("Game_Theme_1", 6.0);
        },
        [](CoveredScreens& t) {
          if (!GameManager::staticscript) return t.game->scene().name();
@@ -138,7 +150,19 @@ TEST_F(CoveredScreens, NoScreenTakesKeysUnderAnAdvertOrAPopUp) {
                 std::to_string(static_cast<int>(at.x * 10)) + " " +
                 std::to_string(static_cast<int>(at.z * 10));
        }},
-      {"result panel",
+      {"level-complete panel",
+       [](CoveredScreens& t) {
+         t.game->state().sv_ilevelSelected = 1;
+         t.reach("Game_Theme_1", 4.0);
+         GameManager::staticscript->LevelComplete();
+         t.game->advance(2.0);
+       },
+       [](CoveredScreens& t) {
+         return t.game->scene().name() + ", " + active(t, "HUD/Canvas/LevelComplete") + ", " +
+                t.game->state().sv_sLoadScene + ", cash " +
+                std::to_string(t.game->prefs().getInt(StaticVariables::sv_iprefMoneyEarned));
+       }},
+      {"level-fail panel",
        [](CoveredScreens& t) {
          t.game->state().sv_ilevelSelected = 1;
          t.reach("Game_Theme_1", 4.0);
@@ -150,8 +174,12 @@ TEST_F(CoveredScreens, NoScreenTakesKeysUnderAnAdvertOrAPopUp) {
                 t.game->state().sv_sLoadScene;
        }},
   };
-  for (const Screen& screen : screens) {
-    for (const Cover& cover : covers) {
+  return all;
+}
+
+TEST_F(CoveredScreens, NoScreenTakesKeysUnderAnAdvertOrAPopUp) {
+  for (const Screen& screen : screens()) {
+    for (const Cover& cover : covers()) {
       SCOPED_TRACE(std::string(screen.name) + " under the " + cover.name);
       SetUp();
       screen.open(*this);
@@ -162,6 +190,85 @@ TEST_F(CoveredScreens, NoScreenTakesKeysUnderAnAdvertOrAPopUp) {
       coverUp = cover.up;
       tryEveryKey();
       EXPECT_EQ(screen.look(*this), before);
+      const std::string scene = game->scene().name();
+      game->advance(1.5);  // a scene change asked for waits for the loading screen
+      EXPECT_EQ(game->scene().name(), scene);
+    }
+  }
+}
+
+/// Every UI object shown outside the cover, one path a line: a tap that got through opens or
+/// closes something.
+std::string shownOutside(CoveredScreens& t, const GameObject& cover) {
+  std::string out;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+    if (!o.activeInHierarchy() || o.isChildOf(cover)) return;
+    if (o.getComponent<RectTransform>()) out += o.path() + "\n";
+    for (const GameObject* c : o.children())
+      walk(*c);
+  };
+  for (Scene* scene : {&t.game->scene(), &t.game->engine().keepAliveScene()})
+    for (const GameObject* root : scene->roots())
+      walk(*root);
+  return out;
+}
+
+/// The centre of every button, toggle and slider a finger could press on the screen now, and a
+/// coarse grid over the whole screen (3D objects and areas that are no buttons).
+std::vector<Vec2> placesToTap(CoveredScreens& t) {
+  std::vector<Vec2> at;
+  const UiLayout& layout = t.game->engine().keepAliveScene().system<EventSystem>().layout();
+  for (const UiNode& n : layout.nodes()) {
+    const auto* s = n.object->getComponent<Selectable>();
+    if (s && s->isInteractable()) at.push_back(n.screen.center());
+  }
+  for (float x = 80.0f; x < 1280.0f; x += 160.0f)
+    for (float y = 60.0f; y < 720.0f; y += 120.0f)
+      at.push_back({x, y});
+  return at;
+}
+
+// No screen takes a finger either: under each cover, a tap (held a moment, as on a pedal) on
+// every button the screen showed and on a grid over the screen, and swipes both ways across it,
+// change nothing beneath; only the cover's own buttons are left alone.
+TEST_F(CoveredScreens, NoScreenTakesTapsOrSwipesUnderAnAdvertOrAPopUp) {
+  for (const Screen& screen : screens()) {
+    for (const Cover& cover : covers()) {
+      SCOPED_TRACE(std::string(screen.name) + " under the " + cover.name);
+      SetUp();
+      screen.open(*this);
+      const std::vector<Vec2> places = placesToTap(*this);
+      cover.show();
+      game->frames(2);
+      ASSERT_TRUE(cover.up());
+      const GameObject* root = game->find(cover.root);
+      ASSERT_NE(root, nullptr) << cover.root;
+      const std::string before = screen.look(*this);
+      const std::string shown = shownOutside(*this, *root);
+      Input& in = game->input();
+      EventSystem& events = game->engine().keepAliveScene().system<EventSystem>();
+      for (const Vec2& p : places) {
+        GameObject* target = pressTarget(events.raycast(p));
+        if (target && target->isChildOf(*root)) continue;  // the cover's own button
+        in.injectTouch(0, TouchPhase::Began, p);
+        game->frames(12);
+        in.injectTouch(0, TouchPhase::Ended, p);
+        game->frames(2);
+      }
+      for (float dir : {-1.0f, 1.0f}) {
+        const Vec2 from{640.0f - dir * 400.0f, 360.0f};
+        in.injectTouch(0, TouchPhase::Began, from);
+        for (int step = 1; step <= 8; ++step) {
+          game->frames(1);
+          in.injectTouch(0, TouchPhase::Moved, from + Vec2(dir * 100.0f * step, 0.0f));
+        }
+        game->frames(1);
+        in.injectTouch(0, TouchPhase::Ended, from + Vec2(dir * 800.0f, 0.0f));
+        game->frames(3);
+      }
+      EXPECT_TRUE(cover.up()) << "only the cover's own buttons close it";
+      EXPECT_EQ(screen.look(*this), before);
+      EXPECT_EQ(shownOutside(*this, *root), shown);
       const std::string scene = game->scene().name();
       game->advance(1.5);  // a scene change asked for waits for the loading screen
       EXPECT_EQ(game->scene().name(), scene);
