@@ -33,15 +33,39 @@ if(BAYPARK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(bp_options INTERFACE -Wno-maybe-uninitialized)
 endif()
 
-# bp_add_test(NAME SOURCES... LIBS ...): one gtest executable registered with ctest.
+# bp_add_test(NAME SOURCES... LIBS ... [LABELS ...] [LIST_EACH_RUN] [TIMEOUT S]): one gtest
+# executable registered with ctest, each of its cases a ctest test. Its cases are listed once
+# after each build; with LIST_EACH_RUN they are listed afresh by every ctest run instead
+# (cmake/list_tests_each_run.cmake), for an executable whose cases come from the asset data
+# (one per level), so a level added to the data is a test at the next run with nothing rebuilt.
 function(bp_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "LIST_EACH_RUN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main bp_options)
   target_compile_definitions(${name} PRIVATE BAYPARK_ASSET_DIR="${BAYPARK_ASSET_DIR}"
                                              BAYPARK_TEST_DIR="${CMAKE_SOURCE_DIR}/tests")
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 0)
+  endif()
+  if(T_LIST_EACH_RUN)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_list_each_run.cmake")
+    file(GENERATE OUTPUT "${include_file}"
+         CONTENT "set(BP_TEST_TARGET [==[${name}]==])
+set(BP_TEST_EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
+set(BP_TEST_LABELS [==[${T_LABELS}]==])
+set(BP_TEST_TIMEOUT ${T_TIMEOUT})
+include([==[${CMAKE_SOURCE_DIR}/cmake/list_tests_each_run.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+    return()
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  if(T_TIMEOUT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" TIMEOUT
+                         ${T_TIMEOUT})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  endif()
 endfunction()
 
 # bp_add_areas(): adds every sub-folder of the current folder that has a CMakeLists.txt (one

@@ -2,7 +2,7 @@
 // level 26 is its level file, its script, its drive plan and one line in "Game_Theme_1"'s level
 // list; a car 21 is its prefab (a variant of the saloon in another colour) and its row in the
 // car list. The game executable, unchanged, lists both, shows level 26 on the carousel and plays
-// it with car 21 to three stars.
+// it with car 21 to three stars; the level tests, unchanged, list level 26 among their cases.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/common/temp_dir.h"
+#include "tests/levels/baypark_process.h"
 
 namespace {
 
@@ -61,23 +62,13 @@ class ContentFromData : public ::testing::Test {
 
   /// Runs the game on the copied assets with `args`; its exit status, and its output in `out`.
   int run(const std::string& args, std::string* out = nullptr) {
-    const std::string command = "BAYPARK_ASSETS='" + assets.string() + "' '" BAYPARK_EXE "' " +
-                                "--data-dir '" + data.path() + "' " + args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    std::string text;
-    char buf[4096];
-    while (p && fgets(buf, sizeof buf, p))
-      text += buf;
-    const int status = p ? pclose(p) : -1;
-    if (out) *out = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const bp::testing::BayparkExit r =
+        bp::testing::runBaypark(BAYPARK_EXE, assets.string(), data.path(), args);
+    if (out) *out = r.output;
+    return r.status;
   }
   std::string stored(const std::string& key) {
-    std::string value;
-    run("prefs get " + key, &value);
-    while (!value.empty() && value.back() == '\n')
-      value.pop_back();
-    return value;
+    return bp::testing::storedPref(BAYPARK_EXE, assets.string(), data.path(), key);
   }
 
   bp::testing::TempDir files;
@@ -111,6 +102,21 @@ TEST_F(ContentFromData, ALevelAndACarAddedByTheirFilesArePlayedToThreeStars) {
       << text;
   EXPECT_EQ(stored("Game_LevelStars_26"), "3");
   EXPECT_EQ(stored("sv_iprefMoneyEarned"), std::to_string(425 * 26 + 500));
+}
+
+// The level tests through the executable take their cases from the catalog of the assets they
+// run on: level 26 is a case of theirs with no test file, build file or build changed.
+TEST_F(ContentFromData, TheLevelTestsListTheAddedLevel) {
+  const std::string command =
+      "BAYPARK_ASSETS='" + assets.string() + "' '" LEVEL_IN_BAYPARK_EXE "' --gtest_list_tests 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string text;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p))
+    text += buf;
+  ASSERT_EQ(pclose(p), 0) << text;
+  EXPECT_NE(text.find("/Level26  # GetParam() = level 26"), std::string::npos) << text;
 }
 
 }  // namespace
