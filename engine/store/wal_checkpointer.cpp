@@ -33,6 +33,8 @@ int WalCheckpointer::onCommit(void* self, sqlite3* db, const char* name, int pag
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(c->mutex_);
+    // The first pages after a copy start the thread's pause timer, so they wake it too.
+    wake = !c->pending_ && pages > 0;
     c->pending_ = pages > 0;
     c->lastCommit_ = std::chrono::steady_clock::now();
     if (pages >= kPagesPerCheckpoint) c->due_ = wake = true;
@@ -71,9 +73,10 @@ void WalCheckpointer::run() {
                                                     &copied) == SQLITE_OK;
     if (ok && log >= 0) ++done_;
     lock.lock();
-    // A reader still on an older snapshot kept some frames back: try again after another pause
-    // (unless a commit in the meantime has already asked for it).
-    if (ok && copied < log && !pending_) {
+    // A reader still on an older snapshot kept some frames back, or another connection was
+    // checkpointing (SQLITE_BUSY): try again after another pause, unless a commit in the meantime
+    // has already asked for it.
+    if (db && (!ok || copied < log) && !pending_) {
       pending_ = true;
       lastCommit_ = std::chrono::steady_clock::now();
     }
