@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/autopilot_command.h"
 #include "app/check_command.h"
 #include "app/levels_command.h"
 #include "app/options.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
   if (o.check) return runCheckCommand(std::cout, std::cerr);
   if (o.levels) return runLevelsCommand(defaultAssetDir(), std::cout, std::cerr);
   if (o.cars) return runCarsCommand(defaultAssetDir(), std::cout, std::cerr);
+  if (o.autopilot)
+    return runAutopilotCommand({o.autopilot->level, o.autopilot->scene, o.autopilot->car,
+                                o.autopilot->dataDir, o.autopilot->record},
+                               std::cout, std::cerr);
   if (o.prefs) {
     if (std::string err = checkPrefsCommand(*o.prefs); !err.empty()) {
       std::fprintf(stderr, "baypark: %s\n", err.c_str());

@@ -108,8 +108,25 @@ ParsedOptions parseOptions(int argc, char** argv) {
   auto* levels = app.add_subcommand("levels", "Print every level: scene, number, name, file");
   auto* cars = app.add_subcommand(
       "cars", "Print every car of the garage: number, name, object, trailer, price, heavy");
+  auto* autopilot = app.add_subcommand(
+      "autopilot",
+      "Play a level headless with the planning autopilot; exit 0 on a 3-star win, 1 otherwise");
+  Options::Autopilot pilot;
+  autopilot->add_option("--level", pilot.level, "Level N (1-based) of the gameplay scene")
+      ->required()
+      ->check(kNotBlank);
+  autopilot->add_option("--scene", pilot.scene, "The gameplay scene (default Game_Theme_1)")
+      ->check(kNotBlank);
+  autopilot->add_option("--car", pilot.car, "Drive car K (0-based; default 1)")->check(kNotBlank);
+  autopilot
+      ->add_option("--data-dir", pilot.dataDir,
+                   "Folder of the saved progress (default: kept in memory)")
+      ->check(kNotBlank);
+  autopilot->add_option("--record", pilot.record, "Write the drive as an input script")
+      ->check(kNotBlank);
   try {
     app.parse(argc, argv);
+    if (autopilot->parsed()) o.autopilot = pilot;
     if (secondsOpt->count()) o.seconds = parseSeconds(seconds);
     if (seedOpt->count()) o.seed = *parseSeed(seed);
     if (windowOpt->count()) {

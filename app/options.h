@@ -34,6 +34,11 @@ struct Options {
   /// `levels` and `cars`: the level and car catalogs, one entry a line.
   bool levels = false;
   bool cars = false;
+  /// `autopilot --level N [--scene S] [--car K] [--data-dir D] [--record FILE]`, as typed.
+  struct Autopilot {
+    std::string level, scene, car, dataDir, record;
+  };
+  std::optional<Autopilot> autopilot;
 };
 
 /// Longest run `--seconds` takes (simulated seconds, a day).
