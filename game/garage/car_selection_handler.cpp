@@ -1,6 +1,7 @@
 #include "game/garage/car_selection_handler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -143,7 +144,11 @@ void CarSelectionHandler::start() {
 // ---- Browsing ---------------------------------------------------------------------------------
 
 void CarSelectionHandler::NextBtnClicked() {
-  if (!canClick || index() >= carCount() - 1) return;
+  if (!canClick) {
+    queuedStep = 1;
+    return;
+  }
+  if (index() >= carCount() - 1) return;
   bp::setActive(prevBtn, true);
   ++index();
   showCarText();
@@ -151,7 +156,11 @@ void CarSelectionHandler::NextBtnClicked() {
 }
 
 void CarSelectionHandler::PrevBtnClicked() {
-  if (!canClick || index() <= 0) return;
+  if (!canClick) {
+    queuedStep = -1;
+    return;
+  }
+  if (index() <= 0) return;
   --index();
   showCarText();
   slide(index() + 1, index(), false);
@@ -189,6 +198,9 @@ void CarSelectionHandler::slide(int from, int to, bool forward) {
 bp::Routine CarSelectionHandler::unlockClicksLater() {
   co_await bp::WaitForSeconds{1.5f};
   canClick = true;
+  const int step = std::exchange(queuedStep, 0);
+  if (step > 0) NextBtnClicked();
+  if (step < 0) PrevBtnClicked();
 }
 
 // ---- Owned state, cash and bars -----------------------------------------------------------------
@@ -266,6 +278,7 @@ void CarSelectionHandler::BuyBtnClick(int) {
 }
 
 void CarSelectionHandler::SelectBtnClicked() {
+  queuedStep = 0;  // the garage is left: no browsing after the choice
   StaticVariables::of(*this).currentVehicleNum = index();
   if (bp::Prefs* prefs = engine().service<bp::Prefs>())
     prefs->setInt(UIInputHandler::kSelectedCarKey, index());
@@ -274,6 +287,7 @@ void CarSelectionHandler::SelectBtnClicked() {
 }
 
 void CarSelectionHandler::BackBtnClicked() {
+  queuedStep = 0;
   index() = 0;
   startRoutine(backLater());
 }

@@ -10,8 +10,10 @@
 // advert scheduler hears the Upgrade page. The price text and the car positions are left as the
 // scene set them.
 //
-// Browsing (NextBtnClicked / PrevBtnClicked) moves one car per press and locks further presses
-// for 1.5 s; presses at either end are ignored. The stat bars are a function of the car's place
+// Browsing (NextBtnClicked / PrevBtnClicked) moves one car per press and then slides for 1.5 s;
+// a press during the slide is kept (the last one, only one) and carried out as the slide ends,
+// so a quick double tap moves two cars instead of losing the second. Presses at either end are
+// ignored. The stat bars are a function of the car's place
 // in the list (ActivateChangeGroup). Buying goes through CarOwnership (one store transaction;
 // never negative cash, never paid twice). Selecting writes currentVehicleNum and "selectedCar"
 // and opens "LevelSelection" through the loading screen; back opens the menu after 1 s (the
@@ -79,6 +81,8 @@ class CarSelectionHandler : public bp::Component,
   std::string vehicleBoughtString;
   /// False for 1.5 s after a browse step.
   bool canClick = true;
+  /// The browse press kept for the end of the slide: +1 next, -1 previous, 0 none.
+  int queuedStep = 0;
 
   CarSelectionHandler();
   static void describe(bp::TypeBuilder<CarSelectionHandler>& t);

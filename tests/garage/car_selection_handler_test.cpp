@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/car_catalog.h"
 #include "game/garage/car_ownership.h"
 #include "game/garage/car_stats.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
@@ -52,15 +55,12 @@ TEST_F(CarSelectionTest, ANewPlayerSeesTheHatchOwnedWithItsBars) {
   EXPECT_EQ(ads->reports[0].level, 3);
 }
 
-// Next slides the car on from the entry marker to the stage and the old one off to the exit;
-// a second press inside the 1.5 s lock is ignored.
-TEST_F(CarSelectionTest, TwoPressesWithinTheLockAdvanceOneCar) {
+// Next slides the car on from the entry marker to the stage and the old one off to the exit.
+TEST_F(CarSelectionTest, NextSlidesTheCarOnToTheStage) {
   ASSERT_TRUE(openGarage());
   route("NextCar");
-  game->advance(0.5);
-  route("NextCar");
   EXPECT_EQ(sv().carIndex, 1);
-  game->advance(1.2);
+  game->advance(1.7);
   EXPECT_TRUE(car(1).activeSelf());
   const Vec3 stage = at("Markers/Pos2").transform().position();
   EXPECT_NEAR(car(1).transform().position().x, stage.x, 0.01f);
@@ -70,8 +70,50 @@ TEST_F(CarSelectionTest, TwoPressesWithinTheLockAdvanceOneCar) {
   EXPECT_EQ(game->text(kCard + "CarName"), "Saloon");
   EXPECT_TRUE(shown("Canvas/BuyCar"));
   EXPECT_FALSE(shown("Canvas/CarSelect"));
-  route("NextCar");
-  EXPECT_EQ(sv().carIndex, 2);
+}
+
+// A press during the 1.5 s slide is not lost: the last one is carried out as the slide ends
+// (one only, however many came), and the car it brings ends on the stage like any other.
+TEST_F(CarSelectionTest, APressDuringTheSlideIsKeptForItsEnd) {
+  struct Case {
+    const char* what;
+    int startCar;
+    std::vector<const char*> duringSlide;
+    int carAtOnce;
+    int carAfterSlide;
+  };
+  const int last = CarCatalog::of(game->engine()).count() - 1;
+  const Case cases[] = {
+      {"a double tap on next", 0, {"NextCar"}, 1, 2},
+      {"three taps: one kept", 0, {"NextCar", "NextCar"}, 1, 2},
+      {"next then back: the last one kept", 0, {"PrevCar"}, 1, 0},
+      {"back then next", 2, {"NextCar"}, 1, 2},
+      {"a kept press past the end does nothing", last - 1, {"NextCar"}, last, last},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    game->prefs().setString("vehicle", std::string(static_cast<size_t>(last + 1), '1'));
+    game->prefs().setInt("selectedCar", c.startCar);
+    ASSERT_TRUE(openGarage());
+    route(c.startCar == 2 ? "PrevCar" : "NextCar");
+    for (const char* press : c.duringSlide) {
+      game->advance(0.3);
+      route(press);
+    }
+    EXPECT_EQ(sv().carIndex, c.carAtOnce) << "nothing moves before the slide ends";
+    game->advance(1.5);
+    EXPECT_EQ(sv().carIndex, c.carAfterSlide);
+    game->advance(1.7);
+    EXPECT_EQ(sv().carIndex, c.carAfterSlide) << "one kept press moves one car";
+    const Vec3 stage = at("Markers/Pos2").transform().position();
+    EXPECT_NEAR(car(c.carAfterSlide).transform().position().x, stage.x, 0.01f);
+    EXPECT_NEAR(car(c.carAfterSlide).transform().position().z, stage.z, 0.01f);
+    EXPECT_EQ(game->text(kCard + "CarName"), roster().nameOf(c.carAfterSlide));
+    route("NextCar");
+    EXPECT_EQ(sv().carIndex, std::min(c.carAfterSlide + 1, last)) << "the next press is at once";
+    TearDown();
+  }
 }
 
 // Browsing back to car 0 shows its own bars again; presses past either end do nothing.
