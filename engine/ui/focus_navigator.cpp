@@ -1,10 +1,12 @@
 #include "engine/ui/focus_navigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
@@ -123,25 +125,61 @@ bool FocusNavigator::PressFocused() {
   return true;
 }
 
+namespace {
+/// Where a navigator's object is drawn, as the canvases draw: its outermost canvas's sorting
+/// order, its scene's place among the live scenes, then its place in the hierarchy (an object
+/// after its parent and its earlier siblings). Compared as a sequence.
+std::vector<int> drawOrder(const FocusNavigator& n) {
+  std::vector<int> path;
+  int sorting = 0;
+  const GameObject* o = &n.gameObject();
+  for (; o->parent(); o = o->parent()) {
+    if (const auto* c = o->getComponent<Canvas>()) sorting = c->sortingOrder;
+    const auto& siblings = o->parent()->children();
+    path.push_back(
+        static_cast<int>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+  }
+  if (const auto* c = o->getComponent<Canvas>()) sorting = c->sortingOrder;
+  Scene& scene = n.scene();
+  const auto& roots = scene.roots();
+  path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
+  const std::vector<Scene*> live = scene.engine().liveScenes();
+  path.push_back(static_cast<int>(std::find(live.begin(), live.end(), &scene) - live.begin()));
+  path.push_back(sorting);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+}  // namespace
+
+bool FocusNavigator::above(size_t a, size_t b) {
+  const std::vector<int> da = drawOrder(*enabled_[a]);
+  const std::vector<int> db = drawOrder(*enabled_[b]);
+  return da != db ? da > db : a > b;
+}
+
 bool FocusNavigator::takesKeys() const {
-  return !enabled_.empty() && enabled_.back() == this;
+  if (enabled_.empty()) return false;
+  size_t top = 0;
+  for (size_t i = 1; i < enabled_.size(); ++i)
+    if (above(i, top)) top = i;
+  return enabled_[top] == this;
 }
 
 bool FocusNavigator::keysBlocked(const GameObject& object) {
   // The key that closed a pop-up this frame was the pop-up's: it must not press on beneath it.
   Engine& e = object.scene().engine();
   if (modalClosedIn_ == &e && modalClosedFrame_ == e.time().frameCount) return true;
-  // The newest pop-up holding the object; every modal navigator after it covers it.
-  size_t from = 0;
+  // The newest pop-up holding the object; every modal navigator drawn over it covers it.
   for (size_t i = enabled_.size(); i-- > 0;) {
     const GameObject& root = enabled_[i]->gameObject();
     if (enabled_[i]->modal && (&root == &object || object.isChildOf(root))) {
-      from = i + 1;
-      break;
+      for (size_t j = 0; j < enabled_.size(); ++j)
+        if (j != i && enabled_[j]->modal && above(j, i)) return true;
+      return false;
     }
   }
-  for (size_t i = from; i < enabled_.size(); ++i)
-    if (enabled_[i]->modal) return true;
+  for (const FocusNavigator* n : enabled_)
+    if (n->modal) return true;
   return false;
 }
 

@@ -10,12 +10,13 @@
 // candidate. The focus shows as `ring`, a UI object placed over the focused rectangle; a touch or
 // a mouse press hides it until the next key. Put one on each menu canvas. Main thread only.
 //
-// Several navigators may be enabled at once (a pop-up's over its screen's): only the one enabled
-// last moves and presses, the others wait until it goes. A `modal` one belongs to a pop-up or an
-// advert: while it is enabled the screens under it take no keys at all, and their own key
-// handlers ask keysBlocked() before they act (the back key, the garage's and carousel's keys,
-// driving). Put it on the pop-up's root object, so that it is enabled exactly while the pop-up
-// shows.
+// Several navigators may be enabled at once (a pop-up's over its screen's): only the one drawn on
+// top moves and presses (the highest canvas sorting order, then the later in the hierarchy, as
+// the canvases draw), the others wait until it goes; so a pop-up that opens under another one
+// waits for it. A `modal` one belongs to a pop-up or an advert: while it is enabled the screens
+// under it take no keys at all, and their own key handlers ask keysBlocked() before they act
+// (the back key, the garage's and carousel's keys, driving). Put it on the pop-up's root object,
+// so that it is enabled exactly while the pop-up shows.
 #pragma once
 
 #include <cstdint>
@@ -62,10 +63,10 @@ class FocusNavigator : public Component {
   bool PressFocused();
   /// Focuses `s` (nullptr clears).
   void Focus(Selectable* s);
-  /// True when this navigator is the one that takes the keys (the one enabled last).
+  /// True when this navigator is the one that takes the keys (the one drawn on top).
   bool takesKeys() const;
 
-  /// True when a modal navigator enabled after the one whose pop-up holds `object` (or any
+  /// True when a modal navigator drawn over the one whose pop-up holds `object` (or any
   /// modal navigator, when no pop-up holds it) is enabled: a pop-up or an advert covers the
   /// screen `object` belongs to, so its keys must do nothing. Also true for the rest of the
   /// frame in which a pop-up closed: the key that closed it is not pressed again beneath.
@@ -81,6 +82,8 @@ class FocusNavigator : public Component {
   bool alive(const Selectable* s);
   bool pressable(Selectable* s, Rect* rect = nullptr);
   Selectable* entry();
+  /// True when enabled navigator `a` is drawn over enabled navigator `b` (indices of enabled_).
+  static bool above(size_t a, size_t b);
   Selectable* focused_ = nullptr;
   bool visible_ = false;
   /// focusFirstOnOpen: still waiting for `firstSelected` to become pressable.

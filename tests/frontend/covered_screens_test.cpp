@@ -23,6 +23,7 @@
 #include "game/levels/level_selection_manager.h"
 #include "game/monetisation/ad_overlay.h"
 #include "game/monetisation/coins_added_pop_up.h"
+#include "game/monetisation/desktop_game_services.h"
 #include "tests/common/game_harness.h"
 
 namespace bp::test {
@@ -39,6 +40,8 @@ class CoveredScreens : public ::testing::Test {
     game->prefs().setString("DesktopAdNetworks", "all=none");
     ASSERT_TRUE(game->open("Boot"));
     ASSERT_TRUE(game->advanceUntil([&] { return game->scene().name() == "MenuScene"; }, 9.0));
+    game->frames(2);  // the first menu visit asks to sign in: not now
+    if (DesktopGameServices::instance) DesktopGameServices::instance->DeclineSignIn();
   }
   /// Opens `scene` through the loading screen and waits until it has settled.
   void reach(const std::string& scene, double settle) {

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/device.h"
 #include "engine/platform/toasts.h"
+#include "game/monetisation/desktop_game_services.h"
 #include "game/monetisation/web_view_controller.h"
 #include "tests/frontend/menu_fixture.h"
 
@@ -24,6 +25,12 @@ class MenuButtonsByPosition : public MenuTest {
     ASSERT_TRUE(game->open("Boot"));
     ASSERT_TRUE(game->advanceUntil([&] { return scene().name() == "MenuScene"; }, 9.0));
     game->advance(4.0);  // the title and the buttons are in place
+    // The first menu visit asks to sign in; the player says not now.
+    if (DesktopGameServices::instance) DesktopGameServices::instance->DeclineSignIn();
+    game->frames(2);
+  }
+  static bool asksToSignIn() {
+    return DesktopGameServices::instance && DesktopGameServices::instance->SignInPromptShowing();
   }
   bool toasted(const std::string& part) {
     for (const std::string& t : engine().service<Toasts>()->history())
@@ -52,8 +59,9 @@ TEST_F(MenuButtonsByPosition, EachButtonReachesItsScreenOrEffect) {
       {"Settings",
        {252, 112},
        [](MenuButtonsByPosition& t) { return t.shown("Canvas/SettingsPage"); }},
-      {"Awards", {884, 112}, [](MenuButtonsByPosition& t) { return t.toasted("Achievements"); }},
-      {"Ranks", {1028, 112}, [](MenuButtonsByPosition& t) { return t.toasted("Leaderboards"); }},
+      // Signed out, the achievements and the leaderboard ask to sign in first.
+      {"Awards", {884, 112}, [](MenuButtonsByPosition&) { return asksToSignIn(); }},
+      {"Ranks", {1028, 112}, [](MenuButtonsByPosition&) { return asksToSignIn(); }},
       {"Sound",
        {92, 650},
        [](MenuButtonsByPosition& t) {

@@ -1,7 +1,7 @@
 // Shared set-up of the monetisation tests: the real boot scene on a second launch (the welcome
 // gift already given), its advert networks chosen by the DesktopAdNetworks setting, and the
 // configuration host pointed wherever the test wants (a folder that does not exist keeps every
-// starting value).
+// starting value). The sign-in card of the first menu visit is declined unless a test asks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "game/monetisation/ad_controller.h"
 #include "game/monetisation/ad_manager.h"
 #include "game/monetisation/ad_overlay.h"
+#include "game/monetisation/desktop_game_services.h"
 #include "game/monetisation/remote_hosts.h"
 #include "game/monetisation/xml_reader.h"
 #include "tests/common/config_host_process.h"
@@ -31,6 +32,8 @@ struct BootOptions {
   std::string dataDir;
   /// Time-out of each document and image (seconds; headless frames wait for it).
   float timeout = 1.0f;
+  /// Answers the first menu visit's sign-in card with NOT NOW, as most tests want the menu.
+  bool declineSignIn = true;
 };
 
 class BootTest : public ::testing::Test {
@@ -54,7 +57,14 @@ class BootTest : public ::testing::Test {
     }
     game->frames(1);
     if (!waitForMenu) return true;
-    return game->advanceUntil([&] { return game->scene().name() == "MenuScene"; }, 9.0);
+    if (!game->advanceUntil([&] { return game->scene().name() == "MenuScene"; }, 9.0)) return false;
+    if (o.declineSignIn) {
+      game->frames(2);  // the menu's first report asks to sign in
+      if (DesktopGameServices::instance && DesktopGameServices::instance->SignInPromptShowing())
+        DesktopGameServices::instance->DeclineSignIn();
+      game->frames(1);
+    }
+    return true;
   }
   AdManager& ads() { return *AdManager::instance; }
   AdController& adapter() { return *AdController::instance; }
