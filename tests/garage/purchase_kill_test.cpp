@@ -2,7 +2,8 @@
 // random moments while it buys car after car never leaves the player with less cash and without
 // the car, nor with the car and the cash. Each round starts a child that opens the shipped garage
 // ("CarSelection") on the round's saved progress and buys the cars in order through the buy
-// button's operation; the parent kills it after a random wait and then reads the saved progress.
+// button's operation; the parent kills it a random moment into a random purchase and then reads
+// the saved progress.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -65,9 +66,11 @@ TEST(PurchaseKill, AKilledGarageNeverTakesCashWithoutTheCarNorGivesTheCarForFree
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  // The kills fall anywhere in the time the garage takes to buy every car on this machine (a
-  // store that syncs less often buys faster), measured with garages left to finish.
-  const auto timeFullRunUs = [&] {
+  // The kills fall inside the purchases: each round lets the garage finish a random number of
+  // them, then kills it a random moment into the next (up to the time this machine's garage takes
+  // for one purchase, measured with a garage left to finish). A loaded machine slows the child
+  // and the parent alike, so the kills still land while purchases run.
+  const auto timePurchaseUs = [&] {
     bp::testing::TempDir dir;
     {
       Prefs prefs({.dataDir = dir.path(), .log = [](std::string_view) {}});
@@ -86,17 +89,21 @@ TEST(PurchaseKill, AKilledGarageNeverTakesCashWithoutTheCarNorGivesTheCarForFree
     // Up to the last purchase, not the exit: closing the store after it is not a purchase.
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
-    while (read(fds[0], &byte, 1) == 1)
+    int purchases = 0;
+    while (read(fds[0], &byte, 1) == 1) {
       last = std::chrono::steady_clock::now();
+      ++purchases;
+    }
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(last - start).count();
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return static_cast<int>(std::clamp<long long>(us, 200, 12000));
+    return static_cast<int>(std::clamp<long long>(us / std::max(purchases, 1), 20, 2000));
   };
   // The quickest of three: a first, cold run is slower than the rounds that follow.
-  const int fullRunUs = std::min({timeFullRunUs(), timeFullRunUs(), timeFullRunUs()});
-  std::uniform_int_distribution<int> delayUs(0, fullRunUs);
+  const int purchaseUs = std::min({timePurchaseUs(), timePurchaseUs(), timePurchaseUs()});
+  std::uniform_int_distribution<int> delayUs(0, purchaseUs);
+  std::uniform_int_distribution<int> finishedFirst(0, static_cast<int>(prices.size()) - 3);
   int boughtTotal = 0, killedMidway = 0;
   constexpr int kRounds = 220;
   for (int round = 0; round < kRounds; ++round) {
@@ -116,10 +123,12 @@ TEST(PurchaseKill, AKilledGarageNeverTakesCashWithoutTheCarNorGivesTheCarForFree
     close(fds[1]);
     char byte = 0;
     ASSERT_EQ(read(fds[0], &byte, 1), 1) << "the garage did not open in round " << round;
+    int acked = 0;
+    for (const int first = finishedFirst(rng); acked < first && read(fds[0], &byte, 1) == 1;)
+      ++acked;
     const int wait = delayUs(rng);
     std::this_thread::sleep_for(std::chrono::microseconds(wait));
     kill(pid, SIGKILL);
-    int acked = 0;
     while (read(fds[0], &byte, 1) == 1)
       ++acked;
     close(fds[0]);
