@@ -2,13 +2,14 @@
 // saves a win never leaves the award without the stars, nor the stars without the next level
 // unlocked. The parent opens the shipped level 1 once and plays it up to the moment of winning;
 // each round forks a child that points the running game at the round's own saved progress and
-// completes the level, and the parent kills it after a random wait of up to a few milliseconds
-// (the length of a win's commits) and then reads what was saved.
+// completes the level, and the parent kills it after a random wait of up to a little more than a
+// win takes on this machine, and then reads what was saved.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -53,7 +54,38 @@ TEST(LevelWinKill, AKilledWinSavesTheAwardStarsAndUnlockTogetherOrNotAtAll) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delayUs(0, 4000);
+  // The kills fall anywhere from the win's start to a little past its end, as long as a win takes
+  // on this machine (measured on children left to finish; the quickest of three).
+  const auto timeWinUs = [&] {
+    testing::TempDir dir;
+    {
+      Prefs prefs({.dataDir = dir.path(), .log = [](std::string_view) {}});
+      EXPECT_TRUE(prefs.writeAll({{SV::sv_iprefMoneyEarned, kStartCash},
+                                  {SV::sv_iprefLevels, 1},
+                                  {SV::sv_ipreftutorial, 1}}));
+    }
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      win(game, dir.path(), fds[1]);
+    }
+    close(fds[1]);
+    char byte = 0;
+    EXPECT_EQ(read(fds[0], &byte, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(read(fds[0], &byte, 1), 1);
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return static_cast<int>(std::clamp<long long>(us, 50, 20000));
+  };
+  const int winUs = std::min({timeWinUs(), timeWinUs(), timeWinUs()});
+  std::uniform_int_distribution<int> delayUs(0, winUs * 3 / 2);
   const int award = static_cast<int>(LevelCashAward(1));
   int killedMidway = 0, saved = 0;
   constexpr int kRounds = 240;
@@ -103,6 +135,7 @@ TEST(LevelWinKill, AKilledWinSavesTheAwardStarsAndUnlockTogetherOrNotAtAll) {
     saved += won;
   }
   RecordProperty("rounds", kRounds);
+  RecordProperty("win_us", winUs);
   RecordProperty("killed_mid_win", killedMidway);
   RecordProperty("wins_saved", saved);
   EXPECT_GT(killedMidway, kRounds / 4) << "too few kills landed while the win was saved";
