@@ -2,8 +2,8 @@
 // saves a win never leaves the award without the stars, nor the stars without the next level
 // unlocked. The parent opens the shipped level 1 once and plays it up to the moment of winning;
 // each round forks a child that points the running game at the round's own saved progress and
-// completes the level, and the parent kills it after a random wait of up to a little more than a
-// win takes on this machine, and then reads what was saved.
+// completes the level, and the parent kills it after a random wait of up to as long as a win
+// takes on this machine, and then reads what was saved.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -54,7 +54,7 @@ TEST(LevelWinKill, AKilledWinSavesTheAwardStarsAndUnlockTogetherOrNotAtAll) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  // The kills fall anywhere from the win's start to a little past its end, as long as a win takes
+  // The kills fall anywhere from the win's start to its end, as long as a win takes
   // on this machine (measured on children left to finish; the quickest of three).
   const auto timeWinUs = [&] {
     testing::TempDir dir;
@@ -85,7 +85,7 @@ TEST(LevelWinKill, AKilledWinSavesTheAwardStarsAndUnlockTogetherOrNotAtAll) {
     return static_cast<int>(std::clamp<long long>(us, 50, 20000));
   };
   const int winUs = std::min({timeWinUs(), timeWinUs(), timeWinUs()});
-  std::uniform_int_distribution<int> delayUs(0, winUs * 3 / 2);
+  std::uniform_int_distribution<int> delayUs(0, winUs);
   const int award = static_cast<int>(LevelCashAward(1));
   int killedMidway = 0, saved = 0;
   constexpr int kRounds = 240;
