@@ -12,11 +12,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/gameplay/ai_destroyer.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/name_number.h"
 #include "game/gameplay/path_indicator.h"
 #include "game/gameplay/path_indicator_trigger.h"
 #include "game/gameplay/play_area.h"
+#include "game/gameplay/props/door_open.h"
 
 namespace bp::autopilot {
 namespace {
@@ -273,11 +275,23 @@ std::optional<LevelLayout> readLevelLayout(const GameObject& level, const CarBod
   std::vector<std::pair<const Collider*, ColliderFootprint>> solids;
   for (const GameObject* root : level.scene().roots())
     for (const Collider* col : root->getComponentsInChildren<Collider>()) {
-      if (col->isTrigger || !col->isActiveAndEnabled() || isUnder(&col->gameObject(), ignore))
+      // A crash hazard's zone is a trigger, and touching it is as bad as hitting a wall.
+      const bool hazard = col->isTrigger && col->gameObject().getComponent<AiDestroyer>();
+      if ((col->isTrigger && !hazard) || !col->isActiveAndEnabled() ||
+          isUnder(&col->gameObject(), ignore))
         continue;
-      if (auto fp = footprintOfCollider(col->gameObject(), *col)) solids.push_back({col, *fp});
+      if (auto fp = footprintOfCollider(col->gameObject(), *col)) {
+        if (hazard) fp->slab = false;
+        solids.push_back({col, *fp});
+      }
     }
   const Vec3 startAt = data->mt_startPosition->position();
+  // Doors and boom gates open before the car reaches them (their trigger stands before them on
+  // the way), so what they are made of is no obstacle.
+  std::vector<const GameObject*> opening;
+  for (const DoorOpen* d : level.getComponentsInChildren<DoorOpen>(true))
+    for (const GameObject* door : {d->door1, d->door2})
+      if (door) opening.push_back(door);
   out.groundY_m = -std::numeric_limits<double>::max();
   for (const auto& [col, fp] : solids) {
     planning::OrientedBox point{startAt.x, startAt.z, 0.01, 0.01, 0.0};
@@ -291,6 +305,7 @@ std::optional<LevelLayout> readLevelLayout(const GameObject& level, const CarBod
   const double floorTop = out.groundY_m + kFloorStep_m;
   for (const auto& [col, fp] : solids) {
     if (fp.slab || fp.topY_m <= floorTop || fp.bottomY_m >= carTop) continue;
+    if (isUnder(&col->gameObject(), opening)) continue;
     out.world.obstacles.push_back(fp.box);
     out.obstacleNames.push_back(col->gameObject().path());
   }

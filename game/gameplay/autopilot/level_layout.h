@@ -5,10 +5,12 @@
 // footprint, axles and steering, read from its colliders, wheels and controller tuning.
 //
 // Nothing here is written by hand for a level: a bay moved in the data moves the goal with it.
-// What counts as an obstacle: every active, solid (not trigger) collider of the scene that is
-// not the car or its trailer and stands higher than a kerb the tyres roll over (kFloorStep_m)
-// within the car's height; a flat slab that is wide for its height (a deck, a ramp, a pontoon)
-// is ground the car drives on, not an obstacle. The ground is the level's PlayArea rectangle.
+// What counts as an obstacle: every active, solid (not trigger) collider of the scene, and every
+// crash hazard's trigger zone (AiDestroyer), that is not the car or its trailer and stands higher
+// than a kerb the tyres roll over (kFloorStep_m) within the car's height; a flat slab that is wide
+// for its height (a deck, a ramp, a pontoon) is ground the car drives on, not an obstacle, and so
+// are the doors and boom gates of a DoorOpen, which open as the car comes. The ground is the
+// level's PlayArea rectangle.
 //
 // Plain data read once from the live scene (main thread); keeps no pointer into it.
 #pragma once
