@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Draws the level screens' maps (standard library only):
 
+    tools/build.sh                  # once: the tool asks the built game for its levels
     tools/make_level_cards.py [path of the baypark executable, default build/app/baypark]
+
+BAYPARK_ASSETS=DIR draws the cards of the asset folder DIR (a copy with a level added) instead
+of the repository's assets/, as the game itself reads DIR.
 
 - assets/ui/levels/level_N.png, the carousel card of every level of "Game_Theme_1": the level's
   picture on the card's dark body, which has room for the level number and the stars, and
@@ -25,7 +29,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from make_level_icons import png  # noqa: E402
 
-ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
+ASSETS = os.environ.get("BAYPARK_ASSETS") or os.path.join(os.path.dirname(__file__), "..", "assets")
 OUT = os.path.join(ASSETS, "ui", "levels")
 W, H = 192, 256
 SS = 3
@@ -270,9 +274,14 @@ def draw_map(cv, inner, level, scale):
 
 def catalog(baypark):
     """The levels as the game reads them: {scene: [(number, prefab), ...]}."""
+    if not os.access(baypark, os.X_OK):
+        sys.exit("make_level_cards.py: no game executable at %s: build it first (tools/build.sh) "
+                 "or give its path" % baypark)
     env = dict(os.environ, BAYPARK_ASSETS=os.path.abspath(ASSETS))
-    lines = subprocess.run([baypark, "levels"], env=env, check=True, capture_output=True,
-                           text=True).stdout.splitlines()
+    run = subprocess.run([baypark, "levels"], env=env, capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit("make_level_cards.py: `%s levels` failed: %s" % (baypark, run.stderr.strip()))
+    lines = run.stdout.splitlines()
     out = {}
     for line in lines:
         scene, number, _name, prefab = line.split("\t")
