@@ -1,5 +1,5 @@
 // The menu's turntable (MenuCarShowcase on "MenuScene"): it shows the player's chosen car, any of
-// the car list's twenty, with its trailer, and nothing else of the list; a rig longer than the
+// the car list's, with its trailer, and nothing else of the list; a rig longer than the
 // turntable is scaled down and stands with the middle of its wheels over the centre.
 #include "game/frontend/menu_car_showcase.h"
 
@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/runtime.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/core/car_catalog.h"
 #include "game/gameplay/car_roster.h"
 #include "tests/frontend/menu_fixture.h"
 
@@ -16,6 +18,11 @@ namespace bp::test {
 namespace {
 
 TEST_F(MenuTest, TheTurntableShowsThePlayersCarOfTheWholeCarList) {
+  const CarCatalog list = CarCatalog::read(baypark::defaultAssetDir());
+  const int cars = list.count();
+  ASSERT_GE(cars, 11) << "the cases below name cars up to 10";
+  // The last car is a rig with a trailer (too long for the turntable) or a car alone.
+  const bool lastHasTrailer = !list.cars().back().trailer.empty();
   struct Case {
     const char* what;
     int selected;  // -100: no saved choice
@@ -28,8 +35,8 @@ TEST_F(MenuTest, TheTurntableShowsThePlayersCarOfTheWholeCarList) {
       {"the truck and its trailer", 3, 3, true},
       {"an estate", 6, 6, false},
       {"a lorry with its trailer", 10, 10, true},
-      {"the last car", 19, 19, false},
-      {"past the list", 20, 0, false},
+      {"the last car", cars - 1, cars - 1, lastHasTrailer},
+      {"past the list", cars, 0, false},
       {"below it", -1, 0, false},
   };
   for (const Case& c : cases) {
@@ -41,7 +48,7 @@ TEST_F(MenuTest, TheTurntableShowsThePlayersCarOfTheWholeCarList) {
     GameObject* stage = game->find("StageCars");
     ASSERT_NE(stage, nullptr);
     const CarRoster& roster = *stage->getComponent<CarRoster>();
-    ASSERT_EQ(roster.count(), 20);
+    ASSERT_EQ(roster.count(), cars);
     EXPECT_EQ(stage->getComponent<MenuCarShowcase>()->shown(), c.shows);
     for (int i = 0; i < roster.count(); ++i) {
       const RosterCar& car = roster.cars[static_cast<size_t>(i)];

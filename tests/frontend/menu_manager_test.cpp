@@ -43,11 +43,17 @@ TEST_F(MenuTest, AFreshDataFolderGoesStraightIntoTheTutorialAndWritesEveryDefaul
     EXPECT_TRUE(prefs().hasKey(e.key)) << e.key;
     EXPECT_EQ(prefs().getInt(e.key, -1), e.value) << e.key;
   }
+  // The first-run car and level marks are fixed strings (a longer list extends them when a
+  // later car or level is marked); the video counts have one entry a carousel level.
   EXPECT_EQ(prefs().getString("sv_prefVehiclesBought"), "10000000000000000000");
   EXPECT_EQ(prefs().getString("LevelSelectionStringArray"), "1000000000000000000000000");
-  EXPECT_EQ(prefs().getString("LevelSelectionWatchVideoArray"),
-            "3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3")
-      << "25 counts, no trailing comma";
+  const int levels = LevelCatalog::of(engine()).carouselCount();
+  ASSERT_GE(levels, 2);
+  std::string videos = "3";
+  for (int i = 1; i < levels; ++i)
+    videos += ",3";
+  EXPECT_EQ(prefs().getString("LevelSelectionWatchVideoArray"), videos)
+      << levels << " counts, no trailing comma";
   EXPECT_EQ(prefs().getString("isshareFB"), "false");
 }
 

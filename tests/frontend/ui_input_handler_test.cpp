@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/core/level_catalog.h"
 #include "tests/hud/hud_fixture.h"
 
 namespace bp::test {
@@ -57,14 +58,17 @@ class RouterTest : public HudTest {
 };
 
 // "Next" on the win panel leaves through the loading screen to the level carousel, or to the
-// menu after the last levels; the loading screen opens once, with the final target.
-TEST_F(RouterTest, NextGoesToTheCarouselAfterLevel24AndToTheMenuAfter25And26) {
+// menu after the carousel's last level (and after a number past it); the loading screen opens
+// once, with the final target.
+TEST_F(RouterTest, NextGoesToTheCarouselBeforeTheLastLevelAndToTheMenuAfterIt) {
+  const int last = LevelCatalog::of(engine()).carouselCount();
+  ASSERT_GE(last, 2);
   struct Case {
     int level;
     const char* target;
   };
-  for (const Case c : {Case{1, "LevelSelection"}, Case{24, "LevelSelection"}, Case{25, "MenuScene"},
-                       Case{26, "MenuScene"}}) {
+  for (const Case c : {Case{1, "LevelSelection"}, Case{last - 1, "LevelSelection"},
+                       Case{last, "MenuScene"}, Case{last + 1, "MenuScene"}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     if (c.level != 1) SetUp();
     gm().LevelComplete();

@@ -139,7 +139,7 @@ TEST_P(CameraAlongDrives, NearPlaneStaysOutOfCollidersAndTheBayShowsBeforeEachPa
   LevelRun run({.scene = c.plan.scene,
                 .level = c.plan.level,
                 .car = c.plan.car,
-                .script = std::string(BAYPARK_ASSET_DIR "/") + c.plan.script});
+                .script = assetDir() + "/" + c.plan.script});
   if (!run.engine().service<Screen>()) run.engine().provide<Screen>(&screen);
   run.engine().service<Screen>()->setSize(size);
   std::string error;

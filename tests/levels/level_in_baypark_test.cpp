@@ -9,7 +9,6 @@
 // change to this file or to the build.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,11 +20,6 @@
 
 namespace bp::levels {
 namespace {
-
-std::string assetDir() {
-  const char* env = std::getenv("BAYPARK_ASSETS");
-  return env && *env ? env : BAYPARK_ASSET_DIR;
-}
 
 class LevelInBaypark : public ::testing::TestWithParam<LevelPlan> {};
 

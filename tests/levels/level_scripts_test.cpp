@@ -33,7 +33,7 @@ TEST_P(LevelScript, CompletesTheLevelWithThreeStarsAndItsCash) {
   LevelRun run({.scene = plan.scene,
                 .level = plan.level,
                 .car = plan.car,
-                .script = std::string(BAYPARK_ASSET_DIR "/") + plan.script});
+                .script = assetDir() + "/" + plan.script});
   std::string error;
   ASSERT_TRUE(run.open(error)) << error;
   const int cashBefore = run.game().prefs().getInt(StaticVariables::sv_iprefMoneyEarned);

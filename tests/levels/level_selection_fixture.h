@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/swipe_pager.h"
+#include "game/core/level_catalog.h"
 #include "game/core/static_variables.h"
 #include "game/levels/level_carousel.h"
 #include "game/levels/level_selection_manager.h"
@@ -42,6 +44,11 @@ struct ScreenSetup {
 
 class LevelSelectionTest : public ::testing::Test {
  public:
+  /// The carousel's levels, as the game's level catalog counts them in its asset folder.
+  static int carouselLevels() {
+    return LevelCatalog::read(baypark::defaultAssetDir()).carouselCount();
+  }
+
   /// A fresh run on a fresh data folder (or `dataDir` to keep one across runs).
   void newRun(const std::string& dataDir = {}) {
     ads = nullptr;

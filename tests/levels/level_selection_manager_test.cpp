@@ -26,23 +26,24 @@ TEST_F(LevelSelectionTest, OpensWithCashReportAndScaleIn) {
   game->advance(1.1);
   EXPECT_EQ(sv().enum_MenuState, e_MenuState::LevelSelection);
   EXPECT_FLOAT_EQ(find("LevelSelection/Panels")->transform().localScale().x, 1.0f);
-  EXPECT_EQ(carousel().levelCount(), 25);
+  EXPECT_EQ(carousel().levelCount(), carouselLevels()) << "a card for every level";
 }
 
 // Locks and the 0.3 alpha of the levels above the highest unlocked one.
 TEST_F(LevelSelectionTest, LevelsAboveTheUnlockedOneAreLockedAndFaded) {
+  const int last = carouselLevels();
   struct Case {
     int saved;
     bool set;
     int expectUnlocked;
   };
-  for (const Case c : {Case{5, true, 5}, Case{1, true, 1}, Case{25, true, 25}, Case{0, true, 1},
+  for (const Case c : {Case{5, true, 5}, Case{1, true, 1}, Case{last, true, last}, Case{0, true, 1},
                        Case{-3, true, 1}, Case{0, false, 1}}) {
     SCOPED_TRACE(::testing::Message() << "sv_iprefLevels " << c.saved << (c.set ? "" : " (unset)"));
     newRun();
     ASSERT_TRUE(openScreen({.levels = c.saved, .setLevels = c.set}));
     EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), c.expectUnlocked);
-    for (int level = 1; level <= 25; ++level) {
+    for (int level = 1; level <= last; ++level) {
       const bool locked = level > c.expectUnlocked;
       const std::string tile = "Carousel/Level_" + std::to_string(level);
       EXPECT_EQ(find(tile + "/Lock")->activeSelf(), locked) << "level " << level;
@@ -103,21 +104,21 @@ TEST_F(LevelSelectionTest, UnstarredLevelShowsNoMedal) {
   EXPECT_FLOAT_EQ(medal.gameObject().transform().localScale().x, 0.0f) << "no medal on level 2";
 }
 
-// ThemeLoad: levels 1-25 play in "Game_Theme_1"; other numbers keep the level and theme.
+// ThemeLoad: the carousel's levels play in "Game_Theme_1"; other numbers keep the level and
+// theme.
 TEST_F(LevelSelectionTest, ThemeLoadPicksTheLevelAndItsScene) {
-  ASSERT_TRUE(openScreen({.levels = 25}));
-  const int held = LevelCatalog::of(engine()).count("Game_Theme_1");
+  const int held = carouselLevels();
   ASSERT_GE(held, 8);
   struct Case {
     int initial;
     int expectLevel;
     bool opens;
   };
-  for (const Case c : {Case{1, 1, true}, Case{8, 8, true}, Case{25, 25, held >= 25},
-                       Case{26, 7, held >= 7}, Case{0, 7, held >= 7}}) {
+  for (const Case c : {Case{1, 1, true}, Case{8, 8, true}, Case{held, held, true},
+                       Case{held + 1, 7, true}, Case{0, 7, true}}) {
     SCOPED_TRACE(::testing::Message() << "sv_iInitialLevel " << c.initial);
     newRun();
-    ASSERT_TRUE(openScreen({.levels = 25}));
+    ASSERT_TRUE(openScreen({.levels = held}));
     sv().sv_ilevelSelected = 7;
     sv().sv_iThemeNumber = 1;
     sv().sv_iInitialLevel = c.initial;
@@ -185,15 +186,17 @@ TEST_F(LevelSelectionTest, PlayButtonOpensUnlockedPagesOnly) {
   }
 }
 
-// The arrows show disabled where the carousel ends: no level before level 1, none after 25.
+// The arrows show disabled where the carousel ends: no level before level 1, none after the last.
 TEST_F(LevelSelectionTest, TheArrowsStopAtTheEndsOfTheCarousel) {
-  ASSERT_TRUE(openScreen({.levels = 25}));
+  const int last = carouselLevels();
+  ASSERT_TRUE(openScreen({.levels = last}));
   game->advance(1.5);
   struct Case {
     int page;
     bool previous, next;
   };
-  for (const Case& c : {Case{0, false, true}, Case{12, true, true}, Case{24, true, false}}) {
+  for (const Case& c :
+       {Case{0, false, true}, Case{last / 2, true, true}, Case{last - 1, true, false}}) {
     SCOPED_TRACE(::testing::Message() << "page " << c.page);
     pager().goToPage(c.page, false);
     game->frames(1);
@@ -221,6 +224,7 @@ TEST_F(LevelSelectionTest, BackGoesToTheGarage) {
 // The carousel opens on the highest unlocked level, or after a win on the level after the won
 // one (the level "Next" has just unlocked), never past the last level.
 TEST_F(LevelSelectionTest, OpensOnTheLevelToPlayNext) {
+  const int last = carouselLevels();
   struct Case {
     int unlocked;
     e_GameState state;
@@ -230,7 +234,8 @@ TEST_F(LevelSelectionTest, OpensOnTheLevelToPlayNext) {
   for (const Case c :
        {Case{1, e_GameState::None, 0, 0}, Case{6, e_GameState::None, 0, 5},
         Case{2, e_GameState::LevelComplete, 1, 1}, Case{6, e_GameState::LevelComplete, 2, 2},
-        Case{6, e_GameState::LevelFail, 2, 5}, Case{25, e_GameState::LevelComplete, 25, 24}}) {
+        Case{6, e_GameState::LevelFail, 2, 5},
+        Case{last, e_GameState::LevelComplete, last, last - 1}}) {
     SCOPED_TRACE(::testing::Message() << "unlocked " << c.unlocked << " played " << c.played);
     newRun();
     sv().enum_GameState = c.state;

@@ -81,7 +81,7 @@ LevelVideoPanel& panel(LevelSelectionTest& t, int level) {
 // A fresh game: every locked level shows its panel with 3 videos; unlocked levels show none.
 TEST_F(LevelSelectionTest, LockedLevelsOfferTheirVideoUnlock) {
   ASSERT_TRUE(openScreen({.levels = 3}));
-  for (int level = 1; level <= 25; ++level) {
+  for (int level = 1; level <= carouselLevels(); ++level) {
     LevelVideoPanel& p = panel(*this, level);
     const bool shown = p.gameObject().activeInHierarchy() && p.transform().localScale().x > 0.5f;
     EXPECT_EQ(shown, level > 3) << "level " << level;
@@ -105,12 +105,14 @@ TEST_F(LevelSelectionTest, ThreeWatchedVideosOpenTheLevel) {
     EXPECT_EQ(game->state().VideoNumber, 3 - video);
     EXPECT_FALSE(p.isClicked);
   }
-  std::vector<int> expect = all(25);
+  const int levels = carouselLevels();
+  std::vector<int> expect = all(levels);
   expect[3] = 0;
   EXPECT_EQ(prefs().getString(StaticVariables::sv_LevelSelectionWatchVideoArray), counts(expect));
   EXPECT_EQ(prefs().getString(StaticVariables::sv_LevelSelectionWatchVideoArray).back(), ',');
-  EXPECT_EQ(prefs().getString(StaticVariables::sv_LevelSelectionArray),
-            "1001000000000000000000000");
+  std::string marks = StaticVariables::kDefaultLevelMarks;  // the first-run marks, level 4 open
+  marks[3] = '1';
+  EXPECT_EQ(prefs().getString(StaticVariables::sv_LevelSelectionArray), marks);
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_iprefLevels), 4);
   EXPECT_FALSE(p.gameObject().activeSelf()) << "the panel goes";
   EXPECT_TRUE(find("Carousel/Level_4")->getComponent<BoxCollider>()->enabled()) << "pressable";
@@ -180,7 +182,7 @@ TEST_F(LevelSelectionTest, RestartShowsTheCountLeft) {
 TEST_F(LevelSelectionTest, DamagedCountsAreRepairedWithoutOpeningLevels) {
   ASSERT_TRUE(openScreen({.levels = 2, .counts = "3,3,0,x,-4,7"}));
   EXPECT_TRUE(game->logged("could not be read")) << game->log().text();
-  std::vector<int> expect = all(25);
+  std::vector<int> expect = all(carouselLevels());
   expect[2] = 0;
   expect[5] = 7;
   EXPECT_EQ(prefs().getString(StaticVariables::sv_LevelSelectionWatchVideoArray), counts(expect));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -229,8 +230,13 @@ std::vector<LevelPlan> levelPlans(const std::string& assetDir) {
   return out;
 }
 
+std::string assetDir() {
+  const char* env = std::getenv("BAYPARK_ASSETS");
+  return env && *env ? env : BAYPARK_ASSET_DIR;
+}
+
 std::vector<LevelPlan> levelPlans() {
-  return levelPlans(BAYPARK_ASSET_DIR);
+  return levelPlans(assetDir());
 }
 
 }  // namespace bp::levels

@@ -87,7 +87,11 @@ std::vector<LevelPlan> carDrivePlans(const std::vector<LevelPlan>& plans);
 /// level meant for no car...).
 std::vector<LevelPlan> levelPlans(const std::string& assetDir);
 
-/// The levels of `assetDir` with BAYPARK_ASSET_DIR as the default folder.
+/// The asset folder the level tests, the recorder and the benchmarks play: BAYPARK_ASSETS when
+/// set (as the game reads it), else the source tree's assets.
+std::string assetDir();
+
+/// The levels of assetDir().
 std::vector<LevelPlan> levelPlans();
 
 }  // namespace bp::levels
