@@ -48,7 +48,7 @@ void CameraHandler::awake() {
   cars_ = mt_vehicleArray;
   if (cars_.empty() && script_carRoster) cars_ = script_carRoster->carObjects();
   bars_ = statBarsOf(cars_);
-  // Every car of the row answers the pan's arrival ("GoForward").
+  // Every car of the row answers the pan's arrival (CarDisplayHandler::GoForward).
   for (bp::GameObject* c : cars_)
     if (c && !c->getComponent<CarDisplayHandler>()) c->addComponent<CarDisplayHandler>();
   // The cars stand in a row: a stop for each, however many the car list holds.
@@ -126,5 +126,6 @@ bp::Routine CameraHandler::CamMoveToNext(float delay) {
 }
 
 void CameraHandler::PanningComplete(int _vehicle) {
-  if (bp::GameObject* c = car(_vehicle - 1)) c->sendMessage("GoForward");
+  if (bp::GameObject* c = car(_vehicle - 1))
+    if (CarDisplayHandler* display = c->getComponent<CarDisplayHandler>()) display->GoForward();
 }

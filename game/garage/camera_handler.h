@@ -2,7 +2,7 @@
 // (mi_carIndex, 0 with every load of the scene), shows exactly that car object, and on every
 // change has the garage interface (CarSelectionUIHandler) show the car's price and stat bars.
 // With camera stops (mv_camPosiArray, one per car) it pans along x to the car on show; when the
-// pan arrives the car receives "GoForward", and its CarDisplayHandler refreshes the price and
+// pan arrives the car's CarDisplayHandler is told (GoForward) and refreshes the price and
 // bars for the car then on show.
 //
 // Browsing (NextCar / PrevCar) sets the menu state to None first, so a press past either end
@@ -52,11 +52,12 @@ class CameraHandler : public bp::Component, public RouterShowroom {
   /// show.
   void ActivateChangeGroup();
   /// Pans the camera along x to the stop of car number `_vehicle`, counted from 1 (0.5 s,
-  /// in-out sine); on arrival the car is sent "GoForward". Does not change the car on show.
+  /// in-out sine); on arrival the car's CarDisplayHandler is told (GoForward). Does not change the
+  /// car on show.
   void CameraChangePosition(int _vehicle);
   /// After `delay` seconds, pans to the stop of the car on show.
   bp::Routine CamMoveToNext(float delay);
-  /// Completion of the pan: "GoForward" to the car whose stop was reached.
+  /// Completion of the pan: GoForward to the CarDisplayHandler of the car whose stop was reached.
   void PanningComplete(int _vehicle);
 
   int carCount() const { return static_cast<int>(cars_.size()); }
