@@ -80,6 +80,15 @@ void AdManager::describe(bp::TypeBuilder<AdManager>& t) {
       .field("RateDesc", &AdManager::RateDesc, "text of the rating pop-up")
       .field("ShareDesc", &AdManager::ShareDesc, "text of the sharing pop-up")
       .field("ShareUrl", &AdManager::ShareUrl, "link the share button copies")
+      .field("FacebookPageUrl", &AdManager::FacebookPageUrl,
+             "the studio's social-network page (the like button)")
+      .field("TwitterProfileUrl", &AdManager::TwitterProfileUrl,
+             "the studio's short-message profile (the follow button)")
+      .field("InstagramProfileUrl", &AdManager::InstagramProfileUrl,
+             "the studio's photo-sharing profile (the follow button)")
+      .field("YoutubeChannelUrl", &AdManager::YoutubeChannelUrl,
+             "the studio's video channel (the subscribe button)")
+      .field("SocialBtns", &AdManager::SocialBtns, "the follow-us panel's object")
       .field("WelcomeGiftReward", &AdManager::WelcomeGiftReward,
              "cash of the first launch's welcome gift")
       .field("RewardToWatchAnotherVideo", &AdManager::RewardToWatchAnotherVideo,
@@ -96,6 +105,12 @@ void AdManager::describe(bp::TypeBuilder<AdManager>& t) {
       .op("ShowSharePopUp", &AdManager::ShowSharePopUp)
       .op("ShowToast", &AdManager::ShowToast)
       .op("FacebookShare", &AdManager::FacebookShare)
+      .op("FBLike", &AdManager::FBLike)
+      .op("TwitterFollow", &AdManager::TwitterFollow)
+      .op("InstagramFollow", &AdManager::InstagramFollow)
+      .op("YoutubeSubscribe", &AdManager::YoutubeSubscribe)
+      .op("ShowSocialBtns", &AdManager::ShowSocialBtns)
+      .op("HideSocialBtns", &AdManager::HideSocialBtns)
       .op("ShowMoreGames", &AdManager::ShowMoreGames)
       .op("ShowExitView", &AdManager::ShowExitView)
       .op("ShowLeaderBoards", &AdManager::ShowLeaderBoards)
@@ -412,15 +427,15 @@ bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
 }
 
 void AdManager::ShowRatePopUp() {
-  if (RateSharePopUps::live())
-    RateSharePopUps::live()->ShowRatePopUp();
+  if (RatingPopUp::live())
+    RatingPopUp::live()->Open();
   else
     bp::log::info("---------- ShowRatePopUp: {} ({} coins)", RateDesc, RateCoins);
 }
 
 void AdManager::ShowSharePopUp() {
-  if (RateSharePopUps::live())
-    RateSharePopUps::live()->ShowSharePopUp();
+  if (SharingPopUp::live())
+    SharingPopUp::live()->Open();
   else
     bp::log::info("---------- ShowSharePopUp: {} ({} coins)", ShareDesc, ShareCoins);
 }
@@ -432,8 +447,45 @@ void AdManager::ShowToast(const std::string& msg) {
     bp::showToast(engine(), msg);
 }
 
-void AdManager::FacebookShare() {
+void AdManager::FacebookShare(int rewardCoins) {
   if (WebViewController::instance) WebViewController::instance->FBShare(ShareUrl);
+  if (rewardCoins > 0) AddCoinsWithDelay(2.0f, rewardCoins, RewardDescType::Sharing);
+}
+
+void AdManager::openSocial(const std::string& link, const char* usedKey, int rewardCoins) {
+  if (auto* device = engine().service<bp::Device>()) device->openUrl(link);
+  bp::Prefs* p = prefs();
+  // Paid once per installation, wherever the button sits; opening again only opens the link.
+  if (!p || p->getString(usedKey, "false") == "true") return;
+  p->setString(usedKey, "true");
+  if (rewardCoins > 0) AddCoinsWithDelay(2.0f, rewardCoins, RewardDescType::Sharing);
+}
+
+void AdManager::FBLike(int rewardCoins) {
+  openSocial(FacebookPageUrl, "FacebookUsed", rewardCoins);
+}
+
+void AdManager::TwitterFollow(int rewardCoins) {
+  openSocial(TwitterProfileUrl, "TwitterUsed", rewardCoins);
+}
+
+void AdManager::InstagramFollow(int rewardCoins) {
+  openSocial(InstagramProfileUrl, "InstagramUsed", rewardCoins);
+}
+
+void AdManager::YoutubeSubscribe(int rewardCoins) {
+  openSocial(YoutubeChannelUrl, "YoutubeUsed", rewardCoins);
+}
+
+void AdManager::ShowSocialBtns() {
+  if (SocialBtns && !SocialBtns->activeInHierarchy())
+    SocialBtns->setActive(true);  // the panel opens itself
+  else if (FollowUsPanel::live())
+    FollowUsPanel::live()->Open();
+}
+
+void AdManager::HideSocialBtns() {
+  if (FollowUsPanel::live()) FollowUsPanel::live()->Close();
 }
 
 void AdManager::ShowMoreGames() {

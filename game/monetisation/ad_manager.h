@@ -151,6 +151,13 @@ class AdManager : public bp::Component {
   std::string RateDesc;
   std::string ShareDesc;
   std::string ShareUrl;
+  /// The studio's pages that the like, follow and subscribe buttons open.
+  std::string FacebookPageUrl;
+  std::string TwitterProfileUrl;
+  std::string InstagramProfileUrl;
+  std::string YoutubeChannelUrl;
+  /// The follow-us panel's object (ShowSocialBtns activates it; it opens itself).
+  bp::GameObject* SocialBtns = nullptr;
   /// Coins and kind of the video asked for with ShowRewardVideo.
   int VideoRewardCoins = 0;
   RewardType VideoRewardType = RewardType::WelcomeGift;
@@ -228,8 +235,18 @@ class AdManager : public bp::Component {
   void ShowSharePopUp();
   /// A short toast over every scene.
   void ShowToast(const std::string& msg);
-  /// Copies the share link and toasts that it did (the desktop form of the share sheet).
-  void FacebookShare();
+  /// Shares ShareUrl (the desktop form of the share sheet copies it and toasts); pays
+  /// `rewardCoins` 2 s later when above 0.
+  void FacebookShare(int rewardCoins);
+  /// Open the studio's page; the first time (per installation) each pays `rewardCoins` 2 s
+  /// later when above 0 and stores its entry ("FacebookUsed", ...). Opening again only opens.
+  void FBLike(int rewardCoins);
+  void TwitterFollow(int rewardCoins);
+  void InstagramFollow(int rewardCoins);
+  void YoutubeSubscribe(int rewardCoins);
+  /// Open and close the follow-us panel.
+  void ShowSocialBtns();
+  void HideSocialBtns();
   /// The more-games panel for MgLink.
   void ShowMoreGames();
   /// The exit panel for ExitLink (the back key on the menu).
@@ -255,6 +272,7 @@ class AdManager : public bp::Component {
  private:
   bp::Routine openMenuAfter(float waitTime, bool fromXml);
   bp::Routine addCoinsAfter(float waitTime, int coins, RewardDescType desc);
+  void openSocial(const std::string& link, const char* usedKey, int rewardCoins);
   void showLoading(bool show);
   void advance(const std::vector<int>& list, int& cursor, int& checks);
   bp::Prefs* prefs() const;

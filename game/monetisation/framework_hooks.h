@@ -37,11 +37,23 @@ class MoreGamesList : public bp::LiveInterface<MoreGamesList> {
   virtual void CreateMGList(int count) = 0;
 };
 
-/// The rating and sharing pop-ups.
-class RateSharePopUps : public bp::LiveInterface<RateSharePopUps> {
+/// The rating pop-up (RatePage).
+class RatingPopUp : public bp::LiveInterface<RatingPopUp> {
  public:
-  virtual void ShowRatePopUp() = 0;
-  virtual void ShowSharePopUp() = 0;
+  virtual void Open() = 0;
+};
+
+/// The sharing pop-up (SharePage).
+class SharingPopUp : public bp::LiveInterface<SharingPopUp> {
+ public:
+  virtual void Open() = 0;
+};
+
+/// The follow-us panel (SocialBtnsController).
+class FollowUsPanel : public bp::LiveInterface<FollowUsPanel> {
+ public:
+  virtual void Open() = 0;
+  virtual void Close() = 0;
 };
 
 /// The push-notification controller.

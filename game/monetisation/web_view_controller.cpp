@@ -37,6 +37,13 @@ void WebViewController::FBShare(const std::string& link) {
   ShowToastMessage("Link copied to the clipboard");
 }
 
+void WebViewController::BackPressedAction() {
+  if (showWebView || mb_showExitView)
+    hideWebView();
+  else
+    showExitView(exitLink_, "");
+}
+
 void WebViewController::LoadDummyMoreGamesView(const std::string& link) {
   moreGamesLink_ = link;
 }

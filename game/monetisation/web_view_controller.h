@@ -48,6 +48,9 @@ class WebViewController : public bp::Component {
   void showMoreGamesView(const std::string& link, const std::string& packageId);
   void showExitView(const std::string& link, const std::string& packageId);
   void hideWebView();
+  /// The back key handed over by the game: a showing view closes, otherwise the exit view
+  /// opens with the prepared exit link.
+  void BackPressedAction();
   ///@}
 
   /// \name Call-backs of the view

@@ -265,6 +265,7 @@ TEST_F(MenuComponents, TheBackKeyClosesThePageOnTopAndOnTheMenuAsksToLeave) {
   EXPECT_FALSE(shown("Canvas/QuitPrompt")) << "back on the prompt stays in the game";
   EXPECT_FALSE(engine().quitRequested());
   tapKey(Key::Escape);
+  game->advance(1.0);  // the prompt's buttons grow in
   ASSERT_TRUE(press("Quit"));
   EXPECT_TRUE(engine().quitRequested());
 }

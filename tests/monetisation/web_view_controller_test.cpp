@@ -37,7 +37,7 @@ TEST(BrowserAddress, OnlyWebAndStoreLinksAreOpened) {
 TEST_F(BootTest, ShareCopiesTheLinkAndSaysSo) {
   ASSERT_TRUE(boot());
   ads().ShareUrl = "https://baypark.example/share";
-  ads().FacebookShare();
+  ads().FacebookShare(0);
   game->frames(1);
   EXPECT_EQ(game->engine().service<Device>()->clipboardText(), "https://baypark.example/share");
   EXPECT_EQ(game->engine().service<Toasts>()->visible(),
