@@ -2,8 +2,9 @@
 // straight, at a small angle, right up to a line or nosed against a barrier, wall or parked car
 // just beyond the front or back line, stands in the bay; a car over one of the four lines does
 // not. A truck's trailer counts: its end must be inside the back line. Every level and every car
-// it is meant for (its plan's bayCars) is checked, read from the level data, so new levels and
-// cars are covered; a car meant for a level that has no room between a bay's lines fails here.
+// it is meant for (every car its plan's notForCars does not leave out) is checked, read from
+// the level data, so new levels and cars are covered; a car meant for a level that has no room
+// between a bay's lines fails here.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -150,8 +151,8 @@ void checkLines(const Case& c) {
     if (sideRoom < 0.1f || lengthRoom < 0.1f) {
       ADD_FAILURE() << fmt::format(
           "{} level {} bay {}: car {} ({:.2f} x {:.2f} m) does not fit between the lines "
-          "({:.2f} x {:.2f} m inside them); make the car or the bay fit, or take the car off "
-          "the level's bayCars",
+          "({:.2f} x {:.2f} m inside them); make the car or the bay fit, or put it in the "
+          "level's notForCars",
           c.scene, c.level, i, c.car, 2 * halfWidth, frontZ - backZ, 2 * box.x, 2 * box.y);
       continue;
     }

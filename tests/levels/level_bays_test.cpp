@@ -1,8 +1,8 @@
 // The bays of every level accept a car that stands in them: each garage car the level is meant
-// for (its plan's bayCars), placed on a bay's parking spot, facing the way its arrow shows, with
-// the route driven, is accepted when park is selected, bay after bay, until the level is
-// complete. A marker, volume or arrow placed wrong in a level's data, or a car too big for a bay,
-// fails here with the level, bay and car named.
+// for (all but its plan's notForCars), placed on a bay's parking spot, facing the way its arrow
+// shows, with the route driven, is accepted when park is selected, bay after bay, until the level
+// is complete. A marker, volume or arrow placed wrong in a level's data, or a car too big for a
+// bay, fails here with the level, bay and car named.
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -9,10 +9,10 @@
 //
 // LEVEL is a number of "Game_Theme_1" (9), a scene and a number (Game_Theme_2/1) or a car drive
 // of a plan's carDrives by its script's name (1_car_6); none: every level and every car drive.
-// With --car K, car K drives the named levels (none: every level it is meant for, its plans'
-// bayCars) along the same plans, each into a script of its own (assets/scripts/levels/N_car_K.txt)
-// unless K is the level's own car: how a car drive is tried before it goes into a plan's
-// carDrives, which the level tests and CI replay.
+// With --car K, car K drives the named levels (none: every level it is meant for, all but those
+// whose plans' notForCars leave it out) along the same plans, each into a script of its own
+// (assets/scripts/levels/N_car_K.txt) unless K is the level's own car: how a car drive is tried
+// before it goes into a plan's carDrives, which the level tests and CI replay.
 //
 // The autopilot drives as a careful player would: along the plan's waypoints at the plan's
 // speed, steering with the arrow keys, braking to a stop at the end of each leg, choosing the

@@ -97,16 +97,16 @@ int carNumber(const json& j, int cars, const std::string& file, const std::strin
   return car;
 }
 
-// The cars a level is meant for: distinct car numbers, at least one.
-std::vector<int> bayCars(const json& j, int cars, const std::string& file) {
-  if (!j.is_array() || j.empty())
-    bad(file, "bayCars",
-        "a list of the car numbers the level's bays are meant for, got " + j.dump());
+// The cars a level is not meant for: distinct car numbers.
+std::vector<int> notForCars(const json& j, int cars, const std::string& file) {
+  if (!j.is_array())
+    bad(file, "notForCars",
+        "a list of the car numbers the level's bays are not meant for, got " + j.dump());
   std::vector<int> out;
   for (const json& e : j) {
-    const int car = carNumber(e, cars, file, "bayCars");
+    const int car = carNumber(e, cars, file, "notForCars");
     if (std::find(out.begin(), out.end(), car) != out.end())
-      bad(file, "bayCars", fmt::format("car {} is listed twice", car));
+      bad(file, "notForCars", fmt::format("car {} is listed twice", car));
     out.push_back(car);
   }
   return out;
@@ -192,18 +192,20 @@ std::vector<LevelPlan> levelPlans(const std::string& assetDir) {
       p.script = scene == "Game_Theme_1" ? fmt::format("scripts/levels/{}.txt", number)
                                          : fmt::format("scripts/levels/{}/{}.txt", scene, number);
       const json plan = readJson(assetDir, p.planFile);
-      static const char* fields[] = {"title", "car", "bayCars", "carDrives", "seconds", "legs"};
+      static const char* fields[] = {"title", "car", "notForCars", "carDrives", "seconds", "legs"};
       for (const auto& [key, value] : plan.items())
         if (std::find(std::begin(fields), std::end(fields), key) == std::end(fields))
           bad(p.planFile, "plan", "unknown field \"" + key + "\"");
       p.title = plan.value("title", "");
       if (plan.contains("car")) p.car = carNumber(plan["car"], cars, p.planFile, "car");
-      if (!plan.contains("bayCars"))
-        bad(p.planFile, "bayCars", "missing: list the cars the level is meant for");
-      p.bayCars = bayCars(plan["bayCars"], cars, p.planFile);
-      if (std::find(p.bayCars.begin(), p.bayCars.end(), p.car) == p.bayCars.end())
-        bad(p.planFile, "bayCars",
-            fmt::format("the level's own car {} is not among the cars it is meant for", p.car));
+      if (plan.contains("notForCars"))
+        p.notForCars = notForCars(plan["notForCars"], cars, p.planFile);
+      for (int car = 0; car < cars; ++car)
+        if (std::find(p.notForCars.begin(), p.notForCars.end(), car) == p.notForCars.end())
+          p.bayCars.push_back(car);
+      if (std::find(p.notForCars.begin(), p.notForCars.end(), p.car) != p.notForCars.end())
+        bad(p.planFile, "notForCars",
+            fmt::format("the level's own car {} is among the cars it is not meant for", p.car));
       if (plan.contains("carDrives")) {
         if (!plan["carDrives"].is_array())
           bad(p.planFile, "carDrives", "a list of car numbers, got " + plan["carDrives"].dump());
@@ -215,7 +217,7 @@ std::vector<LevelPlan> levelPlans(const std::string& assetDir) {
                 fmt::format("car {} is the level's own car or listed twice", car));
           if (std::find(p.bayCars.begin(), p.bayCars.end(), car) == p.bayCars.end())
             bad(p.planFile, "carDrives",
-                fmt::format("car {} drives the level but is not in its \"bayCars\"", car));
+                fmt::format("car {} drives the level but is in its \"notForCars\"", car));
           p.carDrives.push_back(car);
         }
       }

@@ -41,8 +41,12 @@ struct LevelPlan {
   std::string title;
   /// Car number in the garage's order (0-based) the script drives.
   int car = 1;
-  /// The cars the level is meant for (garage numbers): each must park in every bay of it.
+  /// The cars the level is meant for (garage numbers): every car of the garage but those of
+  /// notForCars, so a car added to the garage is meant for every level until a plan says
+  /// otherwise. Each must park in every bay of it.
   std::vector<int> bayCars;
+  /// The cars whose body does not fit the level's bays (the plan's "notForCars", optional).
+  std::vector<int> notForCars;
   /// Further cars that drive the same legs with a committed script of their own (one car of
   /// each body style that the level's own car does not show).
   std::vector<int> carDrives;
@@ -83,8 +87,8 @@ std::vector<LevelPlan> carDrivePlans(const std::vector<LevelPlan>& plans);
 
 /// Every level of every gameplay scene of `assetDir`'s build list, scene by scene in build
 /// order, level by level. Throws std::runtime_error naming the file and the field on bad data
-/// (a missing plan, a leg without a path, a car that is not in prefabs/player_cars.json, a
-/// level meant for no car...).
+/// (a missing plan, a leg without a path, a car that is not in prefabs/player_cars.json, the
+/// level's own car among those it is not meant for...).
 std::vector<LevelPlan> levelPlans(const std::string& assetDir);
 
 /// The asset folder the level tests, the recorder and the benchmarks play: BAYPARK_ASSETS when
