@@ -1,9 +1,9 @@
 // Fuzzes the configuration documents' parser and list decoding
 // (game/monetisation/config_document.h). A document either parses into values the scheduler
 // can use (1 to 6 page switches, non-empty rotations, at most 10 more-games images and no more
-// target links than images) or is refused with an error; a list either decodes into numbers
-// that encode back to an equal list or is refused. Anything else - a crash, a sanitiser
-// report, a value that breaks those rules - is a finding.
+// target links than images, a desktop advert behaviour that applies) or is refused with an error; a
+// list either decodes into numbers that encode back to an equal list or is refused. Anything else -
+// a crash, a sanitiser report, a value that breaks those rules - is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "game/monetisation/config_document.h"
+#include "game/monetisation/desktop_ad_behaviour.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.RotationAdsList.empty() || c.RotationVideoAdsList.empty()) finding("an empty rotation");
     if (c.MgImgLinkList.size() > 10) finding("more than 10 more-games images");
     if (c.MgLinkToList.size() > c.MgImgLinkList.size()) finding("more target links than images");
+    DesktopAdBehaviours behaviours{};
+    if (c.desktopAds && !ParseDesktopAdBehaviours(*c.desktopAds, behaviours).empty())
+      finding("a desktop advert behaviour that does not apply");
   } else if (error.empty()) {
     finding("a refused document without an error");
   }

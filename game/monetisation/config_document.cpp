@@ -4,10 +4,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
+
+#include "game/monetisation/desktop_ad_behaviour.h"
 
 namespace {
 
@@ -62,13 +66,99 @@ bool plainText(std::string_view s) {
   return true;
 }
 
-// Loads the document; refuses DOCTYPEs, non-UTF-8 bytes and a root of another name.
+// A code point that UTF-8 can carry inside a C string: not 0, not a surrogate, at most U+10FFFF.
+// (Other controls pass here and are refused in the values that are read.)
+bool encodable(uint64_t c) {
+  return c != 0 && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+}
+
+// Every character reference ("&#65;", "&#x41;") outside comments, CDATA sections and processing
+// instructions must name an encodable code point: the parser would write a surrogate or a value
+// past U+10FFFF as bytes that are not UTF-8, and "&#0;" would silently cut a value short.
+bool characterReferencesAreCharacters(std::string_view xml, std::string& error) {
+  size_t i = 0;
+  while ((i = xml.find_first_of("<&", i)) != std::string_view::npos) {
+    if (xml[i] == '<') {
+      const std::string_view rest = xml.substr(i);
+      const char* close = rest.starts_with("<!--")        ? "-->"
+                          : rest.starts_with("<![CDATA[") ? "]]>"
+                          : rest.starts_with("<?")        ? "?>"
+                                                          : nullptr;
+      if (!close) {
+        ++i;
+        continue;
+      }
+      const size_t end = xml.find(close, i + 2);
+      if (end == std::string_view::npos) return true;  // the parser reports the open section
+      i = end + 3;
+      continue;
+    }
+    const size_t start = i++;
+    if (i >= xml.size() || xml[i] != '#') continue;
+    ++i;
+    const bool hex = i < xml.size() && xml[i] == 'x';
+    if (hex) ++i;
+    uint64_t code = 0;
+    size_t digits = 0;
+    for (; i < xml.size(); ++i, ++digits) {
+      const char c = xml[i];
+      int d = -1;
+      if (c >= '0' && c <= '9') d = c - '0';
+      if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+      if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+      if (d < 0) break;
+      code = std::min<uint64_t>(code * (hex ? 16 : 10) + static_cast<uint64_t>(d), 0x110000);
+    }
+    if (i >= xml.size() || xml[i] != ';' || digits == 0) continue;  // left to the parser
+    if (!encodable(code)) {
+      const std::string_view ref = xml.substr(start, std::min<size_t>(i + 1 - start, 24));
+      error =
+          fmt::format("the character reference \"{}\" at byte {} is not a character", ref, start);
+      return false;
+    }
+  }
+  return true;
+}
+
+// No element of the document carries an attribute twice (XML calls that ill-formed; the
+// parser would quietly keep the first).
+bool attributesUnique(const pugi::xml_node& top, std::string& error) {
+  std::vector<std::string_view> names;
+  pugi::xml_node n = top;
+  while (n) {
+    if (n.type() == pugi::node_element && n.first_attribute() &&
+        n.first_attribute().next_attribute()) {
+      names.clear();
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        names.emplace_back(a.name());
+      std::sort(names.begin(), names.end());
+      if (auto d = std::adjacent_find(names.begin(), names.end()); d != names.end()) {
+        error = fmt::format("element \"{}\" has the attribute \"{}\" twice", n.name(), *d);
+        return false;
+      }
+    }
+    // Depth first, without recursion (a deep document cannot exhaust the stack).
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != top && !n.next_sibling())
+      n = n.parent();
+    if (!n || n == top) break;
+    n = n.next_sibling();
+  }
+  return true;
+}
+
+// Loads the document; refuses DOCTYPEs, non-UTF-8 bytes, character references to no character,
+// a duplicated attribute and a root of another name.
 bool loadDocument(std::string_view xml, const char* rootName, pugi::xml_document& doc,
                   pugi::xml_node& root, std::string& error) {
   if (!validUtf8(xml)) {
     error = "the document is not valid UTF-8";
     return false;
   }
+  if (!characterReferencesAreCharacters(xml, error)) return false;
   const unsigned flags = pugi::parse_default | pugi::parse_doctype;
   const pugi::xml_parse_result r =
       doc.load_buffer(xml.data(), xml.size(), flags, pugi::encoding_utf8);
@@ -81,6 +171,7 @@ bool loadDocument(std::string_view xml, const char* rootName, pugi::xml_document
       error = "a DOCTYPE is not allowed";
       return false;
     }
+  if (!attributesUnique(doc, error)) return false;
   root = doc.document_element();
   if (std::string_view(root.name()) != rootName) {
     error =
@@ -94,10 +185,22 @@ std::string where(const char* element, const std::string& attribute) {
   return "element \"" + std::string(element) + "\" attribute \"" + attribute + "\": ";
 }
 
+// The direct child `element` of `root` (null when absent); false with `error` when there are
+// two, as only one of them could be meant.
+bool single(pugi::xml_node root, const char* element, pugi::xml_node& out, std::string& error) {
+  out = root.child(element);
+  if (out && out.next_sibling(element)) {
+    error = fmt::format("element \"{}\" appears twice", element);
+    return false;
+  }
+  return true;
+}
+
 // Reads an attribute's text from a direct child of `root`.
 bool text(pugi::xml_node root, const char* element, const std::string& attribute, std::string& out,
           std::string& error) {
-  pugi::xml_node e = root.child(element);
+  pugi::xml_node e;
+  if (!single(root, element, e, error)) return false;
   if (!e) {
     error = fmt::format("element \"{}\" is missing", element);
     return false;
@@ -161,10 +264,24 @@ bool pushIds(std::string_view value, PushIds& out, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// `s` without a leading "+"; false unless a digit (or, with `point`, a decimal point) follows
+// the one sign a number may have ("+-5", "-+5" and "--5" are not numbers).
+bool signThenDigit(std::string_view& s, bool point) {
+  const bool plus = !s.empty() && s.front() == '+';
+  if (plus) s.remove_prefix(1);
+  const size_t at = !plus && !s.empty() && s.front() == '-' ? 1 : 0;
+  if (at >= s.size()) return false;
+  const char c = s[at];
+  return (c >= '0' && c <= '9') || (point && c == '.');
+}
+
+}  // namespace
+
 bool ParseConfigInt(std::string_view text, int& out, std::string& error) {
   std::string_view s = trim(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty() || s.front() == '+') {
+  if (!signThenDigit(s, false)) {
     error = fmt::format("\"{}\" is not a whole number", text);
     return false;
   }
@@ -184,10 +301,9 @@ bool ParseConfigInt(std::string_view text, int& out, std::string& error) {
 
 bool ParseConfigSeconds(std::string_view text, float& out, std::string& error) {
   std::string_view s = trim(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   float v = 0.0f;
   std::from_chars_result r{s.data(), std::errc::invalid_argument};
-  if (!s.empty() && s.front() != '+')
+  if (signThenDigit(s, true))
     r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) {
     error = fmt::format("\"{}\" is not a number of seconds", text);
@@ -281,7 +397,11 @@ bool ParseCommonConfig(std::string_view xml, CommonConfig& c, std::string& error
             " pieces, at most 6 page switches";
     return false;
   }
-  if (root.child("Notification")) {
+  pugi::xml_node notification, mg, desktop;
+  if (!single(root, "Notification", notification, error) || !single(root, "moregames", mg, error) ||
+      !single(root, "DesktopAds", desktop, error))
+    return false;
+  if (notification) {
     std::string value;
     if (!text(root, "Notification", "onesignal", value, error)) return false;
     PushIds ids;
@@ -291,7 +411,7 @@ bool ParseCommonConfig(std::string_view xml, CommonConfig& c, std::string& error
     }
     c.push = ids;
   }
-  if (pugi::xml_node mg = root.child("moregames")) {
+  if (mg) {
     c.hasMoreGames = true;
     for (int i = 1; i <= 10; ++i) {
       const std::string name = "mgImgLink" + std::to_string(i);
@@ -308,9 +428,14 @@ bool ParseCommonConfig(std::string_view xml, CommonConfig& c, std::string& error
       c.MgLinkToList.push_back(value);
     }
   }
-  if (root.child("DesktopAds")) {
+  if (desktop) {
     std::string value;
     if (!text(root, "DesktopAds", "networks", value, error)) return false;
+    DesktopAdBehaviours behaviours{};
+    if (std::string why = ParseDesktopAdBehaviours(value, behaviours); !why.empty()) {
+      error = where("DesktopAds", "networks") + why;
+      return false;
+    }
     c.desktopAds = value;
   }
   return true;
@@ -356,6 +481,10 @@ bool ParseMenuAdConfig(std::string_view xml, std::string_view packageId, MenuAdC
   }
   if (m.ownElement)
     if (pugi::xml_attribute at = chosen.attribute("onesignal")) {
+      if (!plainText(at.value())) {
+        error = where(element, "onesignal") + "control characters in the value";
+        return false;
+      }
       PushIds ids;
       if (!pushIds(at.value(), ids, error)) {
         error = where(element, "onesignal") + error;

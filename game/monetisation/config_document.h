@@ -5,10 +5,12 @@
 // so a broken document never leaves the scheduler half configured (a rotation cut short, a
 // page list partly overwritten). The error names the element and attribute that failed.
 //
-// Encodings: a list is decimal integers joined by "_" (white space around a piece and a leading
-// sign are accepted; an empty piece is an error); integers and seconds are decimal numbers
-// (seconds may have a fraction). The parser refuses documents with a DOCTYPE (no entity
-// definitions are ever expanded), bytes that are not UTF-8, and control characters in values.
+// Encodings: a list is decimal integers joined by "_" (white space around a piece and one leading
+// sign are accepted; an empty piece or "+-5" is an error); integers and seconds are decimal
+// numbers (seconds may have a fraction). The parser refuses documents with a DOCTYPE (no entity
+// definitions are ever expanded), bytes that are not UTF-8, character references to no
+// character ("&#0;", a surrogate, past U+10FFFF), an attribute given twice on one element, an
+// element it reads given twice, and control characters in values.
 // Pure functions: no engine, no I/O; cheap enough to fuzz.
 #pragma once
 

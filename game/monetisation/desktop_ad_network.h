@@ -17,25 +17,7 @@
 #include <string_view>
 
 #include "game/monetisation/ad_network.h"
-
-struct DesktopAdBehaviour {
-  /// Share of loads that find an advert, 0..1.
-  double fill = 1.0;
-  /// Seconds of real time a load takes.
-  double loadSeconds = 1.0;
-  /// A ready advert fails when shown (the SDK's "failed to show").
-  bool showFails = false;
-  bool operator==(const DesktopAdBehaviour&) const = default;
-};
-
-/// Network slots of a behaviour list: 0 ironSource, 1 AdMob, 2 the third network.
-using DesktopAdBehaviours = std::array<DesktopAdBehaviour, 3>;
-
-/// Parses a comma-separated list of NAME=MODE[@SECONDS] onto `out` (entries apply in order).
-/// NAME: ironsource, admob, third or all. MODE: ready (always fills), none (never fills), fail
-/// (fills, but the advert fails to show), or a fill share such as 0.5. SECONDS: load time.
-/// Returns an error naming the bad piece, or empty; `out` is changed only on success.
-std::string ParseDesktopAdBehaviours(std::string_view behaviours, DesktopAdBehaviours& out);
+#include "game/monetisation/desktop_ad_behaviour.h"
 
 class DesktopAdNetwork : public AdNetwork {
  public:

@@ -112,6 +112,7 @@ bp::Routine XMLReader::LoadAllCommonXML() {
   if (!ParseCommonConfig(f->result.body, c, error)) {
     bp::log::warn("----------------Error loading :\n\"{}\": {}; nothing of it is applied",
                   commonUrl_, error);
+    bp::log::info("------------------------ loaded");
     co_return;
   }
   bp::log::info("------------------------ loaded");
@@ -141,6 +142,7 @@ bp::Routine XMLReader::LoadMenuAdXML() {
   if (!ParseMenuAdConfig(f->result.body, RemoteHosts::kPackageId, m, error)) {
     bp::log::warn("----------------Error loading :\n\"{}\": {}; nothing of it is applied",
                   menuAdUrl_, error);
+    bp::log::info("------------------------ loaded");
     // A broken menu-ad document does not keep notifications from starting.
     if (PushNotifications::live()) PushNotifications::live()->initPushLocally();
     co_return;

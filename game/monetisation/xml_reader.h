@@ -6,7 +6,8 @@
 //
 // A document is applied whole or not at all: it is parsed and checked first (ConfigDocument),
 // and a missing or unreadable item leaves every value of that document as it was, with one log
-// line naming the element and attribute. Nothing is cached: without a connection the starting
+// line naming the element and attribute (and then the "loaded" line every fetched document
+// ends with). Nothing is cached: without a connection the starting
 // values stay for the run. Links inside a document may be relative to the document's own
 // address (the shipped documents use that). Lives on a keep-alive object of the boot scene;
 // results arrive on the main thread. Main thread only.

@@ -97,6 +97,19 @@ TEST(ConfigDocument, ABrokenCommonDocumentGivesOneErrorNamingWhatFailed) {
       {"truncated.xml", "at byte"},
       {"not_xml.xml", "at byte"},
       {"wrong_root.xml", "the root element is \"Config\", expected \"GameData\""},
+      // One sign at most: "+-5" is not -5.
+      {"list_plus_minus.xml", "piece 2 of \"2_+-5_1\": \"+-5\" is not a whole number"},
+      {"coins_plus_minus.xml", "\"Coins\" attribute \"RateCoins\": \"+-5\" is not a whole"},
+      {"delay_plus_minus.xml", "\"+-1.5\" is not a number of seconds"},
+      // References to no character: "&#0;" would cut the link to ".../share".
+      {"charref_nul.xml", "the character reference \"&#0;\" at byte"},
+      {"charref_surrogate.xml", "the character reference \"&#xD800;\" at byte"},
+      {"charref_beyond.xml", "the character reference \"&#x110000;\" at byte"},
+      // Ill-formed or ambiguous: only one of the two could be meant.
+      {"duplicate_attribute.xml", "element \"Coins\" has the attribute \"RateCoins\" twice"},
+      {"second_AdIn.xml", "element \"AdIn\" appears twice"},
+      {"desktop_ads_bad.xml",
+       "element \"DesktopAds\" attribute \"networks\": \"all=sometimes\": mode must be"},
   };
   for (const Case& c : cases) {
     CommonConfig out;
@@ -120,6 +133,9 @@ TEST(ConfigDocument, ListsAcceptSignsAndSpacesButNoEmptyPiece) {
       {"1_2_", false, {}},   {"1.5", false, {}},
       {"++1", false, {}},    {"2147483648", false, {}},
       {"0x10", false, {}},   {"1 2", false, {}},
+      {"+-5", false, {}},    {"-+5", false, {}},
+      {"--5", false, {}},    {"1_+-5", false, {}},
+      {" -5 ", true, {-5}},  {"+0_-0", true, {0, 0}},
   };
   for (const Case& c : cases) {
     std::vector<int> out{99};
@@ -131,6 +147,53 @@ TEST(ConfigDocument, ListsAcceptSignsAndSpacesButNoEmptyPiece) {
       EXPECT_EQ(out, (std::vector<int>{99})) << "a failed list leaves the target alone";
     }
   }
+}
+
+TEST(ConfigDocument, IntegersAndSecondsTakeOneSignAtMost) {
+  struct Case {
+    const char* text;
+    bool integer;  // false: seconds
+    bool ok;
+    double want;
+  };
+  const Case cases[] = {
+      {"+5", true, true, 5},      {"-5", true, true, -5},      {" +7 ", true, true, 7},
+      {"+-5", true, false, 0},    {"-+5", true, false, 0},     {"--5", true, false, 0},
+      {"+", true, false, 0},      {"-", true, false, 0},       {"+1.5", false, true, 1.5},
+      {"-.5", false, true, -0.5}, {"+.25", false, true, 0.25}, {"+-1.5", false, false, 0},
+      {"-+1.5", false, false, 0}, {"+-.5", false, false, 0},   {"++1", false, false, 0},
+      {"+inf", false, false, 0},  {"-nan", false, false, 0},   {"+", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    double got = 0;
+    bool ok = false;
+    if (c.integer) {
+      int v = 0;
+      ok = ParseConfigInt(c.text, v, error);
+      got = v;
+    } else {
+      float v = 0;
+      ok = ParseConfigSeconds(c.text, v, error);
+      got = v;
+    }
+    EXPECT_EQ(ok, c.ok) << "\"" << c.text << "\" " << error;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(got, c.want) << c.text;
+    } else {
+      EXPECT_FALSE(error.empty()) << c.text;
+    }
+  }
+}
+
+TEST(ConfigDocument, DesktopAdvertBehaviourAndCommentsAreReadWithTheRest) {
+  CommonConfig c;
+  std::string error;
+  ASSERT_TRUE(ParseCommonConfig(corpus("desktop_ads_good.xml"), c, error))
+      << error << " (a reference inside a comment is only text)";
+  ASSERT_TRUE(c.desktopAds);
+  EXPECT_EQ(*c.desktopAds, "all=ready@1,third=none");
+  EXPECT_EQ(c.AdDelay, 60);
 }
 
 TEST(ConfigDocument, TheMenuAdDocumentPrefersTheGamesOwnElement) {
@@ -154,6 +217,11 @@ TEST(ConfigDocument, TheMenuAdDocumentPrefersTheGamesOwnElement) {
   EXPECT_NE(error.find("attribute \"exitLink\": missing"), std::string::npos) << error;
   EXPECT_FALSE(ParseMenuAdConfig(corpus("menu_neither.xml"), RemoteHosts::kPackageId, m, error));
   EXPECT_NE(error.find("nor \"common\""), std::string::npos) << error;
+  EXPECT_FALSE(
+      ParseMenuAdConfig(corpus("menu_onesignal_control.xml"), RemoteHosts::kPackageId, m, error));
+  EXPECT_NE(error.find("attribute \"onesignal\": control characters in the value"),
+            std::string::npos)
+      << error;
 }
 
 }  // namespace

@@ -96,8 +96,9 @@ TEST_F(BootTest, OfflineTheReaderFetchesNothing) {
 
 // A document with a bad item applies nothing: the rotation is not cut short, the pages stay.
 TEST_F(BootTest, ABrokenDocumentAppliesNothing) {
-  for (const char* file : {"list_not_a_number.xml", "seven_pages.xml", "doctype_entity.xml",
-                           "missing_Addelay_upldelay.xml", "invalid_utf8.xml"}) {
+  for (const char* file :
+       {"list_not_a_number.xml", "seven_pages.xml", "doctype_entity.xml",
+        "missing_Addelay_upldelay.xml", "invalid_utf8.xml", "desktop_ads_bad.xml"}) {
     testing::TempDir dir;
     fs::copy(kRemote + "/categoryxmls", dir.path() + "/categoryxmls");
     fs::copy(kRemote + "/images", dir.path() + "/images");
@@ -112,6 +113,8 @@ TEST_F(BootTest, ABrokenDocumentAppliesNothing) {
     EXPECT_EQ(ads().AdDelay, 90) << file;
     EXPECT_TRUE(ads().RatingPopInLevels.empty()) << file;
     EXPECT_TRUE(game->logged("nothing of it is applied")) << file;
+    // Each fetched document ends with the "loaded" line, the refused one too.
+    EXPECT_EQ(game->log().count("------------------------ loaded"), 2) << file;
     game.reset();
   }
 }
