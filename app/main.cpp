@@ -83,11 +83,13 @@ int main(int argc, char** argv) {
     return status;
   }
 
-  // Everything the command line names is checked before anything is written.
+  // Everything the command line names is checked before anything is written; the script is
+  // read once, and the run plays the very script that was checked.
+  std::optional<bp::InputScript> script;
   if (!o.scriptFile.empty()) {
-    bp::InputScript script = bp::InputScript::load(o.scriptFile);
-    if (!script.ok()) {
-      std::fprintf(stderr, "baypark: --script: %s\n", script.error.c_str());
+    script = bp::InputScript::load(o.scriptFile);
+    if (!script->ok()) {
+      std::fprintf(stderr, "baypark: --script: %s\n", script->error.c_str());
       return 2;
     }
   }
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
   rc.windowHeight = o.windowHeight;
   rc.seed = o.seed;
   rc.scriptFile = o.scriptFile;
+  rc.script = std::move(script);
   rc.offline = o.offline;
   rc.configHost = o.configHost;
   rc.openOutputsLater = true;

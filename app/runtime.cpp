@@ -97,8 +97,10 @@ GameRuntime::GameRuntime(RuntimeConfig config)
   configHost_ = std::make_unique<RemoteHostSetting>(RemoteHostSetting{config_.configHost});
   engine_->provide<RemoteHostSetting>(configHost_.get());
   if (!config_.openOutputsLater) openOutputs();
-  if (!config_.scriptFile.empty()) {
-    bp::InputScript script = bp::InputScript::load(config_.scriptFile);
+  if (config_.script || !config_.scriptFile.empty()) {
+    bp::InputScript script =
+        config_.script ? std::move(*config_.script) : bp::InputScript::load(config_.scriptFile);
+    config_.script.reset();
     if (!script.ok()) {
       scriptError_ = script.error;
     } else {

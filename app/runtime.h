@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/store/prefs.h"
 #include "game/monetisation/remote_hosts.h"
 
@@ -41,6 +43,10 @@ struct RuntimeConfig {
   uint64_t seed = 1;
   /// File of timed input actions; empty: none.
   std::string scriptFile;
+  /// The script of scriptFile when the caller has loaded it already (the executable checks it
+  /// before anything is written): it is played as it is and the file is not read again, so the
+  /// run plays exactly the script that was checked.
+  std::optional<bp::InputScript> script;
   /// Extra folders whose scene files can be opened by name (test fixtures).
   std::vector<std::string> sceneFolders;
   /// The device has no internet connection (`--offline`).

@@ -292,17 +292,24 @@ InputScript InputScript::load(const std::string& path) {
   std::stable_sort(out.begin(), out.end(), [](const ScriptAction& x, const ScriptAction& y) {
     return x.section != y.section ? x.section < y.section : x.time < y.time;
   });
-  // An included line due after the wait that ends its section would be played late.
+  // An included line due after the wait that ends its section would be played late. One pass:
+  // the actions are in section order, each section ended by at most one wait.
+  std::vector<double> latestInSection;
+  for (const ScriptAction& a : out) {
+    const size_t section = static_cast<size_t>(a.section);
+    if (latestInSection.size() <= section) latestInSection.resize(section + 1, -1.0);
+    if (a.verb != ScriptAction::Verb::Wait)
+      latestInSection[section] = std::max(latestInSection[section], a.time);
+  }
   for (const ScriptAction& wait : out) {
     if (wait.verb != ScriptAction::Verb::Wait) continue;
-    for (const ScriptAction& a : out) {
-      if (a.section != wait.section || a.verb == ScriptAction::Verb::Wait || a.time <= wait.time)
-        continue;
+    if (latestInSection[static_cast<size_t>(wait.section)] > wait.time) {
+      const double due = latestInSection[static_cast<size_t>(wait.section)];
       InputScript bad;
       bad.error = fmt::format(
           "{}:{}: an included line is due at {} s, after this wait (at {} s) that ends its "
           "section",
-          slash == std::string::npos ? path : path.substr(slash + 1), wait.line, a.time, wait.time);
+          slash == std::string::npos ? path : path.substr(slash + 1), wait.line, due, wait.time);
       return bad;
     }
   }

@@ -224,6 +224,13 @@ TEST(InputScriptLoad, IncludedScriptsArePlayedFromTheIncludeLine) {
   EXPECT_EQ(InputScript::load(main).error,
             "main.txt:3: an included line is due at 3 s, after this wait (at 2.5 s) that ends "
             "its section");
+  // Each wait is checked against its own section only.
+  write(main,
+        "0 wait 5 scene A\n0 include sub.txt\n1 wait 5 scene B\n0.5 include sub.txt\n1.2 wait 5 "
+        "scene C\n4 wait 5 scene D\n");
+  EXPECT_EQ(InputScript::load(main).error,
+            "main.txt:5: an included line is due at 1.5 s, after this wait (at 1.2 s) that ends "
+            "its section");
   write(main, "1 wait 5 scene Level\n2 include sub.txt\n2.2 log between\n");
   write(sub, "0 wait 5 scene Level\n");
   EXPECT_EQ(InputScript::load(main).error,
