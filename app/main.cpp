@@ -1,13 +1,17 @@
 // The game executable: `baypark` opens the game; see `baypark --help`.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "app/autopilot_command.h"
 #include "app/check_command.h"
+#include "app/command_checks.h"
 #include "app/levels_command.h"
 #include "app/options.h"
 #include "app/output_files.h"
@@ -16,6 +20,7 @@
 #include "app/types_command.h"
 #include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/input/input_script.h"
 #include "engine/render/renderer.h"
 #include "game/gameplay/level_start.h"
@@ -39,6 +44,12 @@ void runWindowed(bp::Engine& engine, std::optional<double> seconds) {
   }
 }
 
+// One error line on stderr; a value typed on the command line (a newline, an ESC) cannot break
+// or colour it.
+void sayError(const std::string& line) {
+  std::fprintf(stderr, "baypark: %s\n", baypark::oneLine(line).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,9 +66,22 @@ int main(int argc, char** argv) {
     return runAutopilotCommand({o.autopilot->level, o.autopilot->scene, o.autopilot->car,
                                 o.autopilot->dataDir, o.autopilot->record},
                                std::cout, std::cerr);
+  // The data folder and the configuration host are checked before anything opens them: a file,
+  // a FIFO or a device in the folder's place never turns into a run kept in memory.
+  if (std::string err = checkDataDir(o.dataDir.empty() ? bp::defaultDataDir() : o.dataDir,
+                                     o.dataDir.empty() ? "the data folder" : "--data-dir");
+      !err.empty()) {
+    sayError(err);
+    return 2;
+  }
+  if (!o.configHost.empty())
+    if (std::string err = checkConfigHost(o.configHost, defaultAssetDir()); !err.empty()) {
+      sayError(err);
+      return 2;
+    }
   if (o.prefs) {
     if (std::string err = checkPrefsCommand(*o.prefs); !err.empty()) {
-      std::fprintf(stderr, "baypark: %s\n", err.c_str());
+      sayError(err);
       return 2;
     }
     bp::log::setEcho(true, bp::LogLevel::Warning);
@@ -72,14 +96,14 @@ int main(int argc, char** argv) {
     po.log = [&notes](std::string_view line) { notes.emplace_back(line); };
     bp::Prefs prefs(po);
     if (!prefs.unreadableReason().empty()) {
-      std::fprintf(stderr, "baypark: prefs %s: %s; nothing was changed\n", (*o.prefs)[0].c_str(),
-                   bp::escaped(prefs.unreadableReason()).c_str());
+      sayError("prefs " + (*o.prefs)[0] + ": " + bp::escaped(prefs.unreadableReason()) +
+               "; nothing was changed");
       return 1;
     }
     const int status = runPrefsCommand(prefs, *o.prefs, std::cout, std::cerr);
     if (status == 0 && change)
       for (const std::string& line : notes)
-        std::fprintf(stderr, "baypark: %s\n", line.c_str());
+        sayError(line);
     return status;
   }
 
@@ -89,7 +113,7 @@ int main(int argc, char** argv) {
   if (!o.scriptFile.empty()) {
     script = bp::InputScript::load(o.scriptFile);
     if (!script->ok()) {
-      std::fprintf(stderr, "baypark: --script: %s\n", script->error.c_str());
+      sayError("--script: " + script->error);
       return 2;
     }
   }
@@ -118,20 +142,37 @@ int main(int argc, char** argv) {
     const bool ok = checkLevelStart(game.engine(), levelStart, error);
     bp::log::setEcho(true);
     if (!ok) {
-      std::fprintf(stderr, "baypark: %s\n", error.c_str());
+      sayError(error);
       return 2;
     }
-  } else if (!o.scene.empty() && !game.engine().hasScene(o.scene)) {
-    std::fprintf(stderr, "baypark: --scene: no scene \"%s\" in the game\n", o.scene.c_str());
-    return 2;
+  } else {
+    // The start scene is built now and kept for the start, so that a scene whose data is bad
+    // is refused before the saved progress is opened (and so created).
+    bp::Engine& engine = game.engine();
+    if (!o.scene.empty() && !engine.hasScene(o.scene)) {
+      sayError("--scene: no scene \"" + o.scene + "\" in the game");
+      return 2;
+    }
+    if (o.scene.empty() && engine.buildList().empty()) {
+      sayError("no start scene: " + engine.buildListError());
+      return 2;
+    }
+    std::string why;
+    std::unique_ptr<bp::Scene> first =
+        engine.buildSceneAhead(o.scene.empty() ? engine.buildList()[0] : o.scene, why);
+    if (!first) {
+      sayError((o.scene.empty() ? "start scene: " : "--scene: ") + why);
+      return 2;
+    }
+    engine.keepBuiltScene(std::move(first));
   }
   if (std::string error = checkOutputFiles(o, o.dataDir.empty() ? bp::defaultDataDir() : o.dataDir);
       !error.empty()) {
-    std::fprintf(stderr, "baypark: %s\n", error.c_str());
+    sayError(error);
     return 2;
   }
   if (!o.logFile.empty() && !bp::log::setFile(o.logFile)) {
-    std::fprintf(stderr, "baypark: --log: cannot write \"%s\"\n", o.logFile.c_str());
+    sayError("--log: cannot write \"" + o.logFile + "\"");
     return 2;
   }
 
@@ -139,15 +180,14 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     std::string error;
     if (!game.openWindow(error)) {
-      std::fprintf(stderr, "baypark: no window: %s (use --headless to run without one)\n",
-                   error.c_str());
+      sayError("no window: " + error + " (use --headless to run without one)");
       return 1;
     }
   }
   if (!o.level.empty()) {
     std::string error;
     if (!startLevel(game.engine(), levelStart, error)) {
-      std::fprintf(stderr, "baypark: %s\n", error.c_str());
+      sayError(error);
       return 2;
     }
   } else if (!game.start(o.scene)) {
@@ -165,7 +205,7 @@ int main(int argc, char** argv) {
   }
   if (!o.screenshot.empty()) {
     if (!game.renderer()) {
-      std::fprintf(stderr, "baypark: --screenshot needs a window\n");
+      sayError("--screenshot needs a window");
       return 1;
     }
     if (!game.renderer()->saveScreenshot(o.screenshot)) return 1;
@@ -173,9 +213,9 @@ int main(int argc, char** argv) {
   // A script that checks what it sees fails the run when a check failed.
   if (const std::vector<std::string> failed = game.scriptFailures(); !failed.empty()) {
     for (const std::string& line : failed)
-      std::fprintf(stderr, "baypark: %s\n", line.c_str());
-    std::fprintf(stderr, "baypark: --script: %zu check(s) failed, %d held\n", failed.size(),
-                 game.scriptChecksPassed());
+      sayError(line);
+    sayError(fmt::format("--script: {} check(s) failed, {} held", failed.size(),
+                         game.scriptChecksPassed()));
     return 1;
   }
   return 0;

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/command_checks.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -25,10 +27,16 @@ const CLI::Validator kNotBlank(
 
 }  // namespace
 
-std::optional<double> parseSeconds(const std::string& text) {
-  // Plain decimal only: no sign, no spaces, no hex floats, no inf or nan.
+namespace {
+// Plain decimal only: no sign, no spaces, no hex floats, no inf or nan.
+bool plainDecimal(const std::string& text) {
   static const std::regex decimal(R"((\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?)");
-  if (!std::regex_match(text, decimal)) return std::nullopt;
+  return std::regex_match(text, decimal);
+}
+}  // namespace
+
+std::optional<double> parseSeconds(const std::string& text) {
+  if (!plainDecimal(text)) return std::nullopt;
   errno = 0;
   const double d = std::strtod(text.c_str(), nullptr);
   if (errno == ERANGE && d != 0.0) return std::nullopt;
@@ -44,6 +52,26 @@ std::optional<uint64_t> parseSeed(const std::string& text) {
   auto [p, ec] = std::from_chars(text.data(), end, v);
   if (ec != std::errc() || p != end) return std::nullopt;
   return v;
+}
+
+std::optional<int32_t> parseInt32(const std::string& text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::optional<uint64_t> magnitude = parseSeed(negative ? text.substr(1) : text);
+  if (!magnitude) return std::nullopt;
+  if (negative && *magnitude <= uint64_t{1} << 31)
+    return static_cast<int32_t>(-int64_t(*magnitude));
+  if (!negative && *magnitude < uint64_t{1} << 31) return static_cast<int32_t>(*magnitude);
+  return std::nullopt;
+}
+
+std::optional<float> parseFloat32(const std::string& text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string magnitude = negative ? text.substr(1) : text;
+  if (!plainDecimal(magnitude)) return std::nullopt;
+  errno = 0;
+  const float f = std::strtof(magnitude.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(f)) return std::nullopt;
+  return negative ? -f : f;
 }
 
 ParsedOptions parseOptions(int argc, char** argv) {
@@ -154,9 +182,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
     std::cout << app.help();
     r.exitNow = 0;
   } catch (const CLI::ParseError& e) {
-    std::string msg = e.what();
-    if (auto nl = msg.find('\n'); nl != std::string::npos) msg.resize(nl);
-    std::fprintf(stderr, "baypark: %s (see baypark --help)\n", msg.c_str());
+    // One line whatever the values hold: a newline or an ESC typed into one is escaped.
+    std::fprintf(stderr, "baypark: %s (see baypark --help)\n", oneLine(e.what()).c_str());
     r.exitNow = 2;
   }
   return r;

@@ -54,6 +54,13 @@ std::optional<double> parseSeconds(const std::string& text);
 /// refused).
 std::optional<uint64_t> parseSeed(const std::string& text);
 
+/// A 32-bit integer by the same rules: decimal digits with an optional leading "-" ("+7",
+/// " 5", "0x10" and values outside 32 bits are refused).
+std::optional<int32_t> parseInt32(const std::string& text);
+/// A finite float by the same rules as --seconds with an optional leading "-" ("+7", " 5",
+/// "0x1p3", "inf", "nan" and values beyond a float are refused).
+std::optional<float> parseFloat32(const std::string& text);
+
 struct ParsedOptions {
   Options options;
   /// Process exit status to end with at once (help printed: 0, bad option: 2), if any.

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "app/options.h"
 #include "engine/core/log.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/renderer.h"
 
 namespace fs = std::filesystem;
 
@@ -46,16 +50,35 @@ std::string checkFolder(const std::string& option, const std::string& file) {
   return {};
 }
 
+// A copy of damaged saved progress the store kept aside (prefs.db.damaged-<date>,
+// prefs.db-wal.damaged-<date>, ...): the only record of what was lost.
+bool isKeptDamagedCopy(const std::string& file) {
+  const std::string name = fs::path(file).filename().string();
+  return name.rfind("prefs.db", 0) == 0 && name.find(".damaged-") != std::string::npos;
+}
+
 std::string checkFile(const std::string& option, const std::string& file,
                       const std::string& dataDir, bool isLog) {
   if (isStoreFile(file, dataDir))
     return fmt::format("{}: \"{}\" is the saved progress; give another file", option, file);
+  if (isKeptDamagedCopy(file))
+    return fmt::format("{}: \"{}\" is a kept copy of damaged saved progress; give another file",
+                       option, file);
   struct stat st {};
-  if (::stat(file.c_str(), &st) == 0) {
+  if (::stat(file.c_str(), &st) != 0) {
+    // A missing file is made at exit; any other failure (a link loop, a name too long, a file
+    // in place of a folder) would fail then, after the run.
+    if (errno != ENOENT) return fmt::format("{}: \"{}\": {}", option, file, std::strerror(errno));
+  } else {
     if (!S_ISREG(st.st_mode))
       return fmt::format("{}: \"{}\" exists and is not a regular file", option, file);
     if (::access(file.c_str(), W_OK) != 0)
       return fmt::format("{}: \"{}\" is not writable", option, file);
+    if (!isLog && st.st_size > 0 && !bp::Bitmap::isPngBy(file, bp::Renderer::kScreenshotSoftware))
+      return fmt::format(
+          "{}: \"{}\" exists and is not a screenshot of this game; it is left as it is (give a "
+          "new file)",
+          option, file);
     if (isLog && st.st_size > 0) {
       std::ifstream in(file, std::ios::binary);
       std::string first(bp::log::kFileHeader.size(), '\0');

@@ -4,8 +4,11 @@
 //
 // Neither file may be the store (prefs.db or its -wal, -shm or -journal companion): compared by
 // identity (device and inode) when the file exists, and by resolved path otherwise, so another
-// spelling or a link to the store is caught too. An existing log is overwritten only when it is
-// empty or a log this game wrote (it starts with bp::log::kFileHeader).
+// spelling or a link to the store is caught too, and neither may be a kept copy of a damaged
+// store (prefs.db.damaged-<date>). An existing log is overwritten only when it is empty or a log
+// this game wrote (it starts with bp::log::kFileHeader), an existing screenshot only when it is
+// empty or a screenshot this game wrote (Renderer::kScreenshotSoftware). A name the system
+// refuses (a link loop, a name too long) is refused here, before the run.
 #pragma once
 
 #include <string>

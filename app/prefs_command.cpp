@@ -1,5 +1,7 @@
 #include "app/prefs_command.h"
 
+#include "app/options.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -11,26 +13,17 @@
 namespace baypark {
 namespace {
 
+// The options' number rules ("+7", " 5" and "0x1p3" are refused here as there).
 bool parseInt(const std::string& s, int32_t& out) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < std::numeric_limits<int32_t>::min() ||
-      v > std::numeric_limits<int32_t>::max())
-    return false;
-  out = static_cast<int32_t>(v);
-  return true;
+  const std::optional<int32_t> v = parseInt32(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool parseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const float v = std::strtof(s.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  const std::optional<float> v = parseFloat32(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool hasControlCharacter(const std::string& s) {

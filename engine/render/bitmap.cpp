@@ -5,10 +5,80 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace bp {
+
+namespace {
+
+uint32_t crc32Of(const unsigned char* p, size_t n) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void putBigEndian(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// The PNG signature and a whole IHDR chunk: where the "Software" text chunk goes.
+constexpr size_t kHeaderBytes = 8 + 8 + 13 + 4;
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+// A tEXt chunk "Software" = `software`.
+std::string softwareChunk(std::string_view software) {
+  std::string body = "tEXtSoftware";
+  body += '\0';
+  body += software;
+  std::string chunk;
+  putBigEndian(chunk, static_cast<uint32_t>(body.size() - 4));
+  chunk += body;
+  putBigEndian(chunk, crc32Of(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
+  return chunk;
+}
+
+// An SDL_RWops that appends what is written to a string.
+SDL_RWops* stringWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    const auto size =
+        static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    // Only "where am I" (at the end, where every write goes) is answered.
+    if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return size;
+    if (whence == RW_SEEK_SET && offset == size) return size;
+    return SDL_SetError("a PNG being written cannot seek");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)
+        ->append(static_cast<const char*>(p), size * num);
+    return num;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
 
 Bitmap::Bitmap(int width, int height, Rgba8 fill)
     : width_(std::max(width, 0)),
@@ -83,7 +153,7 @@ bool Bitmap::loadAsset(const std::string& assetDir, const std::string& name, std
   return false;
 }
 
-bool Bitmap::savePng(const std::string& path, std::string* error) const {
+bool Bitmap::savePng(const std::string& path, std::string* error, std::string_view software) const {
   if (empty()) {
     if (error) *error = "nothing to write to \"" + path + "\": the picture is empty";
     return false;
@@ -94,13 +164,59 @@ bool Bitmap::savePng(const std::string& path, std::string* error) const {
     if (error) *error = std::string("cannot make a surface: ") + SDL_GetError();
     return false;
   }
-  const int rc = IMG_SavePNG(s, path.c_str());
+  std::string png;
+  SDL_RWops* rw = stringWriter(png);
+  const int rc = rw ? IMG_SavePNG_RW(s, rw, 1) : -1;
   SDL_FreeSurface(s);
-  if (rc != 0) {
-    if (error) *error = "cannot write \"" + path + "\": " + IMG_GetError();
+  if (rc != 0 || png.size() < kHeaderBytes || png.compare(0, 8, kPngSignature, 8) != 0 ||
+      png.compare(12, 4, "IHDR") != 0) {
+    if (error) *error = "cannot make a PNG for \"" + path + "\": " + IMG_GetError();
     return false;
   }
-  return true;
+  if (!software.empty()) png.insert(kHeaderBytes, softwareChunk(software));
+  // Never waits on a FIFO (no reader: an error at once) and writes only a regular file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot write \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok && error) *error = "cannot write \"" + path + "\": not a regular file";
+  for (size_t done = 0; ok && done < png.size();) {
+    const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      if (error) *error = "cannot write \"" + path + "\": " + std::strerror(errno);
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    if (error) *error = "cannot write \"" + path + "\": " + std::strerror(errno);
+  }
+  return ok;
+}
+
+bool Bitmap::isPngBy(const std::string& path, std::string_view software) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const std::string chunk = softwareChunk(software);
+  std::string head(kHeaderBytes + chunk.size(), '\0');
+  struct stat st {};
+  size_t got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    while (got < head.size()) {
+      const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  ::close(fd);
+  return got == head.size() && head.compare(0, 8, kPngSignature, 8) == 0 &&
+         head.compare(12, 4, "IHDR") == 0 && head.compare(kHeaderBytes, chunk.size(), chunk) == 0;
 }
 
 }  // namespace bp

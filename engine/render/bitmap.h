@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -40,8 +41,14 @@ class Bitmap {
   /// (no "..", no link out, a regular file of at most 8 MiB, never blocking), then decoded.
   bool loadAsset(const std::string& assetDir, const std::string& name,
                  std::string* error = nullptr);
-  /// Writes a PNG; false with `error` on failure.
-  bool savePng(const std::string& path, std::string* error = nullptr) const;
+  /// Writes a PNG; false with `error` on failure. With `software`, the file carries it as its
+  /// "Software" text (right after the header, where isPngBy looks). Never waits on a FIFO and
+  /// writes only a regular file.
+  bool savePng(const std::string& path, std::string* error = nullptr,
+               std::string_view software = {}) const;
+  /// True when `path` is a regular file that savePng wrote with this `software`. Reads the first
+  /// bytes only, without blocking.
+  static bool isPngBy(const std::string& path, std::string_view software);
 
  private:
   int width_ = 0, height_ = 0;

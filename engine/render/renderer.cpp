@@ -453,7 +453,7 @@ Bitmap Renderer::capture() {
 
 bool Renderer::saveScreenshot(const std::string& path) {
   std::string error;
-  if (!capture().savePng(path, &error)) {
+  if (!capture().savePng(path, &error, kScreenshotSoftware)) {
     log::error("screenshot: {}", error);
     return false;
   }

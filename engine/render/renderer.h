@@ -158,8 +158,12 @@ class Renderer : public EngineSystem {
   void finish();
   /// Draws the current state and reads it back (row 0 = top).
   Bitmap capture();
-  /// Writes capture() to a PNG file; false (and a log line naming the file) on failure.
+  /// Writes capture() to a PNG file marked as a screenshot of the game (kScreenshotSoftware);
+  /// false (and a log line naming the file) on failure.
   bool saveScreenshot(const std::string& path);
+  /// The "Software" text of every screenshot: Bitmap::isPngBy(path, kScreenshotSoftware) tells
+  /// a screenshot of ours that may be replaced.
+  static constexpr std::string_view kScreenshotSoftware = "Baypark screenshot";
   const FrameStats& stats() const { return stats_; }
   /// True until every draw state has been used once: the first frames of a run draw nothing
   /// with each shading variant in each state, a few milliseconds a frame, so that no later

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/render/bitmap.h"
+#include "engine/render/renderer.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/window_check.h"
 
 namespace {
 
@@ -84,6 +87,10 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
   dir.write("notes.txt", "my own notes\n");
   dir.write("afile", "x");
   dir.write("nan.txt", "0 key Up down\nnan key Up up\n");
+  dir.write("picture.png", "\x89PNG\r\n\x1a\n a picture of someone else's");
+  dir.write("data-kept/prefs.db.damaged-2027-01-04T10-00-00", "what was lost");
+  dir.write("data-kept/prefs.db-wal.damaged-2027-01-04T10-00-00", "what was lost");
+  std::filesystem::create_symlink("loop", dir.file("loop"));
   const std::string d = "--data-dir '" + dir.file("data") + "' ";
   struct Case {
     const char* args;
@@ -148,6 +155,32 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
       // Input scripts are regular files of finite numbers, refused before anything runs.
       {"--script /dev/zero --headless --seconds 1"},
       {"--script nan.txt --headless --seconds 1"},
+      // The configuration host is an http, https or file: folder address.
+      {"--config-host ftp://example.org --headless --seconds 1"},
+      {"--config-host 'not a url' --headless --seconds 1"},
+      {"--config-host notaurl --headless --seconds 1"},
+      {"--config-host \"$(printf 'http://a\\033[31mb')\" --headless --seconds 1"},
+      {"--config-host http:// --headless --seconds 1"},
+      {"--config-host file:no-such-folder --headless --seconds 1"},
+      {"--config-host file:afile --headless --seconds 1"},
+      // prefs numbers follow the options' rules.
+      {"prefs set k int +7"},
+      {"prefs set k int ' 5'"},
+      {"prefs set k int 0x10"},
+      {"prefs set k float 0x1p3"},
+      {"prefs set k float +7"},
+      {"prefs set k float ' 5'"},
+      {"prefs set k float 1e39"},
+      {"prefs set k float inf"},
+      // A screenshot name the system refuses is caught before the run, and nothing but a
+      // screenshot of ours is ever replaced.
+      {"--screenshot loop --seconds 1"},
+      {"--screenshot \"$(printf 'x%.0s' $(seq 300)).png\" --seconds 1"},
+      {"--screenshot notes.txt --seconds 1"},
+      {"--screenshot picture.png --seconds 1"},
+      {"--screenshot data-kept/prefs.db.damaged-2027-01-04T10-00-00 --seconds 1"},
+      {"--screenshot data-kept/prefs.db-wal.damaged-2027-01-04T10-00-00 --seconds 1"},
+      {"--screenshot . --seconds 1"},
   };
   for (const Case& c : cases) {
     Outcome r = baypark((c.withDataDir ? d : std::string()) + c.args, dir);
@@ -161,6 +194,124 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
   std::ifstream notes(dir.file("notes.txt"));
   std::string kept((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "my own notes\n") << "a file that is not a log of ours is left as it was";
+  std::ifstream damaged(dir.file("data-kept/prefs.db.damaged-2027-01-04T10-00-00"));
+  std::getline(damaged, kept);
+  EXPECT_EQ(kept, "what was lost");
+}
+
+// A data folder that is not a folder is refused at once with one line, for the game and for
+// prefs alike; a FIFO or a device never blocks the run or turns it into one kept in memory.
+TEST(CommandLine, ADataFolderThatIsNotAFolderExitsTwoAtOnce) {
+  bp::testing::TempDir dir;
+  dir.write("afile", "x");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("loop", dir.file("loop"));
+  ASSERT_EQ(baypark("--data-dir '" + dir.file("data") + "' prefs set cash int 7", dir).status, 0);
+  const std::string tooLong = dir.path() + "/" + std::string(200, 'n') + "/" +
+                              std::string(200, 'n') + std::string(4000, '/') + "data";
+  struct Case {
+    std::string dataDir;
+    const char* says;
+  } cases[] = {
+      {dir.file("afile"), "is a file, not a folder"},
+      {dir.file("fifo"), "is a FIFO, not a folder"},
+      {"/dev/zero", "is a device, not a folder"},
+      {dir.file("data/prefs.db"), "is the saved progress itself"},
+      {dir.file("loop"), "Too many levels of symbolic links"},
+      {dir.file(std::string(300, 'n')), "File name too long"},
+      {tooLong, "too long"},
+  };
+  // A hang is caught by the kill long before the test's own time-out.
+  const std::string guard = "timeout -s KILL 20 ";
+  for (const Case& c : cases) {
+    for (const char* command : {"--headless --seconds 1", "prefs list", "prefs set cash int 9"}) {
+      Outcome r = baypark("--data-dir '" + c.dataDir + "' " + command, dir, "", guard);
+      EXPECT_EQ(r.status, 2) << c.dataDir.substr(0, 80) << " " << command << ": " << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+  }
+  // A script that is a FIFO or a device is refused the same way.
+  for (const std::string& script : {dir.file("fifo"), std::string("/dev/zero")}) {
+    Outcome r = baypark(
+        "--data-dir '" + dir.file("data") + "' --headless --seconds 1 --script '" + script + "'",
+        dir, "", guard);
+    EXPECT_EQ(r.status, 2) << script << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(baypark("--data-dir '" + dir.file("data") + "' prefs get cash", dir).out, "7\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("default")));
+}
+
+// Values are written into error lines escaped: a newline or an ESC typed into one cannot break
+// the line or reach the terminal.
+TEST(CommandLine, ValuesInErrorLinesAreEscaped) {
+  bp::testing::TempDir dir;
+  const std::string d = "--data-dir '" + dir.file("data") + "' ";
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--seconds \"$(printf '1\\n2')\" --headless", "\"1\\n2\""},
+      {"--scene \"$(printf 'a\\nb')\" --headless --seconds 1", "no scene \"a\\nb\""},
+      {"--scene \"$(printf 'a\\033[31mb')\" --headless --seconds 1", "\"a\\x1b[31mb\""},
+      {"--script \"$(printf 'no\\nfile')\" --headless --seconds 1", "no\\nfile"},
+      {"--level \"$(printf '1\\n2')\" --headless --seconds 1", "\"1\\n2\""},
+      {"--config-host \"$(printf 'ftp://a\\nb')\" --headless --seconds 1", "ftp://a\\nb"},
+      {"--window \"$(printf '64\\nx64')\" --headless --seconds 1", "64\\nx64"},
+      {"prefs set k int \"$(printf '4\\033[2J')\"", "\"4\\x1b[2J\""},
+      {"prefs \"$(printf 'frob\\nnicate')\"", "\"frob\\nnicate\""},
+  };
+  for (const Case& c : cases) {
+    Outcome r = baypark(d + c.args, dir);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+  }
+}
+
+// A screenshot of ours, and an empty file, are replaced by the next one.
+TEST(CommandLine, AScreenshotReplacesAnEarlierScreenshotOfOurs) {
+  if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  bp::testing::TempDir dir;
+  dir.write("empty.png", "");
+  const std::string d = "--data-dir '" + dir.file("data") + "' --seconds 0.2 --window 320x180 ";
+  for (const char* shot : {"shot.png", "shot.png", "empty.png"}) {
+    Outcome r = baypark(d + "--screenshot " + shot, dir);
+    EXPECT_EQ(r.status, 0) << shot << ": " << r.err;
+    EXPECT_TRUE(bp::Bitmap::isPngBy(dir.file(shot), bp::Renderer::kScreenshotSoftware)) << shot;
+    bp::Bitmap picture;
+    EXPECT_TRUE(picture.load(dir.file(shot))) << shot;
+    EXPECT_EQ(picture.width(), 320) << shot;
+  }
+}
+
+// A start scene whose data is bad is refused before the saved progress is opened, as a bad
+// --level is: exit 2, one line, no prefs.db.
+TEST(CommandLine, ABadStartSceneExitsTwoAndWritesNothing) {
+  bp::testing::TempDir dir;
+  const std::string assets = dir.file("assets");
+  std::filesystem::copy(BAYPARK_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  struct Case {
+    const char* scene;  // the file spoilt
+    const char* args;
+  } cases[] = {
+      {"Boot", "--headless --seconds 1"},
+      {"MenuScene", "--scene MenuScene --headless --seconds 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = assets + "/scenes/" + c.scene + ".json";
+    std::filesystem::copy_file(file, file + ".good");
+    dir.write(std::string("assets/scenes/") + c.scene + ".json", "{\"objects\": [");
+    Outcome r = baypark("--data-dir '" + dir.file("data") + "' " + c.args, dir, "",
+                        "BAYPARK_ASSETS='" + assets + "' ");
+    std::filesystem::rename(file + ".good", file);
+    EXPECT_EQ(r.status, 2) << c.scene << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.scene << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string(c.scene) + ".json"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/prefs.db"))) << c.scene;
+  }
 }
 
 TEST(CommandLine, NumbersAtTheEdgesOfTheirRangesAreTaken) {
