@@ -98,6 +98,7 @@ std::string AdController::ConfigureDesktopNetworks(const std::string& behaviours
 void AdController::setNetworks(std::array<std::unique_ptr<AdNetwork>, 3> networks) {
   networks_ = std::move(networks);
   videoSlot_ = interstitialSlot_ = -1;
+  thirdInterstitialEnabled_ = thirdRewardEnabled_ = false;
   for (int i = 0; i < 3; ++i)
     if (networks_[i])
       networks_[i]->setListener([this, i](AdFormat f, AdEvent e) { onEvent(i, f, e); });
@@ -107,15 +108,21 @@ void AdController::setNetworks(std::array<std::unique_ptr<AdNetwork>, 3> network
 
 void AdController::update() {
   const double now = time().unscaledTime;
-  // The enabled third network keeps an advert of each kind loaded by itself.
+  // The enabled third network keeps an advert of each kind loaded by itself: it loads when it
+  // is enabled and after each advert closes, and a network that found none tries again after
+  // its back-off (never once a frame).
   if (AdNetwork* third = networks_[kThird].get()) {
-    if (IsEnableThirdNetworkInterstitial) third->load(AdFormat::Interstitial);
-    if (IsEnableThirdNetworkReward) third->load(AdFormat::RewardedVideo);
+    if (IsEnableThirdNetworkInterstitial && !thirdInterstitialEnabled_)
+      third->load(AdFormat::Interstitial);
+    if (IsEnableThirdNetworkReward && !thirdRewardEnabled_) third->load(AdFormat::RewardedVideo);
   }
+  thirdInterstitialEnabled_ = IsEnableThirdNetworkInterstitial;
+  thirdRewardEnabled_ = IsEnableThirdNetworkReward;
   for (auto& n : networks_)
     if (n) n->tick(now);
   if (preview_ == "interstitial") {
-    LoadIronSourceInterstitial();
+    if (!previewAsked_) LoadIronSourceInterstitial();
+    previewAsked_ = true;
     if (ready(kIronSource, AdFormat::Interstitial)) {
       preview_.clear();
       ShowIronSourceInterstitial();
@@ -229,6 +236,7 @@ void AdController::onEvent(int slot, AdFormat f, AdEvent e) {
       if (interstitialSlot_ == slot) interstitialSlot_ = -1;
       if (slot == kIronSource) LoadIronSourceInterstitial();
       if (slot == kAdmob) RequestAdmobInterstitial();
+      if (slot == kThird && thirdAllowed(AdFormat::Interstitial)) net.load(AdFormat::Interstitial);
     }
     if (e == AdEvent::ShowFailed && slot == kThird) {
       // A failed third-network display: AdMob if loaded, else ironSource if available.

@@ -13,7 +13,8 @@
 //   video. A failed AdMob video load is retried once at once; the retry is allowed again after
 //   the next video that closes.
 // - Interstitials load again after they close; ironSource's video and the enabled third
-//   network load by themselves.
+//   network load by themselves. A desktop network that found no advert tries again after a
+//   back-off (5 s, doubling up to 2 min), as the real clients do.
 //
 // Desktop builds fill the three slots with DesktopAdNetwork from the behaviour list in force
 // (BAYPARK_ADS, else the saved setting "DesktopAdNetworks", else the configuration document's
@@ -102,4 +103,8 @@ class AdController : public bp::Component {
   bool admobRetryAllowed_ = true;
   bool specFromSetting_ = false;
   std::string preview_;  // "interstitial", "video" or "" (shown, or none asked for)
+  bool previewAsked_ = false;
+  // The third network's switches as last seen (it loads when one turns on).
+  bool thirdInterstitialEnabled_ = false;
+  bool thirdRewardEnabled_ = false;
 };

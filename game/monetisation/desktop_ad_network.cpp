@@ -1,5 +1,7 @@
 #include "game/monetisation/desktop_ad_network.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "game/monetisation/ad_overlay.h"
 
@@ -12,6 +14,7 @@ void DesktopAdNetwork::load(AdFormat format) {
   if (s.state != State::Empty) return;
   s.state = State::Loading;
   s.loadedAt = now_ + behaviour_.loadSeconds;
+  s.retryAt = -1.0;
 }
 
 bool DesktopAdNetwork::isReady(AdFormat format) const {
@@ -52,10 +55,17 @@ void DesktopAdNetwork::tick(double unscaledNow) {
   now_ = unscaledNow;
   for (AdFormat f : {AdFormat::Interstitial, AdFormat::RewardedVideo}) {
     Slot& s = slot(f);
+    if (s.state == State::Empty && s.retryAt >= 0.0 && now_ >= s.retryAt) load(f);
     if (s.state != State::Loading || now_ < s.loadedAt) continue;
     const bool filled =
         behaviour_.fill >= 1.0 || (behaviour_.fill > 0.0 && random01_() < behaviour_.fill);
     s.state = filled ? State::Ready : State::Empty;
+    if (filled) {
+      s.nextWait = kFirstRetrySeconds;
+    } else {
+      s.retryAt = now_ + s.nextWait;
+      s.nextWait = std::min(s.nextWait * 2.0, kLongestRetrySeconds);
+    }
     queue(f, filled ? AdEvent::Loaded : AdEvent::LoadFailed);
   }
   // Events queued while delivering (a listener that loads or shows at once) wait a frame.

@@ -19,8 +19,14 @@
 #include "game/monetisation/ad_network.h"
 #include "game/monetisation/desktop_ad_behaviour.h"
 
+/// A desktop network that found no advert loads again by itself, as the real clients do:
+/// kFirstRetrySeconds after the miss, then twice as long after each further miss, at most
+/// kLongestRetrySeconds; an advert found starts the count again. An explicit load() starts at once.
 class DesktopAdNetwork : public AdNetwork {
  public:
+  static constexpr double kFirstRetrySeconds = 5.0;
+  static constexpr double kLongestRetrySeconds = 120.0;
+
   /// `random01` draws the fill (the run's seeded random numbers keep runs deterministic).
   DesktopAdNetwork(std::string name, DesktopAdBehaviour behaviour,
                    std::function<double()> random01);
@@ -40,6 +46,10 @@ class DesktopAdNetwork : public AdNetwork {
   struct Slot {
     State state = State::Empty;
     double loadedAt = 0.0;
+    /// Time of the next load of its own after a miss (negative: none due).
+    double retryAt = -1.0;
+    /// Wait before the next retry after a miss.
+    double nextWait = kFirstRetrySeconds;
   };
   Slot& slot(AdFormat f) { return slots_[f == AdFormat::Interstitial ? 0 : 1]; }
   const Slot& slot(AdFormat f) const { return slots_[f == AdFormat::Interstitial ? 0 : 1]; }

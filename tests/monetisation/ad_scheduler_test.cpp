@@ -94,6 +94,22 @@ TEST_F(BootTest, AnEmptyVideoRotationGivesNoToastAndNoCallback) {
   EXPECT_TRUE(game->engine().service<Toasts>()->history().empty());
 }
 
+// With no advert to be had, ironSource's video and the enabled third network load again after a
+// back-off (misses at 1, 7, 18 and 39 s of a minute), neither giving up after one miss nor
+// asking once a second.
+TEST_F(BootTest, NetworksWithoutAdvertsTryAgainAfterABackOff) {
+  ASSERT_TRUE(boot({.networks = "all=none@1"}));
+  adapter().IsEnableThirdNetworkReward = true;
+  const double enabledAt = game->engine().time().unscaledTime;
+  game->advance(60.0 - enabledAt);
+  // ironSource loads its video from the start: misses at 1, 7, 18 and 39 s.
+  EXPECT_EQ(game->log().count("---------- ironSource rewarded video failed to load"), 4)
+      << "ironSource keeps trying after a miss";
+  const int third = game->log().count("---------- third network rewarded video failed to load");
+  EXPECT_GE(third, 2) << "the third network keeps trying (enabled at " << enabledAt << " s)";
+  EXPECT_LE(third, 4) << "but not once a second";
+}
+
 // The adapter's fall-backs: which network's video plays for each rotation entry.
 TEST_F(BootTest, VideosFallBackAlongTheAdaptersOrder) {
   struct Case {
