@@ -31,8 +31,9 @@ constexpr int kStartCash = 300000;
 
 // The prices of the car list the garage plays (the game's asset folder).
 std::vector<int> rosterPrices() {
+  const CarCatalog catalog = CarCatalog::read(baypark::defaultAssetDir());
   std::vector<int> out;
-  for (const CatalogCar& c : CarCatalog::read(baypark::defaultAssetDir()).cars())
+  for (const CatalogCar& c : catalog.cars())
     out.push_back(c.price);
   return out;
 }
