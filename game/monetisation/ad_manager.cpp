@@ -12,6 +12,7 @@
 #include "game/monetisation/ad_controller.h"
 #include "game/monetisation/callbacks_controller.h"
 #include "game/monetisation/framework_hooks.h"
+#include "game/monetisation/lc_more_games.h"
 #include "game/monetisation/remote_hosts.h"
 #include "game/monetisation/web_view_controller.h"
 
@@ -94,7 +95,7 @@ void AdManager::describe(bp::TypeBuilder<AdManager>& t) {
       .field("RewardToWatchAnotherVideo", &AdManager::RewardToWatchAnotherVideo,
              "cash paid by the coins pop-up's watch-again video")
       .field("menuAdDelay", &AdManager::menuAdDelay, bp::unit::s,
-             "wait before the menu's promotion page opens; no page uses it yet")
+             "wait before the menu's promotion page opens (a negative one counts as 0)")
       .op("LoadFirstScene", &AdManager::LoadFirstScene)
       .op("RequestAd", &AdManager::RequestAd)
       .op("RequestAdWithDelay", &AdManager::RequestAdWithDelay)
@@ -111,6 +112,8 @@ void AdManager::describe(bp::TypeBuilder<AdManager>& t) {
       .op("YoutubeSubscribe", &AdManager::YoutubeSubscribe)
       .op("ShowSocialBtns", &AdManager::ShowSocialBtns)
       .op("HideSocialBtns", &AdManager::HideSocialBtns)
+      .op("ShowLCMoreGames", &AdManager::ShowLCMoreGames)
+      .op("HideLCMoreGames", &AdManager::HideLCMoreGames)
       .op("ShowMoreGames", &AdManager::ShowMoreGames)
       .op("ShowExitView", &AdManager::ShowExitView)
       .op("ShowLeaderBoards", &AdManager::ShowLeaderBoards)
@@ -486,6 +489,14 @@ void AdManager::ShowSocialBtns() {
 
 void AdManager::HideSocialBtns() {
   if (FollowUsPanel::live()) FollowUsPanel::live()->Close();
+}
+
+void AdManager::ShowLCMoreGames() {
+  if (LCMoreGames::instance) LCMoreGames::instance->Show();
+}
+
+void AdManager::HideLCMoreGames() {
+  if (LCMoreGames::instance) LCMoreGames::instance->Hide();
 }
 
 void AdManager::ShowMoreGames() {

@@ -247,6 +247,9 @@ class AdManager : public bp::Component {
   /// Open and close the follow-us panel.
   void ShowSocialBtns();
   void HideSocialBtns();
+  /// Show and hide the level-complete more-games panel.
+  void ShowLCMoreGames();
+  void HideLCMoreGames();
   /// The more-games panel for MgLink.
   void ShowMoreGames();
   /// The exit panel for ExitLink (the back key on the menu).

@@ -8,6 +8,7 @@
 #include "game/monetisation/coins_added_pop_up.h"
 #include "game/monetisation/desktop_game_services.h"
 #include "game/monetisation/lc_more_games.h"
+#include "game/monetisation/menu_ad_page.h"
 #include "game/monetisation/play_services_controller.h"
 #include "game/monetisation/web_view_controller.h"
 #include "game/monetisation/xml_reader.h"
@@ -21,6 +22,7 @@ void registerMonetisationTypes(bp::TypeRegistry& types) {
   types.add<WebViewController>("WebViewController");
   types.add<XMLReader>("XMLReader");
   types.add<LCMoreGames>("LCMoreGames");
+  types.add<MenuAdPage>("MenuAdPage");
   types.add<PlayServicesController>("PlayServicesController");
   types.add<DesktopGameServices>("DesktopGameServices");
 }

@@ -24,6 +24,7 @@
 #include "game/monetisation/ad_overlay.h"
 #include "game/monetisation/coins_added_pop_up.h"
 #include "game/monetisation/desktop_game_services.h"
+#include "game/monetisation/menu_ad_page.h"
 #include "tests/common/game_harness.h"
 
 namespace bp::test {
@@ -42,6 +43,8 @@ class CoveredScreens : public ::testing::Test {
     ASSERT_TRUE(game->advanceUntil([&] { return game->scene().name() == "MenuScene"; }, 9.0));
     game->frames(2);  // the first menu visit asks to sign in: not now
     if (DesktopGameServices::instance) DesktopGameServices::instance->DeclineSignIn();
+    game->advance(1.5);  // and shows the promotion page: closed
+    if (MenuAdPage::instance) MenuAdPage::instance->Close();
   }
   /// Opens `scene` through the loading screen and waits until it has settled.
   void reach(const std::string& scene, double settle) {

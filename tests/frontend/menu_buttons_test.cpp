@@ -9,6 +9,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/toasts.h"
 #include "game/monetisation/desktop_game_services.h"
+#include "game/monetisation/menu_ad_page.h"
 #include "game/monetisation/web_view_controller.h"
 #include "tests/frontend/menu_fixture.h"
 
@@ -25,8 +26,10 @@ class MenuButtonsByPosition : public MenuTest {
     ASSERT_TRUE(game->open("Boot"));
     ASSERT_TRUE(game->advanceUntil([&] { return scene().name() == "MenuScene"; }, 9.0));
     game->advance(4.0);  // the title and the buttons are in place
-    // The first menu visit asks to sign in; the player says not now.
+    // What a first menu visit shows over the menu, put away as a player would: the game
+    // services' sign-in card and the promotion page.
     if (DesktopGameServices::instance) DesktopGameServices::instance->DeclineSignIn();
+    if (MenuAdPage::instance) MenuAdPage::instance->Close();
     game->frames(2);
   }
   static bool asksToSignIn() {

@@ -11,6 +11,7 @@
 #include "engine/store/prefs.h"
 #include "game/core/static_variables.h"
 #include "game/monetisation/coins_added_pop_up.h"
+#include "game/monetisation/menu_ad_page.h"
 #include "game/monetisation/web_view_controller.h"
 #include "game/retention/exit_pop_up.h"
 #include "game/retention/rate_page.h"
@@ -27,7 +28,9 @@ class RateShare : public BootTest {
     o.host = "file:remote";
     ASSERT_TRUE(boot(o));
     ASSERT_TRUE(advanceRealtime([] { return XMLReader::instance->finished(); }, 5.0));
-    game->advance(1.5);  // the networks have their videos
+    // The shipped promotion page opens over the menu first: closed, as a player would.
+    game->advance(ads().menuAdDelay + 0.5);
+    if (MenuAdPage::instance) MenuAdPage::instance->Close();
   }
   int cash() { return game->prefs().getInt(StaticVariables::sv_iprefMoneyEarned); }
   Device& device() { return *game->engine().service<Device>(); }
