@@ -13,21 +13,36 @@ void FBShare::describe(bp::TypeBuilder<FBShare>& t) {
       .op("UnlockCarOnShow", &FBShare::UnlockCarOnShow);
 }
 
+bool FBShare::used() const {
+  const auto* prefs = engine().service<bp::Prefs>();
+  return prefs && prefs->getString(StaticVariables::isshareFB) == "true";
+}
+
+void FBShare::start() {
+  if (used()) gameObject().setActive(false);
+}
+
 void FBShare::onColliderPress() {
+  if (pending_ || used()) return;
+  pending_ = true;
   invoke(&FBShare::UnlockCarOnShow, mf_delay);
 }
 
 void FBShare::UnlockCarOnShow() {
-  if (auto* prefs = engine().service<bp::Prefs>())
-    prefs->setString(StaticVariables::isshareFB, "true");
+  pending_ = false;
+  // One car for the offer: a second unlock would hand out every car on show for nothing.
+  if (used()) return;
   CarSelectionUIHandler* ui = CarSelectionUIHandler::staticscript.get();
   CameraHandler* camera = CameraHandler::staticscript.get();
   if (!ui || !camera) {
     bp::log::error("---------- FBShare: no garage interface or camera in this scene");
     return;
   }
+  if (auto* prefs = engine().service<bp::Prefs>())
+    prefs->setString(StaticVariables::isshareFB, "true");
   GarageRunState& state = GarageRunState::of(*this);
   state.videounlock = true;
   ui->BuyVehicle(camera->CarSelected());
   state.videounlock = false;
+  gameObject().setActive(false);
 }

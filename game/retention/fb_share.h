@@ -1,8 +1,10 @@
 // FBShare: the showroom's share-to-unlock object. A tap on its collider unlocks the car on show
 // 2 s later, through the same path as the last watched video of that car (a video credit handed
 // to CarSelectionUIHandler::BuyVehicle), and stores "isshareFB" so the garage hides its first
-// watch-video button. No share takes place: the object is the offer's picture. Lives in the
-// showroom scene beside CameraHandler and CarSelectionUIHandler. Main thread only.
+// watch-video button. No share takes place: the object is the offer's picture. The offer is
+// made once: a used object hides, and a tap on it while its unlock waits or after it was used
+// unlocks nothing more. Lives in the showroom scene beside CameraHandler and
+// CarSelectionUIHandler. Main thread only.
 #pragma once
 
 #include "engine/core/component.h"
@@ -19,4 +21,11 @@ class FBShare : public bp::Component, public ColliderPressHandler {
   void onColliderPress() override;
   /// Unlocks the car on show (what the tap leads to).
   void UnlockCarOnShow();
+
+ protected:
+  void start() override;
+
+ private:
+  bool used() const;
+  bool pending_ = false;
 };
