@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <ostream>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,8 @@ namespace {
 
 /// Longest a try may play (simulated seconds): every level's countdown is far shorter.
 constexpr double kMaxPlaySeconds = 600.0;
+/// How the game's log line on a win begins.
+constexpr std::string_view kWonLine = "level won with ";
 
 }  // namespace
 
@@ -59,6 +62,8 @@ int runAutopilotCommand(const AutopilotRequest& request, std::ostream& out, std:
   bp::Engine& engine = game.engine();
   bp::autopilot::LevelAutopilot pilot(engine);
   using Phase = bp::autopilot::LevelAutopilot::Phase;
+  // The game's own line on the win, with the car's pose to the bit, is shown as it logged it.
+  bp::LogCapture capture;
   while (pilot.phase() != Phase::Won && pilot.phase() != Phase::Failed &&
          engine.time().unscaledTime < kMaxPlaySeconds && !engine.quitRequested()) {
     pilot.beforeFrame();
@@ -95,6 +100,8 @@ int runAutopilotCommand(const AutopilotRequest& request, std::ostream& out, std:
   else
     out << " (crash level)";
   out << "\n";
+  for (const std::string& line : capture.lines())
+    if (line.starts_with(kWonLine)) out << fmt::format("at {:.4f} s, {}\n", pilot.wonAt(), line);
   if (record.is_open()) {
     record << "# " << who << ", driven by `baypark autopilot`.\n"
            << fmt::format(

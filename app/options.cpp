@@ -148,7 +148,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
   autopilot->add_option("--car", pilot.car, "Drive car K (0-based; default 1)")->check(kNotBlank);
   autopilot
       ->add_option("--data-dir", pilot.dataDir,
-                   "Folder of the saved progress (default: kept in memory)")
+                   "Folder of the saved progress, which the win is saved to as a player's would be "
+                   "(default: kept in memory, no save touched)")
       ->check(kNotBlank);
   autopilot->add_option("--record", pilot.record, "Write the drive as an input script")
       ->check(kNotBlank);

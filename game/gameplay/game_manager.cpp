@@ -356,6 +356,14 @@ void GameManager::LevelComplete() {
 
   const int n = sv().sv_ilevelSelected;
   const int theme = LevelManager::liveTheme();
+  // Where the car stands at the win, every bit of it (hexadecimal floats): a replay of the
+  // attempt's inputs must log the very same line.
+  if (const bp::GameObject* car = currentCar()) {
+    const bp::Vec3 p = car->transform().position();
+    const bp::Quat q = car->transform().rotation();
+    bp::log::info("level won with {} stars: car at {:a} {:a} {:a} turned {:a} {:a} {:a} {:a}",
+                  starCount(stars), p.x, p.y, p.z, q.w, q.x, q.y, q.z);
+  }
   if (prefs) {
     // The award, the stars, the unlock and the best fit are one transaction, as a purchase is:
     // the game killed at any moment has saved all of the win or none of it.

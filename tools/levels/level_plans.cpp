@@ -154,6 +154,11 @@ std::vector<int> bayCarsToCheck(const LevelPlan& plan) {
   return out;
 }
 
+std::vector<int> autopilotCarsToCheck(const LevelPlan& plan) {
+  if (!kSanitised) return plan.bayCars;
+  return {plan.car};
+}
+
 LevelPlan LevelPlan::drivenBy(int other) const {
   LevelPlan p = *this;
   p.car = other;

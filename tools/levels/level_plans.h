@@ -82,6 +82,10 @@ inline constexpr auto planTestName = [](const auto& info) { return info.param.te
 /// suite checks every car.
 std::vector<int> bayCarsToCheck(const LevelPlan& plan);
 
+/// The cars the autopilot runs play each level with: every car of its bayCars; the sanitiser
+/// build, where a run costs about ten times as much, plays the level's own car alone.
+std::vector<int> autopilotCarsToCheck(const LevelPlan& plan);
+
 /// Every car drive of `plans` (LevelPlan::carDrives), level by level.
 std::vector<LevelPlan> carDrivePlans(const std::vector<LevelPlan>& plans);
 
