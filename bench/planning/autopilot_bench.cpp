@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
   std::printf("calibration (a 39-box car park, reversing into a slot): %.1f ms\n", calMs);
 
   int slowPlans = 0, slowAttempts = 0, failed = 0;
-  double allSim = 0, allWall = 0, allPlaySim = 0, allPlay = 0, worstPlan = 0;
+  double allSim = 0, allWall = 0, allOpen = 0, allPlan = 0, allPlaySim = 0, allPlay = 0,
+         worstPlan = 0;
   for (const auto& plan : bp::levels::levelPlans()) {
     const std::string name = plan.scene == "Game_Theme_1"
                                  ? std::to_string(plan.level)
@@ -179,10 +180,12 @@ int main(int argc, char** argv) {
     const double speed = sim / (wallMs / 1000.0), playSpeed = playSim / (playMs / 1000.0);
     std::printf(
         "%-20s car %2d  planning %6.1f ms (%.1f calibrations)%s  attempt %s: %.2f s simulated in "
-        "%.1f ms (%.0fx real time); in the level scene %.2f s in %.1f ms (%.0fx)\n",
+        "%.1f ms (%.0fx real time; opening %.1f ms, %d plans %.1f ms); in the level scene %.2f s "
+        "in %.1f ms (%.0fx)\n",
         plan.label().c_str(), plan.car, planned.planMs, planned.planMs / calMs,
         planned.error.empty() ? "" : (" [" + planned.error + "]").c_str(),
-        won ? "won" : pilot.failure().c_str(), sim, wallMs, speed, playSim, playMs, playSpeed);
+        won ? "won" : pilot.failure().c_str(), sim, wallMs, speed, wallMs - playMs, pilot.plans(),
+        pilot.planMs(), playSim, playMs, playSpeed);
     if (!planned.error.empty() || !won) ++failed;
     if (planned.planMs >= 200.0) ++slowPlans;
     if (speed < 300.0) ++slowAttempts;
@@ -191,12 +194,16 @@ int main(int argc, char** argv) {
     allWall += wallMs / 1000.0;
     allPlaySim += playSim;
     allPlay += playMs / 1000.0;
+    allOpen += wallMs - playMs;
+    allPlan += pilot.planMs();
   }
   std::printf(
       "all levels shown: slowest planning %.1f ms (%.1f calibrations; goal under 200 ms, %d "
       "over); attempts %.1f s simulated in %.1f ms (%.0fx real time; goal 300x, %d under); in the "
-      "level scene %.1f s in %.1f ms (%.0fx); %d not planned or not won; medians of %d plans\n",
+      "level scene %.1f s in %.1f ms (%.0fx); of the attempts' time %.1f ms opening the level and "
+      "%.1f ms planning; %d not planned or not won; medians of %d plans\n",
       worstPlan, worstPlan / calMs, slowPlans, allSim, allWall * 1000.0, allSim / allWall,
-      slowAttempts, allPlaySim, allPlay * 1000.0, allPlaySim / allPlay, failed, repeats);
+      slowAttempts, allPlaySim, allPlay * 1000.0, allPlaySim / allPlay, allOpen, allPlan, failed,
+      repeats);
   return 0;
 }

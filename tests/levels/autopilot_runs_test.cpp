@@ -2,8 +2,9 @@
 // lists (the sanitiser build: the level's own car): `baypark autopilot` wins with three stars
 // from a fresh save with no script or hand-written plan, and the drive it records, replayed
 // through `baypark --script` from another fresh save, wins the same way with the car standing
-// where the autopilot left it, to the bit. The cases are read from the asset folder
-// (BAYPARK_ASSETS, else the source tree's) when the executable starts.
+// where the autopilot left it, to the bit. The clean drive of every win, of three stars or
+// fewer, leaves at least 40 % of the level's timer: a fair timer. The cases are read from the
+// asset folder (BAYPARK_ASSETS, else the source tree's) when the executable starts.
 //
 // The levels and cars the autopilot does not win yet are listed, each with the reason, in
 // autopilot_known_failures.json: they are still played, and reported as skipped with the reason
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ namespace {
 
 constexpr const char* kKnownFailures = BAYPARK_TEST_DIR "/levels/autopilot_known_failures.json";
 constexpr std::string_view kWonLine = "level won with ";
+/// The least share of a timer a clean drive may use up.
+constexpr double kMinTimerSlack = 0.40;
 
 struct KnownFailure {
   std::string scene;
@@ -89,6 +93,16 @@ TEST_P(AutopilotRun, WinsWithThreeStarsAndItsRecordingReplaysTheWinToTheBit) {
                             " --car " + std::to_string(plan.car);
   const std::string record = data.file("drive.txt");
   const bp::testing::BayparkExit pilot = run("autopilot" + where + " --record '" + record + "'");
+  // A fair timer: the clean drive of a win, three stars or fewer, leaves at least 40 % of it.
+  std::smatch timed;
+  if (std::regex_search(pilot.output, timed,
+                        std::regex(R"(drive ([0-9.]+) s of a ([0-9.]+) s timer)"))) {
+    const double drive = std::stod(timed[1]), timer = std::stod(timed[2]);
+    EXPECT_GE(1.0 - drive / timer, kMinTimerSlack)
+        << plan.label() << ": the timer is unfair to car " << plan.car << ": its clean drive of "
+        << drive << " s leaves less than " << kMinTimerSlack * 100 << " % of the " << timer
+        << " s (tools/fair_timers.py prints every level's slack)";
+  }
   if (const std::optional<std::string> why = knownFailure(plan)) {
     ASSERT_NE(pilot.status, 0) << plan.label() << " car " << plan.car << " wins now: take it off "
                                << kKnownFailures << "\n"
