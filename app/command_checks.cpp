@@ -68,36 +68,37 @@ std::string checkDataDir(const std::string& dir, const std::string& option) {
   return fmt::format("{}: \"{}\" is {}, not a folder", option, dir, kindOf(st.st_mode));
 }
 
-std::string checkConfigHost(const std::string& host, const std::string& assetDir) {
+std::string checkConfigHost(const std::string& host, const std::string& assetDir,
+                            const std::string& source) {
   for (const char c : host) {
     const auto u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u == 0x7f)
-      return fmt::format("--config-host: \"{}\" holds a space or a control character", host);
+      return fmt::format("{}: \"{}\" holds a space or a control character", source, host);
   }
   for (const char* scheme : {"http://", "https://"}) {
     if (host.rfind(scheme, 0) != 0) continue;
     const std::string rest = host.substr(std::strlen(scheme));
     if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#')
-      return fmt::format("--config-host: \"{}\" names no host", host);
+      return fmt::format("{}: \"{}\" names no host", source, host);
     return {};
   }
   if (host.rfind("file:", 0) == 0) {
     const std::string url = AbsoluteHost(host, assetDir);
     if (url.rfind("file:///", 0) != 0)
       return fmt::format(
-          "--config-host: \"{}\": a file: host is a folder on this machine "
+          "{}: \"{}\": a file: host is a folder on this machine "
           "(file:FOLDER or file:///FOLDER)",
-          host);
+          source, host);
     const std::string folder = url.substr(std::strlen("file://"));
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
-      return fmt::format("--config-host: \"{}\": folder \"{}\": {}", host, folder,
+      return fmt::format("{}: \"{}\": folder \"{}\": {}", source, host, folder,
                          std::strerror(errno));
     if (!S_ISDIR(st.st_mode))
-      return fmt::format("--config-host: \"{}\": \"{}\" is not a folder", host, folder);
+      return fmt::format("{}: \"{}\": \"{}\" is not a folder", source, host, folder);
     return {};
   }
-  return fmt::format("--config-host: expected an http://, https:// or file: address, got \"{}\"",
+  return fmt::format("{}: expected an http://, https:// or file: address, got \"{}\"", source,
                      host);
 }
 

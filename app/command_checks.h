@@ -18,8 +18,9 @@ std::string checkDataDir(const std::string& dir, const std::string& option);
 /// Empty when `host` is a configuration host the game can fetch from: "http://HOST...",
 /// "https://HOST..." or "file:FOLDER" (relative to `assetDir`, or "file:///absolute") naming an
 /// existing folder. Anything else (another scheme, no scheme, a space or control character) is
-/// refused.
-std::string checkConfigHost(const std::string& host, const std::string& assetDir);
+/// refused. `source` names where the host came from ("--config-host", "BAYPARK_CONFIG_HOST").
+std::string checkConfigHost(const std::string& host, const std::string& assetDir,
+                            const std::string& source);
 
 /// `text` with control characters written as \n, \r, \t and \xHH (ESC is \x1b), so that a value
 /// typed on the command line can never break or colour an error line. Backslashes stay.

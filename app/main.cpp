@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/autopilot_command.h"
 #include "app/check_command.h"
@@ -74,11 +76,18 @@ int main(int argc, char** argv) {
     sayError(err);
     return 2;
   }
-  if (!o.configHost.empty())
-    if (std::string err = checkConfigHost(o.configHost, defaultAssetDir()); !err.empty()) {
+  // The environment's host overrides the option's, and each is checked alike (an empty
+  // variable is an unset one).
+  const char* envHost = std::getenv("BAYPARK_CONFIG_HOST");
+  for (const auto& [host, source] :
+       {std::pair<std::string, const char*>{envHost ? envHost : "", "BAYPARK_CONFIG_HOST"},
+        std::pair<std::string, const char*>{o.configHost, "--config-host"}}) {
+    if (host.empty()) continue;
+    if (std::string err = checkConfigHost(host, defaultAssetDir(), source); !err.empty()) {
       sayError(err);
       return 2;
     }
+  }
   if (o.prefs) {
     if (std::string err = checkPrefsCommand(*o.prefs); !err.empty()) {
       sayError(err);

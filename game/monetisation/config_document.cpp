@@ -447,14 +447,14 @@ bool ParseMenuAdConfig(std::string_view xml, std::string_view packageId, MenuAdC
   pugi::xml_node root;
   if (!loadDocument(xml, "games", doc, root, error)) return false;
   m = MenuAdConfig{};
-  pugi::xml_node chosen;
-  for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_element && std::string_view(n.name()) == packageId) {
-      chosen = n;
-      m.ownElement = true;
-      break;
-    }
-  if (!chosen) chosen = root.child("common");
+  // The game's own element and "common" are both read (one in place of the other), so each may
+  // be given once; other games' elements are theirs.
+  const std::string own(packageId);
+  pugi::xml_node chosen, common;
+  if (!single(root, own.c_str(), chosen, error) || !single(root, "common", common, error))
+    return false;
+  m.ownElement = static_cast<bool>(chosen);
+  if (!chosen) chosen = common;
   if (!chosen) {
     error = fmt::format("neither an element \"{}\" nor \"common\"", packageId);
     return false;

@@ -94,7 +94,8 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
   const std::string d = "--data-dir '" + dir.file("data") + "' ";
   struct Case {
     const char* args;
-    bool withDataDir = true;  // false: the case gives --data-dir itself
+    bool withDataDir = true;        // false: the case gives --data-dir itself
+    const char* envHost = nullptr;  // BAYPARK_CONFIG_HOST, shell-quoted
   } cases[] = {
       {"--no-such-option"},
       {"--seconds abc"},
@@ -163,6 +164,16 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
       {"--config-host http:// --headless --seconds 1"},
       {"--config-host file:no-such-folder --headless --seconds 1"},
       {"--config-host file:afile --headless --seconds 1"},
+      // The same rules hold for the host the environment gives, even beside a good option.
+      {"--headless --seconds 1", true, "ftp://example.org"},
+      {"--headless --seconds 1", true, "'not a url'"},
+      {"--headless --seconds 1", true, "notaurl"},
+      {"--headless --seconds 1", true, "\"$(printf 'http://a\\033[31mb')\""},
+      {"--headless --seconds 1", true, "http://"},
+      {"--headless --seconds 1", true, "file:no-such-folder"},
+      {"--headless --seconds 1", true, "file:afile"},
+      {"--config-host file:remote --headless --seconds 1", true, "ftp://example.org"},
+      {"prefs set k int 1", true, "ftp://example.org"},
       // prefs numbers follow the options' rules.
       {"prefs set k int +7"},
       {"prefs set k int ' 5'"},
@@ -183,9 +194,13 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
       {"--screenshot . --seconds 1"},
   };
   for (const Case& c : cases) {
-    Outcome r = baypark((c.withDataDir ? d : std::string()) + c.args, dir);
-    EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    const std::string env =
+        c.envHost ? std::string("BAYPARK_CONFIG_HOST=") + c.envHost + " " : std::string();
+    Outcome r = baypark((c.withDataDir ? d : std::string()) + c.args, dir, "", env);
+    EXPECT_EQ(r.status, 2) << env << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << env << c.args << ": " << r.err;
+    if (c.envHost)
+      EXPECT_NE(r.err.find("BAYPARK_CONFIG_HOST"), std::string::npos) << env << ": " << r.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("data/prefs.db")))
       << "a refused command line must not create or change saved progress";
@@ -251,6 +266,7 @@ TEST(CommandLine, ValuesInErrorLinesAreEscaped) {
   struct Case {
     const char* args;
     const char* says;
+    const char* envHost = nullptr;  // BAYPARK_CONFIG_HOST, shell-quoted
   } cases[] = {
       {"--seconds \"$(printf '1\\n2')\" --headless", "\"1\\n2\""},
       {"--scene \"$(printf 'a\\nb')\" --headless --seconds 1", "no scene \"a\\nb\""},
@@ -258,12 +274,16 @@ TEST(CommandLine, ValuesInErrorLinesAreEscaped) {
       {"--script \"$(printf 'no\\nfile')\" --headless --seconds 1", "no\\nfile"},
       {"--level \"$(printf '1\\n2')\" --headless --seconds 1", "\"1\\n2\""},
       {"--config-host \"$(printf 'ftp://a\\nb')\" --headless --seconds 1", "ftp://a\\nb"},
+      {"--headless --seconds 1", "ftp://a\\nb", "\"$(printf 'ftp://a\\nb')\""},
+      {"--headless --seconds 1", "http://a\\x1b[31mb", "\"$(printf 'http://a\\033[31mb')\""},
       {"--window \"$(printf '64\\nx64')\" --headless --seconds 1", "64\\nx64"},
       {"prefs set k int \"$(printf '4\\033[2J')\"", "\"4\\x1b[2J\""},
       {"prefs \"$(printf 'frob\\nnicate')\"", "\"frob\\nnicate\""},
   };
   for (const Case& c : cases) {
-    Outcome r = baypark(d + c.args, dir);
+    const std::string env =
+        c.envHost ? std::string("BAYPARK_CONFIG_HOST=") + c.envHost + " " : std::string();
+    Outcome r = baypark(d + c.args, dir, "", env);
     EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.args;

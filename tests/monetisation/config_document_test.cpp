@@ -212,16 +212,32 @@ TEST(ConfigDocument, TheMenuAdDocumentPrefersTheGamesOwnElement) {
   EXPECT_EQ(m.MenuAdImgLink, "common.png");
   EXPECT_FALSE(m.push) << "onesignal is read on the game's own element only";
 
-  EXPECT_FALSE(
-      ParseMenuAdConfig(corpus("menu_missing_exitLink.xml"), RemoteHosts::kPackageId, m, error));
-  EXPECT_NE(error.find("attribute \"exitLink\": missing"), std::string::npos) << error;
-  EXPECT_FALSE(ParseMenuAdConfig(corpus("menu_neither.xml"), RemoteHosts::kPackageId, m, error));
-  EXPECT_NE(error.find("nor \"common\""), std::string::npos) << error;
-  EXPECT_FALSE(
-      ParseMenuAdConfig(corpus("menu_onesignal_control.xml"), RemoteHosts::kPackageId, m, error));
-  EXPECT_NE(error.find("attribute \"onesignal\": control characters in the value"),
-            std::string::npos)
-      << error;
+  ASSERT_TRUE(
+      ParseMenuAdConfig(corpus("menu_other_game_twice.xml"), RemoteHosts::kPackageId, m, error))
+      << error << " (another game's elements are not ours to judge)";
+  EXPECT_EQ(m.MenuAdImgLink, "../images/promo.png");
+}
+
+TEST(ConfigDocument, ABrokenMenuAdDocumentGivesOneErrorNamingWhatFailed) {
+  struct Case {
+    const char* file;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"menu_missing_exitLink.xml", "attribute \"exitLink\": missing"},
+      {"menu_neither.xml", "nor \"common\""},
+      {"menu_onesignal_control.xml", "attribute \"onesignal\": control characters in the value"},
+      // Only one of the two could be meant, whichever of them would be used.
+      {"menu_second_own.xml", "element \"com.baypark.carparking\" appears twice"},
+      {"menu_second_common.xml", "element \"common\" appears twice"},
+      {"menu_second_common_beside_own.xml", "element \"common\" appears twice"},
+  };
+  for (const Case& c : cases) {
+    MenuAdConfig m;
+    std::string error;
+    EXPECT_FALSE(ParseMenuAdConfig(corpus(c.file), RemoteHosts::kPackageId, m, error)) << c.file;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
+  }
 }
 
 }  // namespace
