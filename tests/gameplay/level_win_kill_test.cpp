@@ -2,8 +2,8 @@
 // saves a win never leaves the award without the stars, nor the stars without the next level
 // unlocked. The parent opens the shipped level 1 once and plays it up to the moment of winning;
 // each round forks a child that points the running game at the round's own saved progress and
-// completes the level, and the parent kills it after a random wait of up to as long as a win
-// takes on this machine, and then reads what was saved.
+// completes the level, and the parent kills it after a random wait in a window that follows
+// how long a win takes on this machine, and then reads what was saved.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -54,7 +54,7 @@ TEST(LevelWinKill, AKilledWinSavesTheAwardStarsAndUnlockTogetherOrNotAtAll) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  // The kills fall anywhere from the win's start to its end, as long as a win takes
+  // The first kills fall anywhere from the win's start to its end, as long as a win takes
   // on this machine (measured on children left to finish; the quickest of three).
   const auto timeWinUs = [&] {
     testing::TempDir dir;
@@ -85,7 +85,10 @@ TEST(LevelWinKill, AKilledWinSavesTheAwardStarsAndUnlockTogetherOrNotAtAll) {
     return static_cast<int>(std::clamp<long long>(us, 50, 20000));
   };
   const int winUs = std::min({timeWinUs(), timeWinUs(), timeWinUs()});
-  std::uniform_int_distribution<int> delayUs(0, winUs);
+  // The window follows the machine's load as the rounds go: it shrinks after a round whose win
+  // was saved and grows after one that was not, so about half the kills land before the commit
+  // and half after it, however fast the machine is at the moment.
+  double windowUs = winUs;
   const int award = static_cast<int>(LevelCashAward(1));
   int killedMidway = 0, saved = 0;
   constexpr int kRounds = 240;
@@ -108,7 +111,7 @@ TEST(LevelWinKill, AKilledWinSavesTheAwardStarsAndUnlockTogetherOrNotAtAll) {
     close(fds[1]);
     char byte = 0;
     ASSERT_EQ(read(fds[0], &byte, 1), 1) << "the child did not start in round " << round;
-    const int wait = delayUs(rng);
+    const int wait = std::uniform_int_distribution<int>(0, static_cast<int>(windowUs))(rng);
     std::this_thread::sleep_for(std::chrono::microseconds(wait));
     kill(pid, SIGKILL);
     const bool acked = read(fds[0], &byte, 1) == 1;
@@ -133,6 +136,7 @@ TEST(LevelWinKill, AKilledWinSavesTheAwardStarsAndUnlockTogetherOrNotAtAll) {
       ASSERT_TRUE(won) << "a win the game finished was lost, round " << round;
     }
     saved += won;
+    windowUs = std::clamp(windowUs * (won ? 0.9 : 1.1), 20.0, 50000.0);
   }
   RecordProperty("rounds", kRounds);
   RecordProperty("win_us", winUs);
