@@ -97,9 +97,11 @@ LevelResult planLevel(bench::HeadlessLevel& run, int repeats) {
   for (int i = 0; i < repeats; ++i) {
     const auto t0 = Clock::now();
     std::string error;
-    const std::optional<autopilot::CarBody> body = autopilot::carBodyOf(*car, error);
+    const GameObject* trailer =
+        gm->currentTrailerBody ? &gm->currentTrailerBody->gameObject() : nullptr;
+    const std::optional<autopilot::CarBody> body = autopilot::carBodyOf(*car, error, trailer);
     std::vector<const GameObject*> ignore{car};
-    if (gm->currentTrailerBody) ignore.push_back(&gm->currentTrailerBody->gameObject());
+    if (trailer) ignore.push_back(trailer);
     const std::optional<autopilot::LevelLayout> layout =
         body ? autopilot::readLevelLayout(gm->script_levelData->gameObject(), *body, ignore, error)
              : std::nullopt;

@@ -94,7 +94,8 @@ bool LevelAutopilot::plan() {
   }
   std::string error;
   if (!body_) {
-    body_ = carBodyOf(*car, error);
+    body_ = carBodyOf(*car, error,
+                      gm->currentTrailerBody ? &gm->currentTrailerBody->gameObject() : nullptr);
     if (!body_) {
       fail("reading the car: " + error);
       return false;

@@ -85,7 +85,8 @@ double CarBody::lockAt(double speedKmh) const {
   return maxSteer_deg + (highSpeedSteer_deg - maxSteer_deg) * t;
 }
 
-std::optional<CarBody> carBodyOf(const GameObject& car, std::string& error) {
+std::optional<CarBody> carBodyOf(const GameObject& car, std::string& error,
+                                 const GameObject* trailer) {
   const auto* c = car.getComponent<CarController>();
   if (!c) {
     error = "car \"" + car.path() + "\" has no CarController";
@@ -128,6 +129,15 @@ std::optional<CarBody> carBodyOf(const GameObject& car, std::string& error) {
   body.shape.width_m = 2.0 * halfWidth;
   body.shape.rearOverhang_m = body.rearAxle_m - minZ;
   body.centre_m = 0.5 * (minZ + maxZ);
+  body.rigRear_m = minZ;
+  if (trailer) {
+    for (const Collider* col : trailer->getComponentsInChildren<Collider>()) {
+      if (col->isTrigger) continue;
+      for (const Vec3& w : worldCorners(col->gameObject(), *col))
+        body.rigRear_m = std::min(body.rigRear_m, double(localOf(w).z));
+    }
+    body.trailer = body.rigRear_m < minZ - 0.5;
+  }
   body.maxSteer_deg = c->maxSteerAngle;
   body.highSpeedSteer_deg = c->highSpeedSteerAngle;
   body.highSpeedSteerAt_kmh = c->highSpeedSteerAtKmh;
@@ -281,7 +291,13 @@ std::optional<LevelLayout> readLevelLayout(const GameObject& level, const CarBod
           isUnder(&col->gameObject(), ignore))
         continue;
       if (auto fp = footprintOfCollider(col->gameObject(), *col)) {
-        if (hazard) fp->slab = false;
+        if (hazard) {
+          // The driver strays a little from its path, and a brush of a hazard's zone costs the
+          // level: the zone is kept at a distance.
+          fp->slab = false;
+          fp->box.halfLength_m += kHazardMargin_m;
+          fp->box.halfWidth_m += kHazardMargin_m;
+        }
         solids.push_back({col, *fp});
       }
     }

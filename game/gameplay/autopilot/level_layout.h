@@ -39,6 +39,10 @@ struct CarBody {
   /// footprint's middle.
   double rearAxle_m = 0.0;
   double centre_m = 0.0;
+  /// A car that pulls a trailer: along the car's forward from its object's origin, the back of
+  /// the trailer as it stands hitched straight behind (metres). The bay wants the whole rig in it.
+  bool trailer = false;
+  double rigRear_m = 0.0;
   double wheelbase_m = 2.7;
   /// Steering lock at rest (degrees) and at highSpeedSteerAtKmh, as the controller has them.
   double maxSteer_deg = 35.0;
@@ -56,12 +60,16 @@ struct CarBody {
 inline constexpr double kPlanSpeedKmh = 10.0;
 /// The plan turns this much wider than the car can, so the driver has steering to spare.
 inline constexpr double kTurnMargin = 1.15;
+/// A crash hazard's zone is planned around with this much more room on every side (metres).
+inline constexpr double kHazardMargin_m = 0.3;
 /// Colliders whose top stands less than this above the ground are rolled over (metres).
 inline constexpr double kFloorStep_m = 0.1;
 
-/// The car `car` (its CarController, wheels and solid colliders); empty with `error` when it
-/// has no controller or no four wheels.
-std::optional<CarBody> carBodyOf(const GameObject& car, std::string& error);
+/// The car `car` (its CarController, wheels and solid colliders) and the trailer it pulls, if
+/// any, standing straight behind it; empty with `error` when it has no controller or no four
+/// wheels.
+std::optional<CarBody> carBodyOf(const GameObject& car, std::string& error,
+                                 const GameObject* trailer = nullptr);
 
 /// The rear axle's pose of a car standing at `t` (its object's transform).
 planning::Pose rearAxlePose(const CarBody& car, const Transform& t);

@@ -50,8 +50,14 @@ Pose bayGoal(const LayoutBay& bay, const CarBody& car) {
   const BayFrame& f = bay.frame;
   // The middle between the markers' inner faces, which the frame's centre is offset from when
   // the bay's lines are not symmetric about it.
-  const double along = 0.5 * (f.edge[0] - f.edge[1]);
+  double along = 0.5 * (f.edge[0] - f.edge[1]);
   const double across = 0.5 * (f.edge[3] - f.edge[2]);
+  // A rig is centred as a whole: the car stands ahead of the middle by as much as the rig's
+  // middle lies behind the car's.
+  if (car.trailer) {
+    const double front = car.centre_m + 0.5 * car.shape.length_m;
+    along += car.centre_m - 0.5 * (front + car.rigRear_m);
+  }
   const double x = f.centre.x + f.forward.x * along + f.right.x * across;
   const double z = f.centre.z + f.forward.z * along + f.right.z * across;
   return axleFor(x, z, std::atan2(f.forward.z, f.forward.x), car);

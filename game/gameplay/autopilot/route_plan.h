@@ -47,7 +47,8 @@ struct RoutePlan {
   double length_m() const;
 };
 
-/// The rear axle's pose with the car's footprint centred in `bay`, facing its arrow.
+/// The rear axle's pose with the car's footprint (a rig's with its trailer straight behind)
+/// centred in `bay`, facing its arrow.
 planning::Pose bayGoal(const LayoutBay& bay, const CarBody& car);
 
 /// The rear axle's pose with the footprint centred in `gate`, facing the way across it that

@@ -1,8 +1,9 @@
 // The autopilot's view of a level, from the level's data alone: a small level written as scene
 // data (the game's own bay, parked-car and car prefabs), read into a layout and planned. A bay
-// ahead, one the car must reverse into, a parallel gap between two parked cars, and a bay with a
-// crate in it (nothing planned, and the message names the bay); which colliders count as
-// obstacles; the indicators in the order the route lights them.
+// ahead, one the car must reverse into, a parallel gap between two parked cars, a bay with a
+// crate in it (nothing planned, and the message names the bay) and a truck bay for a truck with
+// its trailer; which colliders count as obstacles; the indicators in the order the route lights
+// them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,6 +47,10 @@ struct Yard {
   double bayX = 0.0, bayZ = 10.0, bayYaw = 0.0;
   std::vector<json> things;
   json route = nullptr;
+  std::string car = "prefabs/cars/car_sedan.json";
+  std::string bay = "prefabs/props/bay_car.json";
+  /// A trailer ("Trailer", prefabs/cars/trailer.json) hitched straight behind the car.
+  bool trailer = false;
 };
 
 std::string sceneText(const Yard& y) {
@@ -63,7 +68,7 @@ std::string sceneText(const Yard& y) {
                   {{"name", "PlayArea"},
                    {"position", {0.0, 9.0, 0.0}},
                    {"components", {{{"type", "PlayArea"}, {"mv_size", {40, 21, 60}}}}}},
-                  {{"prefab", "prefabs/props/bay_car.json"},
+                  {{"prefab", y.bay},
                    {"name", "Bay0"},
                    {"position", {y.bayX, 0.0, y.bayZ}},
                    {"rotation", {0.0, y.bayYaw, 0.0}}}}}};
@@ -72,10 +77,14 @@ std::string sceneText(const Yard& y) {
   if (!y.route.is_null()) level["children"].push_back(y.route);
   json scene = {{"objects",
                  {box("Ground", {0, -0.5, 0}, {60, 1, 80}),
-                  {{"prefab", "prefabs/cars/car_sedan.json"},
-                   {"name", "Car"},
-                   {"position", {0.0, 0.12, -20.0}}},
+                  {{"prefab", y.car}, {"name", "Car"}, {"position", {0.0, 0.12, -20.0}}},
                   level}}};
+  if (y.trailer)
+    scene["objects"].push_back(
+        {{"prefab", "prefabs/cars/trailer.json"},
+         {"name", "Trailer"},
+         {"position", {0.0, 0.12, -26.6}},
+         {"components", {{{"type", "ConfigurableJoint"}, {"connectedBody", "Car"}}}}});
   return scene.dump(1);
 }
 
@@ -104,8 +113,9 @@ std::unique_ptr<Opened> open(const Yard& y) {
     o->error = "no Car or Level1 in the fixture";
     return o;
   }
-  o->body = carBodyOf(*car, o->error);
-  if (o->body) o->layout = readLevelLayout(*level, *o->body, {car}, o->error);
+  GameObject* trailer = o->game->find("Trailer");
+  o->body = carBodyOf(*car, o->error, trailer);
+  if (o->body) o->layout = readLevelLayout(*level, *o->body, {car, trailer}, o->error);
   return o;
 }
 
@@ -171,6 +181,32 @@ INSTANTIATE_TEST_SUITE_P(Yard, BayPlans,
                                      kPi / 2,
                                      false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A truck pulling a trailer into a truck bay just long enough for the rig: the plan ends with
+// the whole rig between the bay's front and back markers, not the truck alone centred with the
+// trailer out behind (which the parking check refuses: its back ray starts on the trailer).
+TEST(BayPlans, ATruckWithItsTrailerEndsWithTheWholeRigInTheBay) {
+  Yard y;
+  y.car = "prefabs/cars/truck.json";
+  y.bay = "prefabs/props/bay_truck.json";
+  y.trailer = true;
+  y.bayZ = 12.0;
+  auto o = open(y);
+  ASSERT_TRUE(o->layout) << o->error;
+  ASSERT_TRUE(o->body->trailer);
+  const RoutePlan plan = planRoute(*o->layout, *o->body, o->layout->start, 0, 0);
+  ASSERT_TRUE(plan.ok()) << plan.failure;
+  const planning::Pose end = plan.stretches().back().points.back().pose;
+  EXPECT_NEAR(planning::wrapAngle(end.heading_rad - kPi / 2), 0.0, 0.01);
+  const BayFrame& bay = o->layout->bays[0].frame;
+  // Along the bay's arrow from its centre: the truck's nose and the trailer's back.
+  const double axle = end.z_m - bay.centre.z;
+  const double nose =
+      axle + o->body->centre_m + 0.5 * o->body->shape.length_m - o->body->rearAxle_m;
+  const double tail = axle + o->body->rigRear_m - o->body->rearAxle_m;
+  EXPECT_LT(nose, bay.edge[static_cast<int>(BaySide::Front)]);
+  EXPECT_GT(tail, -bay.edge[static_cast<int>(BaySide::Back)]);
+}
 
 TEST(BayPlans, ABayWithACrateInItPlansNothingAndSaysWhichBay) {
   Yard y;
