@@ -24,6 +24,7 @@
 #include "engine/planning/parking_planner.h"
 #include "game/gameplay/autopilot/level_autopilot.h"
 #include "game/gameplay/autopilot/level_layout.h"
+#include "game/gameplay/autopilot/movers.h"
 #include "game/gameplay/autopilot/route_plan.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/level_data.h"
@@ -102,6 +103,8 @@ LevelResult planLevel(bench::HeadlessLevel& run, int repeats) {
     const std::optional<autopilot::CarBody> body = autopilot::carBodyOf(*car, error, trailer);
     std::vector<const GameObject*> ignore{car};
     if (trailer) ignore.push_back(trailer);
+    for (const autopilot::Mover& m : autopilot::readMovers(gm->script_levelData->gameObject()))
+      ignore.push_back(m.target);
     const std::optional<autopilot::LevelLayout> layout =
         body ? autopilot::readLevelLayout(gm->script_levelData->gameObject(), *body, ignore, error)
              : std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/gameplay/autopilot/level_autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,6 +26,16 @@ constexpr double kSettleSeconds = 0.25;
 constexpr double kVerdictSeconds = 1.3;
 /// Frames a gear key is left alone after a press, so the selector has shown the gear.
 constexpr int kKeyCooldownFrames = 8;
+/// Movers are looked for this far along the stretch ahead (metres), with this much room around
+/// the car (metres), at the times the car can be at each place: driving no slower than this
+/// (m/s), looked up this often (seconds).
+constexpr double kMoverAheadMetres = 10.0;
+constexpr double kMoverClearance_m = 0.3;
+constexpr double kMoverSlowMps = 2.0;
+constexpr double kMoverSampleSeconds = 0.2;
+/// Braking the car stops with when held (m/s²), and the speed it counts as standing at (km/h).
+constexpr double kHoldDecel = 3.0;
+constexpr double kHoldStandingKmh = 0.5;
 
 }  // namespace
 
@@ -45,6 +56,32 @@ double LevelAutopilot::now() const {
 
 bool LevelAutopilot::inPlay() const {
   return StaticVariables::of(engine_).enum_GameState == e_GameState::Gameplay;
+}
+
+bool LevelAutopilot::moverAhead(double speedKmh) const {
+  const double v = std::abs(speedKmh) / 3.6;
+  // The car covers the stretch ahead no faster than its cruise and no slower than a start from
+  // standing averages; a mover's place is looked up at every time in between.
+  const double fast = std::max({v, settings_.cruiseKmh / 3.6, 0.5});
+  const double stopAt = v * v / (2.0 * kHoldDecel) + 0.3;
+  std::vector<std::vector<planning::OrientedBox>> later;  // by kMoverSampleSeconds
+  for (double t = 0.0; t <= kMoverAheadMetres / kMoverSlowMps + 1e-9; t += kMoverSampleSeconds) {
+    std::vector<planning::OrientedBox> all;
+    for (const Mover& m : movers_)
+      for (const planning::OrientedBox& b : m.boxesIn(t))
+        all.push_back(b);
+    later.push_back(std::move(all));
+  }
+  for (const auto& [s, pose] : driver_->ahead(kMoverAheadMetres, 0.5)) {
+    const planning::OrientedBox body = planning::footprintAt(body_->shape, pose, kMoverClearance_m);
+    const auto first = static_cast<size_t>(s / fast / kMoverSampleSeconds);
+    const auto last = std::min(
+        later.size() - 1, static_cast<size_t>(std::ceil(s / kMoverSlowMps / kMoverSampleSeconds)));
+    for (size_t k = first; k <= last; ++k)
+      for (const planning::OrientedBox& b : later[k])
+        if (planning::overlaps(b, body)) return s >= stopAt;
+  }
+  return false;
 }
 
 void LevelAutopilot::stamp(const std::string& line) {
@@ -104,6 +141,9 @@ bool LevelAutopilot::plan() {
   if (!layout_) {
     std::vector<const GameObject*> ignore{car};
     if (gm->currentTrailerBody) ignore.push_back(&gm->currentTrailerBody->gameObject());
+    movers_ = readMovers(gm->script_levelData->gameObject());
+    for (const Mover& m : movers_)
+      ignore.push_back(m.target);
     layout_ = readLevelLayout(gm->script_levelData->gameObject(), *body_, ignore, error);
     if (!layout_) {
       fail("reading the level: " + error);
@@ -190,7 +230,11 @@ void LevelAutopilot::beforeFrame() {
       const DriverCommand cmd = driver_->step(pose, controller->speedKmh, gear);
       if (cmd.shift == DriverCommand::Shift::Reverse) key("R");
       if (cmd.shift == DriverCommand::Shift::Drive) key("1");
-      give(cmd.steer, cmd.pedal);
+      float pedal = cmd.pedal;
+      if (cmd.shift == DriverCommand::Shift::None && !movers_.empty() &&
+          moverAhead(controller->speedKmh))
+        pedal = std::abs(controller->speedKmh) > kHoldStandingKmh ? -1.0f : 0.0f;
+      give(cmd.steer, pedal);
       if (driver_->state() == PathDriver::State::OffPath) {
         if (plansThisBay_ >= kMaxPlansPerBay)
           return fail("driving to bay " + std::to_string(bay_) + ": off the path " +

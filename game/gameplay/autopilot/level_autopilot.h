@@ -2,8 +2,10 @@
 // with nothing but the level's data: it reads the layout (LevelLayout), plans through the lit
 // indicators into the active bay (planRoute), drives the plan (PathDriver) with the left stick
 // and the gear keys, and parks with P only once the parking check would accept the car where it
-// stands. A car that strays off its path, or stops where the check would refuse it, is planned
-// for again from where it stands; after a parking with bays left it plans for the next one.
+// stands. A gate that slides open and shut by the clock is no part of the plan: the car is held
+// before it while it is, or will be, in the way (movers.h). A car that strays off its path, or
+// stops where the check would refuse it, is planned for again from where it stands; after a parking
+// with bays left it plans for the next one.
 //
 // Every input it gives goes through bp::Input, exactly as a player's, and is written down as
 // input-script lines (engine/input/input_script.h) timed like the recorder's: a line stamped
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "game/gameplay/autopilot/level_layout.h"
+#include "game/gameplay/autopilot/movers.h"
 #include "game/gameplay/autopilot/path_driver.h"
 #include "game/gameplay/autopilot/route_plan.h"
 
@@ -61,6 +64,9 @@ class LevelAutopilot {
   void key(const char* name);
   void stamp(const std::string& line);
   bool inPlay() const;
+  /// A mover will be in the way of the stretch ahead while the car drives it at `speedKmh`
+  /// or slower, where the car can still stop before it.
+  bool moverAhead(double speedKmh) const;
   double now() const;
 
   Engine& engine_;
@@ -71,6 +77,7 @@ class LevelAutopilot {
   std::optional<CarBody> body_;
   std::optional<LevelLayout> layout_;
   std::optional<PathDriver> driver_;
+  std::vector<Mover> movers_;
   int bay_ = 0;
   int plansThisBay_ = 0;
   int parkingsLeft_ = 0;

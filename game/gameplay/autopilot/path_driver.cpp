@@ -32,6 +32,22 @@ double PathDriver::remaining_m() const {
   return left;
 }
 
+std::vector<std::pair<double, Pose>> PathDriver::ahead(double metres, double step) const {
+  std::vector<std::pair<double, Pose>> out;
+  if (state_ != State::Driving) return out;
+  const std::vector<PathPoint>& pts = stretches_[stretch_].points;
+  const double base = pts[std::min(index_, pts.size() - 1)].distance_m;
+  double next = 0.0;
+  for (size_t i = index_; i < pts.size(); ++i) {
+    const double s = pts[i].distance_m - base;
+    if (s > metres) break;
+    if (s + 1e-9 < next) continue;
+    out.emplace_back(s, pts[i].pose);
+    next = s + step;
+  }
+  return out;
+}
+
 size_t PathDriver::locate(const Pose& axle) {
   const std::vector<PathPoint>& pts = stretches_[stretch_].points;
   const size_t from = index_ > 3 ? index_ - 3 : 0;

@@ -14,6 +14,7 @@
 // Plain state, no engine: step() takes what a player sees and returns what a player does.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/planning/parking_planner.h"
@@ -70,6 +71,9 @@ class PathDriver {
   size_t stretchCount() const { return stretches_.size(); }
   /// Distance left on the whole path (metres).
   double remaining_m() const;
+  /// The poses of the stretch being driven from the car's place on it to `metres` on, one every
+  /// `step` metres or so, each with its distance from that place.
+  std::vector<std::pair<double, planning::Pose>> ahead(double metres, double step) const;
   /// Sideways distance from the path at the last step (metres).
   double offset_m() const { return offset_; }
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/gameplay/autopilot/level_layout.h"
+#include "game/gameplay/autopilot/movers.h"
 #include "game/gameplay/autopilot/route_plan.h"
 #include "tests/common/game_harness.h"
 #include "tests/common/temp_dir.h"
@@ -115,7 +116,10 @@ std::unique_ptr<Opened> open(const Yard& y) {
   }
   GameObject* trailer = o->game->find("Trailer");
   o->body = carBodyOf(*car, o->error, trailer);
-  if (o->body) o->layout = readLevelLayout(*level, *o->body, {car, trailer}, o->error);
+  std::vector<const GameObject*> ignore{car, trailer};
+  for (const Mover& m : readMovers(*level))
+    ignore.push_back(m.target);
+  if (o->body) o->layout = readLevelLayout(*level, *o->body, ignore, o->error);
   return o;
 }
 
@@ -263,6 +267,41 @@ TEST(LevelLayout, ObstaclesAreWhatTheBodyWouldMeet) {
                             std::abs(std::sin(b.heading_rad)) * b.halfWidth_m;
       EXPECT_NEAR(alongX, 3.03, 0.01);
     }
+}
+
+// A gate leaf sliding open and shut on a loop across the way is a mover, and where its box will
+// be a moment ahead, read from the clip's keys, is where the running game then puts it (on the
+// way open, standing open, and on the way back).
+TEST(LevelLayout, AGateOnALoopIsAMoverWhoseBoxIsReadAhead) {
+  json leaf = box("Leaf", {0, 0.9, 0}, {5.4, 1.8, 0.2});
+  leaf["components"].push_back(
+      {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
+  leaf["components"].push_back({{"type", "Animator"},
+                                {"clip",
+                                 {{"loop", true},
+                                  {"relative", true},
+                                  {"length", 6.0},
+                                  {"tracks",
+                                   {{{"position",
+                                      {{0, 0, 0, 0},
+                                       {0.5, 0, 0, 0},
+                                       {1.7, -5.5, 0, 0},
+                                       {4.6, -5.5, 0, 0},
+                                       {5.8, 0, 0, 0}}}}}}}}});
+  Yard y;
+  y.things = {{{"name", "Gate"}, {"position", {2.0, 0.0, -5.0}}, {"children", {leaf}}}};
+  auto o = open(y);
+  ASSERT_TRUE(o->layout) << o->error;
+  const std::vector<Mover> movers = readMovers(*o->game->find("Level1"));
+  ASSERT_EQ(movers.size(), 1u);
+  EXPECT_EQ(movers[0].target->path(), "Level1/Gate/Leaf");
+  for (const double ahead : {0.6, 1.3, 2.0, 1.8, 2.4}) {
+    const planning::OrientedBox predicted = movers[0].boxesIn(ahead).at(0);
+    o->game->advance(ahead);
+    const planning::OrientedBox now = movers[0].boxesIn(0.0).at(0);
+    EXPECT_NEAR(predicted.centreX_m, now.centreX_m, 0.1) << ahead << " s ahead";
+    EXPECT_NEAR(predicted.centreZ_m, now.centreZ_m, 0.01) << ahead << " s ahead";
+  }
 }
 
 TEST(LevelLayout, IndicatorsComeInTheOrderTheRouteLightsThem) {
