@@ -1,58 +1,20 @@
 // The executable's command line, run as a player or tester would run it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "engine/render/bitmap.h"
-#include "engine/render/renderer.h"
+#include "tests/app/baypark_process.h"
 #include "tests/common/temp_dir.h"
-#include "tests/common/window_check.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs baypark with `args` (already shell-quoted), capturing stdout and stderr. The default
-// data folder is `dir`/default, so that a run that falls back to it writes where a test looks.
-// `shell` runs first in the same shell (limits, traps); with it, stderr comes through a pipe
-// (a file size limit would stop it reaching a file) and is read as both outputs.
-// `runner` goes before the executable (another user, ...).
-Outcome baypark(const std::string& args, const bp::testing::TempDir& dir,
-                const std::string& shell = "", const std::string& runner = "") {
-  const std::string errFile = dir.file("stderr.txt");
-  const std::string cmd = shell + "cd '" + dir.path() + "' && BAYPARK_DATA_DIR='" +
-                          dir.file("default") + "' " + runner + "'" + BAYPARK_EXE + "' " + args +
-                          (shell.empty() ? " 2>'" + errFile + "'" : std::string(" 2>&1"));
-  Outcome r{};
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-    r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  if (!shell.empty()) {
-    r.err = r.out;
-    return r;
-  }
-  FILE* e = fopen(errFile.c_str(), "r");
-  while (e && (n = fread(buf.data(), 1, buf.size(), e)) > 0)
-    r.err.append(buf.data(), n);
-  if (e) fclose(e);
-  return r;
-}
+using bp::testing::baypark;
+using bp::testing::Outcome;
 
 TEST(CommandLine, PrefsSetThenGetRoundTripsEveryType) {
   bp::testing::TempDir dir;
@@ -288,22 +250,6 @@ TEST(CommandLine, ValuesInErrorLinesAreEscaped) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.args;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
-  }
-}
-
-// A screenshot of ours, and an empty file, are replaced by the next one.
-TEST(CommandLine, AScreenshotReplacesAnEarlierScreenshotOfOurs) {
-  if (!bp::testing::windowPossible()) GTEST_SKIP() << "no display (run under xvfb-run)";
-  bp::testing::TempDir dir;
-  dir.write("empty.png", "");
-  const std::string d = "--data-dir '" + dir.file("data") + "' --seconds 0.2 --window 320x180 ";
-  for (const char* shot : {"shot.png", "shot.png", "empty.png"}) {
-    Outcome r = baypark(d + "--screenshot " + shot, dir);
-    EXPECT_EQ(r.status, 0) << shot << ": " << r.err;
-    EXPECT_TRUE(bp::Bitmap::isPngBy(dir.file(shot), bp::Renderer::kScreenshotSoftware)) << shot;
-    bp::Bitmap picture;
-    EXPECT_TRUE(picture.load(dir.file(shot))) << shot;
-    EXPECT_EQ(picture.width(), 320) << shot;
   }
 }
 
