@@ -9,8 +9,9 @@
 //   coloured bars on the HUD and beeps quicker as an obstacle comes nearer (the sound
 //   manager's sensor beep, on the effects volume, pitched up when near). Parked (neutral),
 //   nothing beeps.
-// - Green bay lines: the active bay's lines turn green while the car would be accepted where
-//   it stands (PlayerManager::WouldBeAccepted).
+// - Green bay lines: the active bay's lines turn green while selecting P would be accepted
+//   with the car as it is (PlayerManager::WouldBeAccepted: the park check's own rule, so a car
+//   rolling through the bay or with an indicator still lit gets no green).
 //
 // Everything works only while the level is played (Gameplay). The component sits on the HUD's
 // sensor panel inside the driving controls, so it sleeps with them (pause, result panels) and

@@ -136,23 +136,35 @@ void PlayerManager::ParkCheck() {
   startRoutine(verdict());
 }
 
-bool PlayerManager::StandsInBay() {
+ParkFacts PlayerManager::FactsNow() {
   const bp::Vec3 forward = transform().forward();
   const bp::Vec3 right = transform().right();
-  bool front = false, back = false, left = false, rightSide = false;
-  castSide(mt_raycastOrigin_Front, forward, "FrontZone", front, false);
+  ParkFacts f;
+  auto& met = f.met;
+  auto& seen = f.seen;
+  met[0] = castSide(mt_raycastOrigin_Front, forward, "FrontZone", seen[0], false);
   bp::Transform* backFrom = backOrigin();
   const bp::Vec3 backward = backFrom == mt_raycastOrigin_Back ? -forward : -backFrom->forward();
-  castSide(backFrom, backward, "BackZone", back, false);
-  castSide(mt_raycastOrigin_Left, -right, "LeftZone", left, false);
-  castSide(mt_raycastOrigin_Right, right, "RightZone", rightSide, false);
-  return front && back && left && rightSide && script_coltrig && script_coltrig->ParkCheck();
+  met[1] = castSide(backFrom, backward, "BackZone", seen[1], false);
+  met[2] = castSide(mt_raycastOrigin_Left, -right, "LeftZone", seen[2], false);
+  met[3] = castSide(mt_raycastOrigin_Right, right, "RightZone", seen[3], false);
+  f.speedKmh = script_carController ? script_carController->speed() * 3.6f : 0.0f;
+  f.inVolume = script_coltrig && script_coltrig->ParkCheck();
+  if (bp::GameObject* bay = activeBay())
+    if (auto frame = BayFrame::of(*bay)) measure(*frame, probe(), f);
+  return f;
+}
+
+bool PlayerManager::StandsInBay() {
+  const ParkFacts f = FactsNow();
+  return f.seen[0] && f.seen[1] && f.seen[2] && f.seen[3] && f.inVolume;
 }
 
 bool PlayerManager::WouldBeAccepted() {
+  if (!inPlay()) return false;
   if (PathIndicator::staticscript && !PathIndicator::staticscript->CheckIfAllPathSCrossed())
     return false;
-  return StandsInBay();
+  return !refusalOf(FactsNow());
 }
 
 bp::Routine PlayerManager::verdict() {

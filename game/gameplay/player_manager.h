@@ -81,12 +81,17 @@ class PlayerManager : public bp::Component {
   void ParkCheck();
   /// Clears the four parking flags.
   void ResetParkingFlags();
+  /// The facts a verdict given now would stand on, with fresh flags: what each ray meets now,
+  /// the car's speed, the bay volume and where the car stands in the active bay. Casts the
+  /// rays; changes no flag.
+  ParkFacts FactsNow();
   /// Whether the car stands in a bay now, as a verdict with fresh flags would find it: each
   /// side's ray sees its marker (the markers stand on the painted lines, so a car over a line
-  /// does not) and the body is inside the bay volume. Casts the rays; changes no flag.
+  /// does not) and the body is inside the bay volume. Its speed is not looked at.
   bool StandsInBay();
-  /// Whether a verdict given now would accept the car: it stands in the bay (StandsInBay) and
-  /// every path indicator has been passed. Its speed is not looked at.
+  /// Whether selecting P now would be accepted if the car stayed as it is: in play, the
+  /// verdict's own rule (refusalOf) finds nothing wrong with FactsNow — standing in the bay and
+  /// standing still — and every path indicator has been passed.
   bool WouldBeAccepted();
   /// The facts of the last park check (flags, what each ray met, where the car stood in the
   /// bay), with the speed and the bay volume as the verdict found them.

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/core/player_settings.h"
@@ -115,19 +116,61 @@ TEST_F(ParkingAidsHudTest, TheGuideLinesShowInReverseAndBendWithTheSteering) {
   EXPECT_FALSE(aids().guideShown()) << "parked";
 }
 
-TEST_F(ParkingAidsHudTest, TheBayTurnsGreenWhileTheCarWouldBeAccepted) {
+TEST_F(ParkingAidsHudTest, TheBayTurnsGreenOnlyWhereSelectingParkWouldBeAccepted) {
+  // The fixture's bay is centred at (0, 40) behind a route of two indicators (12 m and 22 m).
+  struct Case {
+    const char* what;
+    bool route;    // the route driven first
+    Vec3 at;       // where the car stands
+    float yaw;     // degrees
+    float rollMs;  // > 0: set rolling forward at this speed (m/s)
+    bool green;    // the lines are green, and selecting park now is accepted
+  };
+  const Case cases[] = {
+      {"centred and still", true, {0, 0.2f, 40}, 0, 0, true},
+      {"creeping under the standing speed", true, {0, 0.2f, 40}, 0, 0.3f, true},
+      {"rolling through the bay", true, {0, 0.2f, 40}, 0, 2.0f, false},
+      {"over the right line", true, {3.5f, 0.2f, 40}, 0, 0, false},
+      {"at an angle", true, {0, 0.2f, 40}, 40, 0, false},
+      {"facing the wrong way", true, {0, 0.2f, 40}, 180, 0, false},
+      {"short of the bay", true, {0, 0.2f, 30}, 0, 0, false},
+      {"an indicator still lit", false, {0, 0.2f, 40}, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    begin();
+    BayPaint& paint = *scene().find("Levels/Level1/Bay0")->getComponent<BayPaint>();
+    auto drawn = [&] { return paint.mr_lines[0]->material().color("_Color"); };
+    if (c.route) {
+      placeCar({0, 0.2f, 12});
+      placeCar({0, 0.2f, 22});
+    }
+    placeCar(c.at, c.yaw);
+    RigidBody& body = *car().getComponent<RigidBody>();
+    auto roll = [&] {
+      if (c.rollMs > 0) body.setVelocity(car().transform().forward() * c.rollMs);
+    };
+    roll();
+    advance(2.0 / 60);
+    EXPECT_EQ(drawn() == BayPaint::kAcceptedColor, c.green);
+    EXPECT_EQ(PlayerManager::staticscript->WouldBeAccepted(), c.green);
+    // Selecting park with the car kept as it stands gives the same answer.
+    const int before = GameManager::staticscript->mi_numberOfParkings;
+    PlayerManager::staticscript->ParkCheck();
+    for (int frame = 0; frame < 66; ++frame) {
+      roll();
+      advance(1.0 / 60);
+    }
+    EXPECT_EQ(GameManager::staticscript->mi_numberOfParkings == before - 1, c.green);
+  }
   begin();
-  BayPaint& paint = *scene().find("Levels/Level1/Bay0")->getComponent<BayPaint>();
-  auto drawn = [&] { return paint.mr_lines[0]->material().color("_Color"); };
   placeCar({0, 0.2f, 12});
   placeCar({0, 0.2f, 22});
-  placeCar({0, 0.2f, 40});
-  EXPECT_EQ(drawn(), BayPaint::kAcceptedColor);
-  placeCar({3.5f, 0.2f, 40});
-  EXPECT_NE(drawn(), BayPaint::kAcceptedColor) << "over a line";
   setAid(ParkingAid::GreenLines, false);
   placeCar({0, 0.2f, 40});
-  EXPECT_NE(drawn(), BayPaint::kAcceptedColor) << "switched off";
+  BayPaint& paint = *scene().find("Levels/Level1/Bay0")->getComponent<BayPaint>();
+  EXPECT_NE(paint.mr_lines[0]->material().color("_Color"), BayPaint::kAcceptedColor)
+      << "switched off";
 }
 
 TEST_F(ParkingAidsHudTest, ThePausePanelsTogglesSaveTheAidsAtOnce) {
