@@ -2,18 +2,19 @@
 
 #include "engine/core/type_registry.h"
 #include "game/gameplay/ai_destroyer.h"
+#include "game/gameplay/bay_paint.h"
 #include "game/gameplay/car_roster.h"
 #include "game/gameplay/car_sounds.h"
-#include "game/gameplay/bay_paint.h"
-#include "game/gameplay/level_briefing.h"
-#include "game/gameplay/parking_aids.h"
 #include "game/gameplay/collision_trigger_handler.h"
+#include "game/gameplay/first_level_prompt.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gear_toggles_ui.h"
+#include "game/gameplay/level_briefing.h"
 #include "game/gameplay/level_complete.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_fail.h"
 #include "game/gameplay/level_manager.h"
+#include "game/gameplay/parking_aids.h"
 #include "game/gameplay/path_indicator.h"
 #include "game/gameplay/path_indicator_trigger.h"
 #include "game/gameplay/play_area.h"
@@ -36,6 +37,7 @@ void registerGameplayTypes(bp::TypeRegistry& types) {
   types.add<CollisionTriggerHandler>("CollisionTriggerHandler");
   types.add<BayPaint>("BayPaint");
   types.add<LevelBriefing>("LevelBriefing");
+  types.add<FirstLevelPrompt>("FirstLevelPrompt");
   types.add<ParkingAids>("ParkingAids");
   types.add<PathIndicator>("PathIndicator");
   types.add<PathIndicatorTrigger>("PathIndicatorTrigger");

@@ -120,6 +120,7 @@ void PlayerManager::ParkCheck() {
                   bp::enumName(StaticVariables::of(*this).enum_GameState));
     return;
   }
+  ++parkChecks_;
   const bp::Vec3 forward = transform().forward();
   const bp::Vec3 right = transform().right();
   facts_ = ParkFacts{};

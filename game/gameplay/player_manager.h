@@ -81,6 +81,8 @@ class PlayerManager : public bp::Component {
   void ParkCheck();
   /// Clears the four parking flags.
   void ResetParkingFlags();
+  /// Park checks made in play so far (each selection of P).
+  int parkChecks() const { return parkChecks_; }
   /// The facts a verdict given now would stand on, with fresh flags: what each ray meets now,
   /// the car's speed, the bay volume and where the car stands in the active bay. Casts the
   /// rays; changes no flag.
@@ -125,4 +127,5 @@ class PlayerManager : public bp::Component {
                   bool logOtherLayers);
   ParkFacts facts_;
   bp::GameObject* checkedBay_ = nullptr;
+  int parkChecks_ = 0;
 };

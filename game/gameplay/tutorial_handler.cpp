@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/static_variables.h"
+#include "game/gameplay/first_level_prompt.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/scene_change.h"
 
@@ -171,8 +172,11 @@ void TutorialHandler::moveTo(bp::GameObject& o, const bp::RectTransform& rt, bp:
 
 void TutorialHandler::EndTutorial() {
   bp::setActive(mg_tutorialPage, false);
-  if (bp::Prefs* prefs = engine().service<bp::Prefs>())
+  if (bp::Prefs* prefs = engine().service<bp::Prefs>()) {
     prefs->setInt(StaticVariables::sv_ipreftutorial, 1);
+    // The level played next shows its first prompts.
+    prefs->setInt(FirstLevelPrompt::kDueKey, 1);
+  }
   bp::setActive(mg_tutorialAlpha, false);
 }
 

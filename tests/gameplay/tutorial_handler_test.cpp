@@ -3,6 +3,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/first_level_prompt.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace bp::test {
@@ -60,6 +61,7 @@ TEST_F(TutorialTest, FourPressesEndItStoreTheFlagAndOpenTheMenu) {
   ASSERT_TRUE(press("Next"));
   EXPECT_TRUE(game->logged("endddd"));
   EXPECT_EQ(prefs().getInt(StaticVariables::sv_ipreftutorial), 1);
+  EXPECT_EQ(prefs().getInt(FirstLevelPrompt::kDueKey), 1) << "the next level shows its prompts";
   EXPECT_FALSE(object("Hud/TutorialPage").activeSelf());
   EXPECT_FALSE(object("Hud/TutorialAlpha").activeSelf());
   advance(0.1);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -40,6 +41,8 @@ struct HudOptions {
   /// The player's settings-page choices saved before the scene opens (-1: none saved).
   int steering = -1;
   int camera = -1;
+  /// Further integers saved before the scene opens (key, value).
+  std::vector<std::pair<std::string, int>> saved;
 };
 
 inline constexpr const char* kHudFixtureDir = BAYPARK_TEST_DIR "/hud/fixtures";
@@ -59,6 +62,8 @@ class HudTest : public ::testing::Test {
     if (o.cash) prefs().setInt(StaticVariables::sv_iprefMoneyEarned, o.cash);
     if (o.steering >= 0) prefs().setInt("SettingsSteering", o.steering);
     if (o.camera >= 0) prefs().setInt("SettingsCamera", o.camera);
+    for (const auto& [key, value] : o.saved)
+      prefs().setInt(key, value);
     sv().sv_ilevelSelected = o.level;
     sv().currentVehicleNum = o.car;
     if (o.ads) ads = engine().keepAliveScene().createObject("AdDouble").addComponent<AdDouble>();

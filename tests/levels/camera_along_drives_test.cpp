@@ -3,7 +3,8 @@
 //  - the camera's near plane is never inside a collider (a sphere round the near plane's
 //    rectangle touches no solid collider of any layer, the player's own car included);
 //  - in every frame of the last 10 s before each parking, at least 80 % of the active bay's
-//    painted box is on screen and under none of the HUD's opaque controls or messages.
+//    painted box is on screen and under none of the HUD's opaque controls or messages (the
+//    first level's prompts included: the run has them due).
 // Everything is projected through the camera's matrices; nothing is drawn.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/first_level_prompt.h"
 #include "tests/levels/level_run.h"
 #include "tools/levels/level_plans.h"
 
@@ -66,6 +68,11 @@ std::vector<Rect> coverRects(LevelRun& run) {
   if (GameObject* box = run.game().find("HUD/Canvas/ParkBetterUI"))
     if (box->activeInHierarchy() && box->transform().localScale().x > 0.05f)
       if (const RectTransform* rt = box->getComponent<RectTransform>())
+        out.push_back(rt->screenRect());
+  for (const char* prompt :
+       {"HUD/Canvas/Prompts/HoldGas/Banner", "HUD/Canvas/Prompts/PressP/Banner"})
+    if (GameObject* o = run.game().find(prompt); o && o->activeInHierarchy())
+      if (const RectTransform* rt = o->getComponent<RectTransform>())
         out.push_back(rt->screenRect());
   for (const char* banner : {"HUD/Canvas/CheckPointText", "HUD/Canvas/GoText"}) {
     GameObject* o = run.game().find(banner);
@@ -140,6 +147,8 @@ TEST_P(CameraAlongDrives, NearPlaneStaysOutOfCollidersAndTheBayShowsBeforeEachPa
                 .level = c.plan.level,
                 .car = c.plan.car,
                 .script = assetDir() + "/" + c.plan.script});
+  // The first level's prompts are due, so that they are checked along every drive too.
+  run.game().prefs().setInt(FirstLevelPrompt::kDueKey, 1);
   if (!run.engine().service<Screen>()) run.engine().provide<Screen>(&screen);
   run.engine().service<Screen>()->setSize(size);
   std::string error;
