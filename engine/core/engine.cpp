@@ -12,6 +12,12 @@
 
 namespace bp {
 
+namespace {
+// A background load's progress once its file is read, and once its scene is built and ready.
+constexpr float kReadProgress = 0.1f;
+constexpr float kReadyProgress = 0.9f;
+}  // namespace
+
 namespace fs = std::filesystem;
 
 // ---- LayerTable ---------------------------------------------------------------------------
@@ -226,29 +232,36 @@ void Engine::advanceAsync() {
         case 0: {
           op->scene_ = takeBuiltAhead(op->name_);
           if (!op->scene_) op->document_ = documents_.read(op->file_, op->name_ + ".json");
-          op->progress_ = 0.3f;
           op->stage_ = 1;
+          reportProgress(*op, kReadProgress);
           break;
         }
         case 1: {
           if (!op->scene_) {
             auto scene = std::make_unique<Scene>(*this, op->name_, op->buildIndex_);
             ++scenesBuilt_;
-            SceneLoader(*this).build(*scene,
-                                     *static_cast<const nlohmann::json*>(op->document_.get()),
-                                     op->name_ + ".json");
+            SceneLoader loader(*this);
+            AsyncLoad& load = *op;
+            loader.onProgress = [this, &load](int built, int total) {
+              // Short of the ready mark until the references are resolved too.
+              reportProgress(load, kReadProgress + (kReadyProgress - kReadProgress) * 0.98f *
+                                                       static_cast<float>(built) /
+                                                       static_cast<float>(total));
+            };
+            loader.build(*scene, *static_cast<const nlohmann::json*>(op->document_.get()),
+                         op->name_ + ".json");
             op->scene_ = std::move(scene);
           }
           op->document_.reset();
-          op->progress_ = 0.9f;
           op->stage_ = 2;
+          reportProgress(*op, kReadyProgress);
           break;
         }
         case 2:
           if (op->allowSceneActivation) {
             pending_ = std::move(op->scene_);
-            op->progress_ = 1.0f;
             op->done_ = true;
+            reportProgress(*op, 1.0f);
           }
           break;
       }
@@ -287,6 +300,30 @@ int Engine::onSceneLoaded(std::function<void(Scene&)> fn) {
 
 void Engine::removeSceneLoaded(int id) {
   std::erase_if(sceneLoaded_, [id](const auto& p) { return p.first == id; });
+}
+
+int Engine::onLoadProgress(std::function<void(const AsyncLoad&)> fn) {
+  loadProgress_.emplace_back(nextListener_, std::move(fn));
+  return nextListener_++;
+}
+
+void Engine::removeLoadProgress(int id) {
+  std::erase_if(loadProgress_, [id](const auto& p) { return p.first == id; });
+}
+
+void Engine::reportProgress(AsyncLoad& op, float progress) {
+  if (progress <= op.progress_) return;
+  op.progress_ = progress;
+  // A listener may remove itself (or add one) while it is told.
+  auto listeners = loadProgress_;
+  for (auto& [id, fn] : listeners)
+    fn(op);
+}
+
+void Engine::redrawNow() {
+  if (config_.headless) return;
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->render();
 }
 
 std::vector<Scene*> Engine::liveScenes() {

@@ -50,8 +50,12 @@ class EngineSystem {
   virtual void endFrame() {}
 };
 
-/// Progress of a background scene load. Progress reaches 0.9 once the scene is built and
-/// ready; it activates in the next frame if allowSceneActivation, then progress is 1.
+/// Progress of a background scene load. The file is read and parsed in the first frame
+/// (progress 0.1), the scene is built in the second — progress climbs with the objects built
+/// of the scene's total while it builds, reported to Engine::onLoadProgress as it goes — and
+/// reaches 0.9 once it is built and ready; it activates in the next frame if
+/// allowSceneActivation, then progress is 1. A scene kept by keepBuiltScene jumps from 0.1 to
+/// 0.9.
 class AsyncLoad {
  public:
   float progress() const { return progress_; }
@@ -188,6 +192,15 @@ class Engine {
   /// Calls `fn` after every scene activation. Returns an id for removeSceneLoaded.
   int onSceneLoaded(std::function<void(Scene&)> fn);
   void removeSceneLoaded(int id);
+  /// Calls `fn` every time a background load's progress rises, also in the middle of the
+  /// frame that builds its scene (up to a hundred times there). Returns an id for
+  /// removeLoadProgress. The load's scene is not live yet: look only at the load itself.
+  int onLoadProgress(std::function<void(const AsyncLoad&)> fn);
+  void removeLoadProgress(int id);
+  /// Draws the live scenes and shows them at once, in the middle of a frame: a loading screen
+  /// shows its bar moving while the next scene builds. Nothing changes in the scenes; nothing
+  /// is drawn headless. Costs one frame's drawing.
+  void redrawNow();
   /// Every scene that takes part in the frame (keep-alive first, then the active one).
   std::vector<Scene*> liveScenes();
   ///@}
@@ -235,6 +248,8 @@ class Engine {
   std::unique_ptr<Scene> takeBuiltAhead(std::string_view name);
   void activatePending();
   void advanceAsync();
+  /// Raises `op`'s progress to `progress` (never lowers it) and tells the listeners.
+  void reportProgress(AsyncLoad& op, float progress);
   std::string sceneFile(std::string_view name, int& buildIndex) const;
   void loadBuildList();
 
@@ -254,6 +269,7 @@ class Engine {
   int scenesBuilt_ = 0;
   std::vector<std::shared_ptr<AsyncLoad>> async_;
   std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded_;
+  std::vector<std::pair<int, std::function<void(const AsyncLoad&)>>> loadProgress_;
   int nextListener_ = 1;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::shared_ptr<void>> owned_;

@@ -122,6 +122,7 @@ struct SceneLoader::Builder : public FieldContext {
                          "everything in them)",
                          SceneLoader::kMaxObjects));
       obj = &scene_.createObject(name, parent);
+      tellProgress();
     }
     // A prefab file's root is its document's root, also when it is itself a variant of another
     // prefab: the variant's own references start from it.
@@ -406,6 +407,64 @@ struct SceneLoader::Builder : public FieldContext {
     }
   }
 
+  // ---- Progress
+  // Objects that `e` (an entry of a list of objects) will build, its prefabs expanded: the
+  // total the progress counts against. Only an estimate: a prefab that cannot be read counts
+  // nothing here (the build reports it), and each prefab file is counted once.
+  long countObjects(const json& e) {
+    if (!e.is_object()) return 0;
+    long n = 0;
+    const json* prefab = member(e, "prefab");
+    if (prefab && prefab->is_string()) {
+      n += countPrefab(prefab->get_ref<const std::string&>());
+    } else {
+      n = 1;
+    }
+    if (const json* children = member(e, "children"); children && children->is_array())
+      for (const json& ch : *children)
+        n += countObjects(ch);
+    if (const json* overrides = member(e, "overrides"); overrides && overrides->is_object())
+      for (auto& [_, entry] : overrides->items())
+        if (const json* children = member(entry, "children"); children && children->is_array())
+          for (const json& ch : *children)
+            n += countObjects(ch);
+    return std::min<long>(n, SceneLoader::kMaxObjects);
+  }
+  long countPrefab(const std::string& name) {
+    if (auto it = prefabCounts_.find(name); it != prefabCounts_.end()) return it->second;
+    prefabCounts_[name] = 0;  // a prefab inside itself counts nothing more
+    long n = 0;
+    try {
+      const Prefab& p = loadPrefab(name, file_, "(counting)");
+      if (p.group) {
+        if (const json* objects = member(*p.doc, "objects"); objects && objects->is_array())
+          for (const json& g : *objects)
+            n += countObjects(g);
+      } else {
+        n = countObjects(*p.doc);
+      }
+    } catch (const SceneError&) {
+      n = 0;
+    }
+    n = std::min<long>(n, SceneLoader::kMaxObjects);
+    prefabCounts_[name] = n;
+    return n;
+  }
+  void countAll(const json& objects) {
+    long n = 0;
+    for (const json& e : objects)
+      n = std::min<long>(n + countObjects(e), SceneLoader::kMaxObjects);
+    total_ = static_cast<int>(n);
+  }
+  void tellProgress(bool last = false) {
+    if (!onProgress_ || total_ <= 0) return;
+    const int built = std::min(objects_, total_);
+    const int hundredth = static_cast<int>(static_cast<long>(built) * 100 / total_);
+    if (!last && hundredth == lastHundredth_) return;
+    lastHundredth_ = hundredth;
+    onProgress_(last ? total_ : built, total_);
+  }
+
   [[noreturn]] void fail(const std::string& file, const std::string& object,
                          const std::string& msg) {
     throw SceneError("scene \"" + file_ +
@@ -435,6 +494,10 @@ struct SceneLoader::Builder : public FieldContext {
   Reading reading_;
   std::set<std::string> pictures_;  // picture names checked in this load
   int objects_ = 0;                 // objects built in this load
+  std::function<void(int, int)> onProgress_;
+  std::unordered_map<std::string, long> prefabCounts_;
+  int total_ = 0;  // objects this load is expected to build
+  int lastHundredth_ = -1;
 };
 
 json SceneLoader::readFile(const std::string& path, const std::string& displayName) {
@@ -456,9 +519,14 @@ void SceneLoader::build(Scene& scene, const json& doc, const std::string& file) 
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     throw SceneError("scene \"" + file + "\": expected {\"objects\": [...]} at the top");
   Builder b(engine_, scene, file);
+  if (onProgress) {
+    b.onProgress_ = onProgress;
+    b.countAll(doc["objects"]);
+  }
   for (const json& e : doc["objects"])
     b.place(e, nullptr, nullptr, file, std::string(), 0);
   b.resolveAll();
+  b.tellProgress(true);
   pictures_.assign(b.pictures_.begin(), b.pictures_.end());
 }
 

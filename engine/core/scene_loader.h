@@ -49,6 +49,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,7 +84,12 @@ class SceneLoader {
   static nlohmann::json readFile(const std::string& path, const std::string& displayName);
 
   /// Builds every object of `doc` into `scene` without awakening anything. Throws SceneError.
+  /// Calls onProgress while it builds.
   void build(Scene& scene, const nlohmann::json& doc, const std::string& file);
+  /// Told during build() how many objects are built of the scene's total (counted before the
+  /// build, prefabs expanded; `built` never passes `total`), each time another hundredth is
+  /// built and once at the end. Optional.
+  std::function<void(int built, int total)> onProgress;
   /// Picture files the last build() named (each checked as a file it may read, not decoded),
   /// sorted; `baypark check` decodes them.
   const std::vector<std::string>& pictures() const { return pictures_; }

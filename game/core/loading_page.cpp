@@ -1,6 +1,7 @@
 #include "game/core/loading_page.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
@@ -38,12 +39,32 @@ bp::Routine LoadingPage::ChangeSceneWithDelay(float delay) {
   }
   _AsyncProcess = engine().loadSceneAsync(target);
   _AsyncProcess->allowSceneActivation = true;
+  progressListener_ = engine().onLoadProgress([this](const bp::AsyncLoad& load) {
+    if (&load != _AsyncProcess.get()) return;
+    showProgress();
+    // Mid-frame, while the scene builds: show the bar now rather than after the build.
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (load.progress() < 0.9f && (lastRedraw_ < 0 || now - lastRedraw_ >= kRedrawSeconds)) {
+      lastRedraw_ = now;
+      engine().redrawNow();
+    }
+  });
+}
+
+void LoadingPage::showProgress() {
+  if (_progressBar) _progressBar->fillAmount = std::min(_AsyncProcess->progress() / 0.9f, 1.0f);
+  if (_LoadingText) _LoadingText->text = "loading... ";
 }
 
 void LoadingPage::update() {
   if (!_AsyncProcess) return;
-  if (_progressBar) _progressBar->fillAmount = std::min(_AsyncProcess->progress() / 0.9f, 1.0f);
-  if (_LoadingText) _LoadingText->text = "loading... ";
+  showProgress();
+}
+
+void LoadingPage::onDestroy() {
+  if (progressListener_) engine().removeLoadProgress(progressListener_);
+  progressListener_ = 0;
 }
 
 bool OpenThroughLoadingScreen(bp::Engine& engine, const std::string& scene) {

@@ -4,8 +4,11 @@
 // A caller writes the scene it wants into StaticVariables::sv_sLoadScene and loads "LoadScene"
 // (OpenThroughLoadingScreen does both). The page waits 2 seconds of scaled time, then loads the
 // requested scene in the background while the bar fills (progress / 0.9, full once the scene is
-// ready) and the caption reads "loading... ". A name that is not in the build (or empty) is
-// logged and "MenuScene" is opened instead, so the screen never hangs.
+// ready) and the caption reads "loading... ". The bar follows the build of the scene as it
+// goes (the objects built of its total): the page redraws the screen from the middle of the
+// building frame, at most once every kRedrawSeconds, so a window shows the bar moving. A name that
+// is not in the build (or empty) is logged and "MenuScene" is opened instead, so the screen never
+// hangs.
 #pragma once
 
 #include <memory>
@@ -37,9 +40,19 @@ class LoadingPage : public bp::Component {
   /// Waits `delay` seconds, then starts the background load of sv_sLoadScene.
   bp::Routine ChangeSceneWithDelay(float delay);
 
+  /// Shortest wall-clock time between two redraws while the next scene builds (seconds).
+  static constexpr double kRedrawSeconds = 1.0 / 60.0;
+
  protected:
   void start() override;
   void update() override;
+  void onDestroy() override;
+
+ private:
+  /// Shows the load's progress on the bar and the caption.
+  void showProgress();
+  int progressListener_ = 0;
+  double lastRedraw_ = -1.0;
 };
 
 /// Opens `scene` through the loading screen: writes sv_sLoadScene and loads "LoadScene".

@@ -631,7 +631,7 @@ TEST_F(SceneFiles, ASceneBuiltAheadOpensInsteadOfASecondBuild) {
     EXPECT_EQ(engine->activeScene().name(), "Level");
     EXPECT_EQ(journal().front(), "a.awake");
     if (background) {
-      EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.9f, 1.0f}));
+      EXPECT_EQ(progress, (std::vector<float>{0.1f, 0.9f, 1.0f}));
     }
     journal().clear();
     ASSERT_TRUE(engine->loadScene("Level"));
