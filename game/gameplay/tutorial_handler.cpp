@@ -1,10 +1,15 @@
 #include "game/gameplay/tutorial_handler.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/screen.h"
 #include "engine/store/prefs.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -149,18 +154,102 @@ void TutorialHandler::highlight(bp::GameObject* control, bp::Image* finger) {
   }
   if (finger) {
     show(finger, true);
-    if (auto* f = finger->gameObject().getComponent<bp::RectTransform>()) {
-      // On the control, like a thumb about to press it: the neighbours stay clear at every
-      // screen size.
-      moveTo(finger->gameObject(), *f, target.center());
-    }
+    if (auto* f = finger->gameObject().getComponent<bp::RectTransform>())
+      moveTo(finger->gameObject(), *f, pointerPlace(*control, target, f->screenRect().size));
   }
-  bp::tween::scaleTo(*control, highlightedScale_ * 1.12f,
+  bp::tween::scaleTo(*control, highlightedScale_ * kPulseScale,
                      {.duration = 0.5f,
                       .ease = bp::Ease::Linear,
                       .loop = bp::LoopType::PingPong,
                       .axes = bp::Axes::XY,
                       .name = "Control_btn"});
+}
+
+namespace {
+
+bool overlaps(const bp::Rect& a, const bp::Rect& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+/// The screen rectangles a pointer must leave clear on the driving screen below `o`: every label
+/// and every control that takes a touch (the full-screen touch area and `own` aside, whose
+/// labels still count). The labels of `own` are taken as large as its pulse makes them: the
+/// union of their rectangle and that rectangle grown by `pulse` about the screen point `pivot`.
+void clearOf(const bp::GameObject& o, const bp::GameObject* own, bool inOwn, const bp::Rect& screen,
+             bp::Vec2 pivot, float pulse, std::vector<bp::Rect>& out) {
+  if (!o.activeInHierarchy()) return;
+  inOwn = inOwn || &o == own;
+  if (const auto* rt = o.getComponent<bp::RectTransform>()) {
+    bp::Rect r = rt->screenRect();
+    const bool label = o.getComponent<bp::Text>() != nullptr;
+    const auto* img = o.getComponent<bp::Image>();
+    const bool control = !inOwn && img && img->raycastTarget &&
+                         r.size.x * r.size.y < 0.5f * screen.size.x * screen.size.y;
+    if (label && inOwn) {
+      const bp::Vec2 lo = pivot + (r.min - pivot) * pulse;
+      const bp::Vec2 hi = pivot + (r.max() - pivot) * pulse;
+      const bp::Vec2 mn = glm::min(r.min, lo), mx = glm::max(r.max(), hi);
+      r = {mn, mx - mn};
+    }
+    if (label || control) {
+      r.min -= bp::Vec2(2.0f);
+      r.size += bp::Vec2(4.0f);
+      out.push_back(r);
+    }
+  }
+  for (const bp::GameObject* child : o.children())
+    clearOf(*child, own, inOwn, screen, pivot, pulse, out);
+}
+
+}  // namespace
+
+bp::Vec2 TutorialHandler::pointerPlace(const bp::GameObject& control, const bp::Rect& target,
+                                       bp::Vec2 size) const {
+  // The driving screen the control sits on: its ancestor just below the canvas.
+  const bp::GameObject* area = &control;
+  while (area->parent() && area->parent()->parent() && !area->parent()->getComponent<bp::Canvas>())
+    area = area->parent();
+  const bp::Screen* screenService = engine().service<bp::Screen>();
+  const bp::Vec2 screenSize = screenService ? screenService->size() : bp::Vec2(1280, 720);
+  const bp::Rect screen{{0, 0}, screenSize};
+  bp::Vec2 pivot = target.center();
+  if (const auto* rt = control.getComponent<bp::RectTransform>())
+    pivot = target.min + rt->pivot * target.size;
+  std::vector<bp::Rect> clear;
+  clearOf(*area, &control, false, screen, pivot, kPulseScale, clear);
+  // The step panel's line and its button; its backdrop may be covered.
+  if (tutorialPannel)
+    for (const bp::GameObject* child : tutorialPannel->children()) {
+      const bool pointer = (mImg_finger1 && child == &mImg_finger1->gameObject()) ||
+                           (mImg_finger2 && child == &mImg_finger2->gameObject()) ||
+                           (mImg_finger4 && child == &mImg_finger4->gameObject());
+      if (!pointer) clearOf(*child, nullptr, false, screen, pivot, 1.0f, clear);
+    }
+  // The place nearest the control's middle, on it or beside it, where the pointer covers no
+  // label (the control's own included), no other control and nothing of the step panel but
+  // its backdrop.
+  const bp::Vec2 c = target.center();
+  const bp::Vec2 reach = target.size * 0.5f + size + bp::Vec2(kRingMargin);
+  const float step = 4.0f;
+  bp::Vec2 best = c;
+  float bestDistance = -1.0f;
+  for (float dy = -reach.y; dy <= reach.y; dy += step)
+    for (float dx = -reach.x; dx <= reach.x; dx += step) {
+      const bp::Vec2 p = c + bp::Vec2(dx, dy);
+      const bp::Rect r{p - size * 0.5f, size};
+      if (r.min.x < 0 || r.min.y < 0 || r.max().x > screenSize.x || r.max().y > screenSize.y)
+        continue;
+      const float d = dx * dx + dy * dy;
+      if (bestDistance >= 0.0f && d >= bestDistance) continue;
+      bool free = true;
+      for (const bp::Rect& o : clear)
+        free = free && !overlaps(r, o);
+      if (free) {
+        best = p;
+        bestDistance = d;
+      }
+    }
+  return best;
 }
 
 void TutorialHandler::moveTo(bp::GameObject& o, const bp::RectTransform& rt, bp::Vec2 centre) {

@@ -6,8 +6,10 @@
 // scene's start step (GameManager::DelayInGameStart).
 //
 // Steps, each highlighting exactly the control its line names: a ring around the control and a
-// pointer on it, both placed from the control's rectangle on the screen as it is laid
-// out at that moment, so they hold at every screen size; the named control pulses.
+// pointer on it or beside it (as near its middle as it can be without covering a label, the
+// control's own included, another control or the step panel), both placed from the control's
+// rectangle on the screen as it is laid out at that moment, so they hold at every screen size; the
+// named control pulses.
 //   0  "Drive into the yellow box, stop and tap P to park."      P on the gear selector (finger 1)
 //   1  "Tap and Hold GAS to move ahead"                          the gas pedal (finger 2)
 //   2  "Tap and Hold BRAKE to Decelerate Or Reverse"             the brake pedal (finger 2)
@@ -23,6 +25,7 @@
 
 namespace bp {
 class Image;
+struct Rect;
 class RectTransform;
 class Text;
 }  // namespace bp
@@ -83,8 +86,14 @@ class TutorialHandler : public bp::Component {
   /// control stops pulsing at its own size.
   void highlight(bp::GameObject* control, bp::Image* finger);
   void stopPulse();
+  /// Where the pointer of `size` pixels goes for `control` at `target` (screen pixels): as near
+  /// its middle as it can be over no label, no other control and not the step panel. O(area
+  /// around the control / 16 px² × the driving screen's objects), once per step.
+  bp::Vec2 pointerPlace(const bp::GameObject& control, const bp::Rect& target, bp::Vec2 size) const;
   /// Moves UI object `o` so that its rectangle's centre is at `centre` (screen pixels).
   static void moveTo(bp::GameObject& o, const bp::RectTransform& rt, bp::Vec2 centre);
+  /// How much the highlighted control grows at the top of its pulse.
+  static constexpr float kPulseScale = 1.12f;
   /// Canvas units between the control and its ring.
   static constexpr float kRingMargin = 3.0f;
   bp::GameObject* highlighted_ = nullptr;

@@ -1,10 +1,11 @@
 // The tutorial of a first play, in "Game_Theme_1" with the real HUD, at every screen size the
 // HUD tests use: every step has its line, and highlights exactly the control that line names
-// (the ring around it and the pointer on it touch no other control), with the step panel clear
-// of it.
+// (the ring around it and the pointer on or beside it touch no other control, and the pointer
+// covers no label, the control's own included), with the step panel clear of it.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,9 +47,12 @@ const std::vector<Step> kSteps = {
 bool overlaps(const Rect& a, const Rect& b) {
   return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
 }
-bool inside(const Rect& inner, const Rect& outer) {
-  return inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f &&
-         inner.max().x <= outer.max().x + 0.5f && inner.max().y <= outer.max().y + 0.5f;
+/// Every label of the driving screen that shows.
+void collectLabels(GameObject& o, std::vector<GameObject*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (const Text* t = o.getComponent<Text>(); t && !t->text.empty()) out.push_back(&o);
+  for (GameObject* child : o.children())
+    collectLabels(*child, out);
 }
 std::string show(const Rect& r) {
   return fmt::format("({}, {}) {}x{}", int(r.min.x), int(r.min.y), int(r.size.x), int(r.size.y));
@@ -87,8 +91,18 @@ TEST_P(TutorialSteps, EveryStepHighlightsExactlyTheControlItsLineNames) {
     const Rect pointerRect = rect(page + "Panel/" + step.pointer);
     EXPECT_TRUE(ringRect.contains(control.center()))
         << "ring " << show(ringRect) << " control " << show(control);
-    EXPECT_TRUE(inside(pointerRect, ringRect))
-        << "pointer " << show(pointerRect) << " ring " << show(ringRect);
+    const float apart =
+        std::max({ringRect.min.x - pointerRect.max().x, pointerRect.min.x - ringRect.max().x,
+                  ringRect.min.y - pointerRect.max().y, pointerRect.min.y - ringRect.max().y});
+    EXPECT_LE(apart, 16.0f) << "the pointer stands on or beside the ring: pointer "
+                            << show(pointerRect) << " ring " << show(ringRect);
+    std::vector<GameObject*> labels;
+    collectLabels(*run.game().find("HUD/Canvas/PlayArea"), labels);
+    ASSERT_FALSE(labels.empty());
+    for (GameObject* label : labels)
+      EXPECT_FALSE(overlaps(pointerRect, label->getComponent<RectTransform>()->screenRect()))
+          << "the pointer covers the label \"" << label->getComponent<Text>()->text << "\" of "
+          << label->parent()->name();
     for (const std::string& other : kControls) {
       if (other == step.control) continue;
       const Rect o = rect(kPlay + other);
