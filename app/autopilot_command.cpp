@@ -99,6 +99,9 @@ int runAutopilotCommand(const AutopilotRequest& request, std::ostream& out, std:
                        timer > 0 ? 100.0 * (1.0 - drive / timer) : 0.0);
   else
     out << " (crash level)";
+  if (pilot.replans() > 0)
+    out << fmt::format("; not a clean drive: {} plan{} made again on the way", pilot.replans(),
+                       pilot.replans() == 1 ? "" : "s");
   out << "\n";
   for (const std::string& line : capture.lines())
     if (line.starts_with(kWonLine)) out << fmt::format("at {:.4f} s, {}\n", pilot.wonAt(), line);

@@ -11,8 +11,9 @@ clean drive is the time from the start of play to the last accepted parking. A l
 car gives the clean drive, the timer (the level's countdowns summed) and the slack, the share of
 the timer left over; a line per level names the slowest car. A timer that leaves less than 40 %
 slack over its level's slowest car is marked UNFAIR and makes the exit status 1; a car the
-autopilot does not win with is marked and left out of the verdict (the autopilot runs of the suite
-list those). BAYPARK_ASSETS=DIR plays the asset folder DIR instead of the repository's assets/.
+autopilot does not win with, or wins only after planning again on the way (not a clean drive),
+is marked and left out of the verdict (the autopilot runs of the suite list those).
+BAYPARK_ASSETS=DIR plays the asset folder DIR instead of the repository's assets/.
 """
 import argparse
 import concurrent.futures
@@ -60,7 +61,8 @@ def main():
         out = subprocess.run([a.exe, "autopilot", "--scene", scene, "--level", str(number),
                               "--car", str(car)], capture_output=True, text=True)
         m = DRIVE.search(out.stdout)
-        if not m:
+        if m and "not a clean drive" in out.stdout:
+            return run, None, "not a clean drive: " + out.stdout.split("not a clean drive: ")[1].split("\n")[0]
             why = (out.stderr.strip().splitlines() or ["no result"])[-1]
             return run, None, why.split(": ", 2)[-1]
         return run, (int(m[1]), float(m[2]), float(m[3])), ""
@@ -79,7 +81,7 @@ def main():
         slowest = None
         for (scene, number, _n, car), got, why in rows:
             if got is None:
-                line = f"not won: {why}"
+                line = why if why.startswith("not a clean") else f"not won: {why}"
                 if a.markdown:
                     print(f"| {name} | {car} | - | - | - | not won: {why} |")
                 else:

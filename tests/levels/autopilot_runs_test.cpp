@@ -95,8 +95,9 @@ TEST_P(AutopilotRun, WinsWithThreeStarsAndItsRecordingReplaysTheWinToTheBit) {
   const bp::testing::BayparkExit pilot = run("autopilot" + where + " --record '" + record + "'");
   // A fair timer: the clean drive of a win, three stars or fewer, leaves at least 40 % of it.
   std::smatch timed;
-  if (std::regex_search(pilot.output, timed,
-                        std::regex(R"(drive ([0-9.]+) s of a ([0-9.]+) s timer)"))) {
+  const bool clean = pilot.output.find("not a clean drive") == std::string::npos;
+  if (clean && std::regex_search(pilot.output, timed,
+                                 std::regex(R"(drive ([0-9.]+) s of a ([0-9.]+) s timer)"))) {
     const double drive = std::stod(timed[1]), timer = std::stod(timed[2]);
     EXPECT_GE(1.0 - drive / timer, kMinTimerSlack)
         << plan.label() << ": the timer is unfair to car " << plan.car << ": its clean drive of "

@@ -36,6 +36,11 @@ constexpr double kMoverSampleSeconds = 0.2;
 /// Braking the car stops with when held (m/s²), and the speed it counts as standing at (km/h).
 constexpr double kHoldDecel = 3.0;
 constexpr double kHoldStandingKmh = 0.5;
+/// Backing off from what the car stands against: this far (metres), for no longer than this
+/// (seconds), on this much gas.
+constexpr double kBackOffMetres = 0.8;
+constexpr double kBackOffSeconds = 3.0;
+constexpr float kBackOffPedal = 0.4f;
 
 }  // namespace
 
@@ -171,8 +176,20 @@ bool LevelAutopilot::plan() {
   planMs_ += route.planMs();
   if (plans_ == 0) firstPlanMs_ = route.planMs();
   ++plans_;
+  if (plansThisBay_ > 0) ++replans_;
   ++plansThisBay_;
   if (!route.ok()) {
+    // Stood against something after straying: straight away from it, then a new plan.
+    const bool startBlocked =
+        !route.legs.empty() && route.legs.back().plan.status == planning::PlanStatus::StartBlocked;
+    if (startBlocked && plans_ > 1 && plansThisBay_ < kMaxPlansPerBay) {
+      backOffReverse_ = !driver_ || driver_->gear() == planning::Gear::Forward;
+      backOffFrom_ = from;
+      backOffStopping_ = false;
+      phase_ = Phase::BackingOff;
+      phaseSince_ = now();
+      return false;
+    }
     fail("planning " + route.failure);
     return false;
   }
@@ -244,6 +261,30 @@ void LevelAutopilot::beforeFrame() {
         phase_ = Phase::Settling;
         phaseSince_ = now();
       }
+      return;
+    }
+    case Phase::BackingOff: {
+      if (!controller || !car) return fail("driving: the car is gone");
+      const planning::Pose pose = rearAxlePose(*body_, car->transform());
+      const double speed = std::abs(controller->speedKmh);
+      const GearTogglesUI* selector = GearTogglesUI::Instance.get();
+      const int shown = selector ? selector->Gearval : (controller->reverseGear ? 2 : 0);
+      const bool inGear = backOffReverse_ ? shown == 2 : shown == 0;
+      const double moved = std::hypot(pose.x_m - backOffFrom_.x_m, pose.z_m - backOffFrom_.z_m);
+      if (backOffStopping_ || moved >= kBackOffMetres || now() - phaseSince_ > kBackOffSeconds) {
+        backOffStopping_ = true;
+        if (speed > kHoldStandingKmh) return give(0.0f, -1.0f);
+        give(0.0f, 0.0f);
+        plan();
+        return;
+      }
+      if (!inGear) {
+        if (speed > kHoldStandingKmh) return give(0.0f, -0.5f);
+        give(0.0f, 0.0f);
+        key(backOffReverse_ ? "R" : "1");
+        return;
+      }
+      give(0.0f, kBackOffPedal);
       return;
     }
     case Phase::Settling: {

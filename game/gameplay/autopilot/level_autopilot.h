@@ -4,8 +4,9 @@
 // and the gear keys, and parks with P only once the parking check would accept the car where it
 // stands. A gate that slides open and shut by the clock is no part of the plan: the car is held
 // before it while it is, or will be, in the way (movers.h). A car that strays off its path, or
-// stops where the check would refuse it, is planned for again from where it stands; after a parking
-// with bays left it plans for the next one.
+// stops where the check would refuse it, is planned for again from where it stands (after backing
+// off straight a little when it stands against something); after a parking with bays left it
+// plans for the next one.
 //
 // Every input it gives goes through bp::Input, exactly as a player's, and is written down as
 // input-script lines (engine/input/input_script.h) timed like the recorder's: a line stamped
@@ -32,7 +33,7 @@ namespace bp::autopilot {
 
 class LevelAutopilot {
  public:
-  enum class Phase { WaitingForPlay, Driving, Settling, Verdict, Won, Failed };
+  enum class Phase { WaitingForPlay, Driving, BackingOff, Settling, Verdict, Won, Failed };
 
   explicit LevelAutopilot(Engine& engine, DriverSettings settings = {});
 
@@ -47,6 +48,9 @@ class LevelAutopilot {
   /// Planner time of every plan made, summed (milliseconds), and the number of plans.
   double planMs() const { return planMs_; }
   int plans() const { return plans_; }
+  /// Plans made again on the way to a bay (after straying, a refusal, backing off): none on a
+  /// clean drive.
+  int replans() const { return replans_; }
   /// Planner time of the first plan (from the start, milliseconds).
   double firstPlanMs() const { return firstPlanMs_; }
   /// Unscaled time play began and the time the last parking was accepted (seconds).
@@ -80,10 +84,13 @@ class LevelAutopilot {
   std::vector<Mover> movers_;
   int bay_ = 0;
   int plansThisBay_ = 0;
+  // Backing off: which way, from where, and whether it is braking to a stand.
+  bool backOffReverse_ = false, backOffStopping_ = false;
+  planning::Pose backOffFrom_;
   int parkingsLeft_ = 0;
   double phaseSince_ = 0.0;
   double planMs_ = 0.0, firstPlanMs_ = 0.0;
-  int plans_ = 0;
+  int plans_ = 0, replans_ = 0;
   double playStart_ = 0.0, wonAt_ = 0.0;
   // The stick as last given (the values a script line carries) and a key held this frame.
   float stickX_ = 0.0f, stickY_ = 0.0f;

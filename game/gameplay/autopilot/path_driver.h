@@ -14,6 +14,7 @@
 // Plain state, no engine: step() takes what a player sees and returns what a player does.
 #pragma once
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,11 @@ class PathDriver {
   DriverCommand step(const planning::Pose& axle, double speedKmh, SelectedGear gear);
 
   State state() const { return state_; }
+  /// The gear of the stretch being driven (the last one's once done).
+  planning::Gear gear() const {
+    return stretches_.empty() ? planning::Gear::Forward
+                              : stretches_[std::min(stretch_, stretches_.size() - 1)].gear;
+  }
   /// The stretch being driven (its index) and how many there are.
   size_t stretch() const { return stretch_; }
   size_t stretchCount() const { return stretches_.size(); }
