@@ -102,6 +102,33 @@ void Bitmap::flipVertically() {
                      pixels_.begin() + static_cast<ptrdiff_t>(height_ - 1 - y) * width_);
 }
 
+Bitmap Bitmap::halved() const {
+  if (empty()) return {};
+  const int w = std::max(width_ / 2, 1), h = std::max(height_ / 2, 1);
+  // Source columns and rows per output pixel: two, or one along a side that is already 1.
+  const int sx = width_ > 1 ? 2 : 1, sy = height_ > 1 ? 2 : 1;
+  const int n = sx * sy;
+  Bitmap out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int r = 0, g = 0, b = 0, a = 0;
+      for (int j = 0; j < sy; ++j) {
+        const Rgba8* row = &pixels_[static_cast<size_t>(y * sy + j) * static_cast<size_t>(width_)];
+        for (int i = 0; i < sx; ++i) {
+          const Rgba8 p = row[x * sx + i];
+          r += p.r;
+          g += p.g;
+          b += p.b;
+          a += p.a;
+        }
+      }
+      auto mean = [n](int sum) { return static_cast<uint8_t>((sum + n / 2) / n); };
+      out.pixels_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {
+          mean(r), mean(g), mean(b), mean(a)};
+    }
+  return out;
+}
+
 namespace {
 bool fromSurface(SDL_Surface* s, Bitmap& out, const std::string& what, std::string* error) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

@@ -31,6 +31,11 @@ class Bitmap {
   std::vector<Rgba8>& pixels() { return pixels_; }
   /// Mirrors the rows (GL reads the bottom row first).
   void flipVertically();
+  /// The next smaller level of a mipmap chain: each side halved and rounded down (at least 1),
+  /// each pixel the rounded mean of the two-by-two block it covers (of the row or column that
+  /// is left when a side is already 1). An odd last row or column is left out, as the sizes of
+  /// GL's levels leave it.
+  Bitmap halved() const;
 
   /// Loads a PNG (or any format SDL2_image reads). On failure returns false and sets `error`
   /// to a line naming the file.

@@ -57,7 +57,16 @@ GpuTexture TextureCache::upload(const Bitmap& picture, bool repeat, bool mipmaps
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    gl::GenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap: a driver may make
+    // them by drawing, and a software rasteriser then compiles its drawing code for the
+    // format at the first texture (90 ms of a first frame on llvmpipe).
+    int level = 0;
+    for (Bitmap m = b; m.width() > 1 || m.height() > 1;) {
+      m = m.halved();
+      gl::TexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, m.width(), m.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, m.pixels().data());
+    }
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   } else {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
