@@ -42,10 +42,12 @@ FocusNavigator::~FocusNavigator() {
 }
 
 bool FocusNavigator::alive(const Selectable* s) {
-  if (!s) return false;
+  // Asked every frame while a pop-up waits for its first button: a walk over every component
+  // of the scenes cost a headless level a tenth of its time.
+  if (!Selectable::exists(s) || !s->isActiveAndEnabled()) return false;
+  const Scene* home = &s->gameObject().scene();
   for (Scene* sc : engine().liveScenes())
-    for (Selectable* c : sc->findComponents<Selectable>())
-      if (c == s) return true;
+    if (sc == home) return true;
   return false;
 }
 

@@ -1,12 +1,33 @@
 #include "engine/ui/selectable.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 
 namespace bp {
+
+namespace {
+// Every selectable that exists (main thread only, as the components are).
+std::unordered_set<const Selectable*>& existing() {
+  static std::unordered_set<const Selectable*> all;
+  return all;
+}
+}  // namespace
+
+Selectable::Selectable() {
+  existing().insert(this);
+}
+
+Selectable::~Selectable() {
+  existing().erase(this);
+}
+
+bool Selectable::exists(const Selectable* s) {
+  return s && existing().count(s) > 0;
+}
 
 void Selectable::describe(TypeBuilder<Selectable>& t) {
   t.field("interactable", &Selectable::interactable,

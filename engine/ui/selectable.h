@@ -32,6 +32,14 @@ class Selectable : public Component, public PointerHandler {
 
   static void describe(TypeBuilder<Selectable>& t);
 
+  Selectable();
+  ~Selectable() override;
+  Selectable(const Selectable&) = delete;
+  Selectable& operator=(const Selectable&) = delete;
+  /// Whether `s` is a selectable that exists now (of any engine, in any scene): a pointer kept
+  /// from an earlier frame may name one destroyed since. Cost: one hash lookup.
+  static bool exists(const Selectable* s);
+
   bool isPressed() const { return pressed_ > 0; }
   /// Interactable and active.
   bool isInteractable() const { return interactable && isActiveAndEnabled(); }
