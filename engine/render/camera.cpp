@@ -72,11 +72,21 @@ float Camera::aspect(const Vec2& screen) const {
 }
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world, const Vec2& screen) const {
+  Vec3 out;
+  worldToScreenPoints(&world, 1, screen, &out);
+  return out;
+}
+
+void Camera::worldToScreenPoints(const Vec3* world, int n, const Vec2& screen, Vec3* out) const {
   const Vec4 r = pixelRect(screen);
-  const Vec4 view = viewMatrix() * Vec4(world, 1.0f);
-  const Vec4 clip = projectionMatrix(aspect(screen)) * view;
-  const Vec3 ndc = clip.w != 0 ? Vec3(clip) / clip.w : Vec3(clip);
-  return {r.x + (ndc.x * 0.5f + 0.5f) * r.z, r.y + (ndc.y * 0.5f + 0.5f) * r.w, view.z};
+  const Mat4 viewM = viewMatrix();
+  const Mat4 proj = projectionMatrix(aspect(screen));
+  for (int i = 0; i < n; ++i) {
+    const Vec4 view = viewM * Vec4(world[i], 1.0f);
+    const Vec4 clip = proj * view;
+    const Vec3 ndc = clip.w != 0 ? Vec3(clip) / clip.w : Vec3(clip);
+    out[i] = {r.x + (ndc.x * 0.5f + 0.5f) * r.z, r.y + (ndc.y * 0.5f + 0.5f) * r.w, view.z};
+  }
 }
 
 Ray Camera::screenPointToRay(const Vec2& pixel, const Vec2& screen) const {

@@ -55,6 +55,9 @@ class Camera : public Component {
   float aspect(const Vec2& screen) const;
   /// Screen pixel (x, y) and distance in front of the camera (z, metres) of a world point.
   Vec3 worldToScreenPoint(const Vec3& world, const Vec2& screen) const;
+  /// The same for `n` points at once (`out[i]` for `world[i]`): the camera's matrices are
+  /// worked out once instead of once a point.
+  void worldToScreenPoints(const Vec3* world, int n, const Vec2& screen, Vec3* out) const;
   /// Ray from the camera through a screen pixel.
   Ray screenPointToRay(const Vec2& pixel, const Vec2& screen) const;
   /// True if layer `layer` is drawn by this camera.

@@ -189,8 +189,10 @@ bool LevelCamera::bayScreenRect(bp::Rect& out) const {
   if (const bp::Screen* screen = engine().service<bp::Screen>())
     if (screen->size().x > 0 && screen->size().y > 0) size = screen->size();
   bp::Vec2 lo{1e9f}, hi{-1e9f};
-  for (const Vec3& p : bayCorners(*b)) {
-    const Vec3 s = camera_->worldToScreenPoint(p, size);
+  const std::array<Vec3, 4> corners = bayCorners(*b);
+  std::array<Vec3, 4> onScreen;
+  camera_->worldToScreenPoints(corners.data(), 4, size, onScreen.data());
+  for (const Vec3& s : onScreen) {
     if (s.z <= 0.0f) continue;
     lo = glm::min(lo, bp::Vec2(s.x, s.y));
     hi = glm::max(hi, bp::Vec2(s.x, s.y));
@@ -312,12 +314,12 @@ float LevelCamera::fitDistance(const Pose& pose, const Vec3* pts, int n, float l
   bp::Transform& t = const_cast<bp::Transform&>(transform());
   const Vec3 keepPos = t.position();
   const bp::Quat keepRot = t.rotation();
+  std::vector<Vec3> screen(static_cast<size_t>(n));
   auto fits = [&](float d) {
     t.setPositionAndRotation(pose.pivot + rot * Vec3(0, 0, -d), rot);
-    for (int i = 0; i < n; ++i) {
-      const Vec3 s = camera_->worldToScreenPoint(pts[i], size);
+    camera_->worldToScreenPoints(pts, n, size, screen.data());
+    for (const Vec3& s : screen)
       if (s.z <= 0.0f || s.x < x0 || s.x > x1 || s.y < y0 || s.y > y1) return false;
-    }
     return true;
   };
   float out = hi;
