@@ -28,6 +28,9 @@ namespace {
 
 struct Result {
   double p50 = 0, p99 = 0, max = 0;
+  // Processor time of all threads per frame (p50): steadier than the wall clock on a busy
+  // machine.
+  double cpu50 = 0;
   bp::FrameStats stats;
   // Mean pass times (BAYPARK_RENDER_PROFILE=1 only).
   bp::PassTimes passes;
@@ -52,7 +55,7 @@ int measure(const bp::levels::LevelPlan& plan, int frames, Result& out) {
   // Past the loading screen (2 s) and the opening fade; measure while the car drives.
   window.warmUp(330);
   const bp::bench::FrameTimes t = window.measure(frames);
-  out = {t.p50, t.p99, t.max, window.renderer().stats(), window.passes()};
+  out = {t.p50, t.p99, t.max, t.cpu50, window.renderer().stats(), window.passes()};
   return 0;
 }
 
@@ -78,9 +81,9 @@ int main(int argc, char** argv) {
     if (int rc = measure(plan, frames, res)) return rc;
     std::printf(
         "level %d  car %d  1280x720  objects %d  triangles %d  draw calls %d   p50 %.2f ms  p99 "
-        "%.2f ms  max %.2f ms\n",
+        "%.2f ms  max %.2f ms  cpu p50 %.2f ms\n",
         plan.level, plan.car, res.stats.objects, res.stats.triangles, res.stats.drawCalls, res.p50,
-        res.p99, res.max);
+        res.p99, res.max, res.cpu50);
     if (std::getenv("BAYPARK_RENDER_PROFILE"))
       bp::bench::reportPasses(res.passes,
                               "   shadow map " + std::to_string(res.stats.shadowMapSize));
