@@ -216,6 +216,9 @@ class PhysicsWorld : public SceneSystem {
   bool previouslyTouching(const PairKey& k) const;
   void endPairsOf(const Collider* c);
   Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+  /// Whether every contact of `o` belongs to one collider whatever its child index (all but
+  /// the compound bodies of several colliders).
+  static bool singleCollider(const btCollisionObject* o);
   /// The body a Bullet object belongs to: the body itself, or the body a trigger rides on
   /// (nullptr for a static collider).
   static const RigidBody* ownerOf(const btCollisionObject* o);

@@ -33,6 +33,11 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) c
   return nullptr;
 }
 
+bool PhysicsWorld::singleCollider(const btCollisionObject* o) {
+  if (!o || kindOf(*o) != ObjectKind::Body) return true;
+  return !static_cast<const RigidBody*>(o->getUserPointer())->compound_;
+}
+
 const RigidBody* PhysicsWorld::ownerOf(const btCollisionObject* o) {
   switch (kindOf(*o)) {
     case ObjectKind::Body:
@@ -83,13 +88,21 @@ void PhysicsWorld::collectPairs() {
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     const bool trigger = isTriggerObject(o0) || isTriggerObject(o1);
+    // Pairs nobody listens to are not tracked at all. When both sides are one collider each
+    // (most pairs: crates on crates and on the ground), that is known once for the manifold.
+    const bool single = singleCollider(o0) && singleCollider(o1);
+    auto untracked = [this](Collider* c0, Collider* c1) {
+      return !c0 || !c1 || c0 == c1 || !c0->registered_ || !c1->registered_ ||
+             (listenersOf(*c0).empty() && listenersOf(*c1).empty());
+    };
+    Collider* const only0 = single ? colliderOf(o0, 0) : nullptr;
+    Collider* const only1 = single ? colliderOf(o1, 0) : nullptr;
+    if (single && untracked(only0, only1)) continue;
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
-      Collider* c0 = colliderOf(o0, pt.m_index0);
-      Collider* c1 = colliderOf(o1, pt.m_index1);
-      if (!c0 || !c1 || c0 == c1 || !c0->registered_ || !c1->registered_) continue;
-      // Pairs nobody listens to are not tracked at all.
-      if (listenersOf(*c0).empty() && listenersOf(*c1).empty()) continue;
+      Collider* c0 = single ? only0 : colliderOf(o0, pt.m_index0);
+      Collider* c1 = single ? only1 : colliderOf(o1, pt.m_index1);
+      if (!single && untracked(c0, c1)) continue;
       const bool swap = c1->serial_ < c0->serial_;
       const PairKey key{std::min(c0->serial_, c1->serial_), std::max(c0->serial_, c1->serial_)};
       const bool known = previouslyTouching(key);
