@@ -47,9 +47,13 @@ Parts partsOf(const GameObject& o) {
 
 void findCanvases(GameObject& o, std::vector<Canvas*>& out) {
   if (!o.activeSelf()) return;
+  // Every object of the live scenes is visited each frame. The type's identity is compared by
+  // address: the program is linked as one, so Canvas has a single type_info, and comparing
+  // the names (what == does) cost a headless level several percent of its time.
+  const std::type_info* canvas = &typeid(Canvas);
   for (const auto& up : o.components()) {
     Component* comp = up.get();
-    if (typeid(*comp) == typeid(Canvas)) {
+    if (&typeid(*comp) == canvas) {
       auto* c = static_cast<Canvas*>(comp);
       if (c->isActiveAndEnabled()) {
         out.push_back(c);
