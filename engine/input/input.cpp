@@ -43,6 +43,7 @@ constexpr KeyNameEntry kKeyNames[] = {
     {Key::Num9, "9"},
     {Key::LeftShift, "LeftShift"},
     {Key::C, "C"},
+    {Key::V, "V"},
 };
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -94,6 +95,8 @@ Key keyFromSdl(SDL_Keycode code) {
       return Key::LeftShift;
     case SDLK_c:
       return Key::C;
+    case SDLK_v:
+      return Key::V;
     default:
       break;
   }

@@ -64,7 +64,8 @@ enum class Key {
   Num8,
   Num9,
   LeftShift,
-  C
+  C,
+  V
 };
 
 /// Key by its name in scripts: "Up", "Space", "Escape", "P", "1" ... ; Key::Unknown if none.

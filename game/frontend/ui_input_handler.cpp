@@ -58,8 +58,11 @@ void UIInputHandler::InputRecieved(std::string name) {
   static const std::unordered_map<std::string, Row> rows = {
       {"Play",
        [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kCarSelection, row); }},
+      // Play goes through the car selection garage to the carousel; the menu's other garage
+      // button opens the showroom set-up, the one with the video unlocks, with the boot
+      // scene's advert scheduler in place.
       {"Upgrade",
-       [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kCarSelection, row); }},
+       [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kCarShowroom, row); }},
       {"LevelBack",
        [](UIInputHandler& r, const std::string& row) { r.openBuiltScene(kCarSelection, row); }},
       {"Home",

@@ -76,6 +76,8 @@ class UIInputHandler : public bp::Component {
   /// Scene names the rows open.
   static inline const std::string kMenuScene = "MenuScene";
   static inline const std::string kCarSelection = "CarSelection";
+  /// The garage's other set-up, opened by the menu's "Upgrade" (its showroom button).
+  static inline const std::string kCarShowroom = "CarShowroom";
   static inline const std::string kLevelSelection = "LevelSelection";
   static inline const std::string kGameScene = "Game_Theme_1";
   /// The second theme's gameplay scene and its three-level chooser.

@@ -1,5 +1,7 @@
 #include "game/garage/garage_keys.h"
 
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/focus_navigator.h"
@@ -30,5 +32,13 @@ void GarageKeys::update() {
     else if (bp::ui::findPressable(s, "CarSelect"))
       bp::ui::pressByName(s, "CarSelect");
   }
+  if (in->getKeyDown(Key::V) || in->padButtonDown(bp::PadButton::Y))
+    for (int car = 1; car <= 9; ++car) {
+      const std::string name = "watchvideotounlock" + std::to_string(car);
+      if (bp::ui::findPressable(s, name)) {
+        bp::ui::pressByName(s, name);
+        break;
+      }
+    }
   if (in->backPressed() || in->padButtonDown(bp::PadButton::B)) bp::ui::pressByName(s, "Back");
 }

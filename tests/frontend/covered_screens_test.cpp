@@ -18,6 +18,7 @@
 #include "engine/ui/ui_layout.h"
 #include "game/core/static_variables.h"
 #include "game/gameplay/game_manager.h"
+#include "game/garage/camera_handler.h"
 #include "game/garage/car_selection_handler.h"
 #include "game/hud/ui_handler.h"
 #include "game/levels/level_selection_manager.h"
@@ -70,9 +71,9 @@ class CoveredScreens : public ::testing::Test {
       game->frames(2);
     };
     tapKey(Key::Return);
-    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::P, Key::R, Key::Num1})
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::P, Key::R, Key::Num1, Key::V})
       tapKey(k);
-    for (PadButton b : {PadButton::Start, PadButton::DPadLeft, PadButton::DPadRight})
+    for (PadButton b : {PadButton::Start, PadButton::DPadLeft, PadButton::DPadRight, PadButton::Y})
       tapPad(b);
     for (float x : {1.0f, -1.0f, 0.0f}) {
       in.injectAxis("Horizontal", x);
@@ -136,6 +137,15 @@ const std::vector<Screen>& screens() {
          return t.game->scene().name() + ", car " +
                 std::to_string(CarSelectionHandler::Instance->carIndex()) + ", cash " +
                 std::to_string(t.game->prefs().getInt(StaticVariables::sv_iprefMoneyEarned));
+       }},
+      {"showroom", [](CoveredScreens& t) { t.reach("CarShowroom", 2.0); },
+       [](CoveredScreens& t) {
+         if (!CameraHandler::staticscript) return t.game->scene().name();
+         return t.game->scene().name() + ", car " +
+                std::to_string(CameraHandler::staticscript->CarSelected()) + ", cash " +
+                std::to_string(t.game->prefs().getInt(StaticVariables::sv_iprefMoneyEarned)) +
+                ", videos " +
+                std::to_string(t.game->prefs().getInt(StaticVariables::sv_videoCount));
        }},
       {"carousel", [](CoveredScreens& t) { t.reach("LevelSelection", 2.0); },
        [](CoveredScreens& t) {

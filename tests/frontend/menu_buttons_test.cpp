@@ -54,10 +54,10 @@ TEST_F(MenuButtonsByPosition, EachButtonReachesItsScreenOrEffect) {
        [](MenuButtonsByPosition& t) {
          return t.scene().name() == "LoadScene" && t.sv().sv_sLoadScene == "CarSelection";
        }},
-      {"Garage",
+      {"Showroom",
        {396, 112},
        [](MenuButtonsByPosition& t) {
-         return t.scene().name() == "LoadScene" && t.sv().sv_sLoadScene == "CarSelection";
+         return t.scene().name() == "LoadScene" && t.sv().sv_sLoadScene == "CarShowroom";
        }},
       {"Settings",
        {252, 112},

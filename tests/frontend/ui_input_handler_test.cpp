@@ -108,7 +108,7 @@ TEST_F(RouterTest, SceneRowsOpenTheirTargetThroughTheLoadingScreen) {
   for (const Case c :
        {Case{"Home", "MenuScene"}, Case{"Retry", "Game_Theme_1"}, Case{"Retry", "Game_Theme_2", 2},
         Case{"Next", "0_LevelSelection", 2}, Case{"Play", "CarSelection"},
-        Case{"Upgrade", "CarSelection"}, Case{"LevelBack", "CarSelection"},
+        Case{"Upgrade", "CarShowroom"}, Case{"LevelBack", "CarSelection"},
         Case{"CarBack", "MenuScene"}, Case{"Harbour", "0_LevelSelection"}}) {
     SCOPED_TRACE(std::string(c.row) + " in theme " + std::to_string(c.theme));
     SetUp();
