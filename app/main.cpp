@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
   rc.script = std::move(script);
   rc.offline = o.offline;
   rc.configHost = o.configHost;
+  rc.pushService = o.pushService;
+  rc.openNotification = o.openNotification;
   rc.openOutputsLater = true;
   GameRuntime game(rc);
   LevelStart levelStart;

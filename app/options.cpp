@@ -3,6 +3,7 @@
 #include "app/command_checks.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <charconv>
@@ -117,6 +118,19 @@ ParsedOptions parseOptions(int argc, char** argv) {
   app.add_option("--config-host", o.configHost,
                  "Host of the configuration documents (http://, https:// or file: address)")
       ->check(kNotBlank);
+  app.add_option("--push-service", o.pushService,
+                 "Address of the push-notification service (http:// or https://)")
+      ->check(kNotBlank);
+  app.add_option("--open-notification", o.openNotification,
+                 "Start as from an opened notification whose additional data is this JSON "
+                 "object, e.g. {\"coins\":\"50\"}")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            const auto data = nlohmann::json::parse(v, nullptr, false);
+            if (!data.is_object()) return "expected a JSON object, got \"" + v + "\"";
+            return {};
+          },
+          "JSON"));
   app.add_option("--level", o.level,
                  "Play level N (1-based) of the gameplay scene, skipping the menus")
       ->check(kNotBlank);

@@ -23,6 +23,11 @@ struct Options {
   bool offline = false;
   /// `--config-host URL`: host of the configuration documents.
   std::string configHost;
+  /// `--push-service URL`: address of the push-notification service (empty: none).
+  std::string pushService;
+  /// `--open-notification DATA`: the additional data (a JSON object) of the notification the
+  /// player opened to start the game.
+  std::string openNotification;
   /// `--level N` and `--car K` as typed (checked against the scene's lists later).
   std::string level;
   std::string car;

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/net/http_client.h"
+#include "engine/net/push_client.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/device.h"
 #include "engine/platform/toasts.h"
@@ -86,7 +87,17 @@ GameRuntime::GameRuntime(RuntimeConfig config)
       {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)});
   if (config_.headless) input_->setScreenSize({1280.0f, 720.0f});
   engine_->addSystem(std::make_unique<bp::Toasts>(*engine_));
-  engine_->addSystem(std::make_unique<bp::HttpClient>()).setDeterministic(config_.headless);
+  auto& http = engine_->addSystem(std::make_unique<bp::HttpClient>());
+  http.setDeterministic(config_.headless);
+  std::string pushService = config_.pushService;
+  if (const char* env = std::getenv("BAYPARK_PUSH_SERVICE"); pushService.empty() && env)
+    pushService = env;
+  push_ = std::make_unique<bp::RestPushClient>(http, pushService);
+  engine_->provide<bp::PushClient>(push_.get());
+  if (!config_.openNotification.empty()) {
+    auto data = nlohmann::json::parse(config_.openNotification, nullptr, false);
+    if (data.is_object()) push_->openedAtLaunch(std::move(data));
+  }
   images_ = std::make_unique<bp::RuntimeImages>();
   engine_->provide<bp::RuntimeImages>(images_.get());
   bp::DeviceConfig dc;

@@ -21,6 +21,7 @@ class StaticVariables;
 namespace bp {
 class Device;
 class InputScriptPlayer;
+class PushClient;
 class RuntimeImages;
 class Renderer;
 }  // namespace bp
@@ -56,6 +57,11 @@ struct RuntimeConfig {
   /// The saved progress is opened by openStore, not at construction: the executable checks its
   /// command line on the run's own engine first, and a refused one must write nothing.
   bool openOutputsLater = false;
+  /// Address of the push-notification service; empty: BAYPARK_PUSH_SERVICE, else none (then
+  /// nothing is registered or posted).
+  std::string pushService;
+  /// Additional data (JSON object text) of the notification the game was started from.
+  std::string openNotification;
 };
 
 /// Folder of the game's assets when none is given.
@@ -106,6 +112,7 @@ class GameRuntime {
   bp::InputScriptPlayer* script_ = nullptr;
   std::unique_ptr<ScriptChecks> checks_;
   bp::Renderer* renderer_ = nullptr;
+  std::unique_ptr<bp::PushClient> push_;
   std::string scriptError_;
 };
 

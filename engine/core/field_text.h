@@ -44,6 +44,8 @@ namespace unit {
 inline constexpr Unit none{""};
 /// Time: seconds.
 inline constexpr Unit s{"s"};
+/// Wall-clock spans: hours.
+inline constexpr Unit h{"h"};
 /// Lengths and positions: metres.
 inline constexpr Unit m{"m"};
 /// Speeds of cars, as players read them.

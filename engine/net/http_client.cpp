@@ -168,6 +168,11 @@ void HttpClient::get(HttpRequest request, Callback done) {
   shared_->wake.notify_one();
 }
 
+void HttpClient::post(HttpRequest request, Callback done) {
+  request.method = HttpRequest::Method::Post;
+  get(std::move(request), std::move(done));
+}
+
 void HttpClient::beginFrame() {
   std::vector<std::unique_ptr<Job>> ready;
   {
@@ -207,7 +212,10 @@ void HttpClient::transfer(Job& job, const std::atomic<bool>& stopping) {
   const HttpRequest& rq = job.request;
   HttpResult& r = job.result;
   const std::string scheme = schemeOf(rq.url);
-  if (scheme == "file") {
+  const bool post = rq.method == HttpRequest::Method::Post;
+  if (post && scheme != "http" && scheme != "https") {
+    r.error = "only http and https addresses take a POST";
+  } else if (scheme == "file") {
     readFileAddress(rq, r);
   } else if (scheme != "http" && scheme != "https") {
     r.error = "only http, https and file addresses are fetched";
@@ -216,6 +224,7 @@ void HttpClient::transfer(Job& job, const std::atomic<bool>& stopping) {
     fetchOverNetwork(rq, r, stopping);
   }
   if (!r.ok) {
+    if (post && r.status != 0) return;  // the service's answer says why
     r.body.clear();
     r.body.shrink_to_fit();
     return;
@@ -232,6 +241,7 @@ void HttpClient::transfer(Job& job, const std::atomic<bool>& stopping) {
 
 void HttpClient::fetchOverNetwork(const HttpRequest& rq, HttpResult& r,
                                   const std::atomic<bool>& stopping) {
+  const bool post = rq.method == HttpRequest::Method::Post;
   CURL* curl = curl_easy_init();
   if (!curl) {
     r.error = "cannot start a transfer";
@@ -255,9 +265,19 @@ void HttpClient::fetchOverNetwork(const HttpRequest& rq, HttpResult& r,
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Baypark");
+  curl_slist* headers = nullptr;
+  if (post) {
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, rq.body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(rq.body.size()));
+    headers = curl_slist_append(headers, ("Content-Type: " + rq.contentType).c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  }
   const CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
   if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
     r.error = "body larger than " + std::to_string(rq.maxBytes) + " bytes";
   } else if (rc == CURLE_OPERATION_TIMEDOUT) {

@@ -1,7 +1,8 @@
-// HttpClient: asynchronous GET of texts and images over http, https and file addresses.
+// HttpClient: asynchronous GET of texts and images over http, https and file addresses, and
+// POST of a body (JSON to a web service) over http and https.
 //
 // An engine system (GameRuntime adds one; reach it as engine.service<bp::HttpClient>()). get()
-// returns at once; the transfer runs on a worker thread and its result is handed to the
+// and post() return at once; the transfer runs on a worker thread and its result is handed to the
 // callback on the main thread, at the start of a later frame (never inside get()). Every request
 // has a connect time-out, a total time-out and a size cap, so a stalled or endless host can never
 // hold a request (or memory) past them; a body over the cap ends the transfer with an error.
@@ -58,6 +59,11 @@ struct HttpRequest {
   std::string url;
   /// The only folder file: addresses may name files in (empty: file: addresses are refused).
   std::string fileFolder;
+  /// Sent as a POST with this body when `method` is Post (http and https only).
+  enum class Method { Get, Post } method = Method::Get;
+  std::string body;
+  /// Content-Type of a POST body.
+  std::string contentType = "application/json";
   /// Largest body accepted (bytes).
   size_t maxBytes = kDocumentCap;
   /// Seconds to reach the host, and for the whole transfer.
@@ -83,6 +89,9 @@ class HttpClient : public EngineSystem {
 
   /// Starts a GET; `done` runs on the main thread in a later frame.
   void get(HttpRequest request, Callback done);
+  /// Starts a POST of `request.body`; `done` as for get(). The answer's body comes back also
+  /// when the status is not 2xx (a service's error text), with ok false.
+  void post(HttpRequest request, Callback done);
   /// Requests started and not yet delivered.
   int pending() const { return pending_; }
   /// Results one frame after their request, waiting for the transfer if need be (headless).

@@ -5,6 +5,7 @@
 #include "game/retention/daily_bonus_ui_handler.h"
 #include "game/retention/exit_pop_up.h"
 #include "game/retention/fb_share.h"
+#include "game/retention/notification_controller.h"
 #include "game/retention/rate_page.h"
 #include "game/retention/social_buttons.h"
 #include "game/retention/welcome_gift_page.h"
@@ -26,4 +27,5 @@ void registerRetentionTypes(bp::TypeRegistry& types) {
   types.add<SocialBtnsController>("SocialBtnsController");
   types.add<ExitPopUp>("ExitPopUp");
   types.add<FBShare>("FBShare");
+  types.add<NotificationController>("NotificationController");
 }

@@ -108,6 +108,11 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndWriteNothing) {
       {"--seed 0x10 --headless --seconds 1"},
       {"--window 0x0 --headless --seconds 1"},
       {"--window 99999x720 --headless --seconds 1"},
+      // An opened notification's data is a JSON object.
+      {"--open-notification coins --headless --seconds 1"},
+      {"--open-notification '[\"50\"]' --headless --seconds 1"},
+      {"--open-notification '{\"coins\":' --headless --seconds 1"},
+      {"--push-service '' --headless --seconds 1"},
       // --screenshot and --log are checked before the run.
       {"--screenshot shot.png --headless --seconds 1"},
       {"--screenshot no-such-folder/shot.png --seconds 1"},
