@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libopenal-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1 libgles-dev
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+  libdbus-1-dev dbus-daemon
   clang libclang-rt-14-dev
   xvfb xauth
 )

@@ -20,9 +20,13 @@
 //   POST /emulator/deliver?id=ID    delivers that notification; without an id, the earliest one
 //                                   not yet delivered whose time has come by ?at=ISO (default
 //                                   now). Answers the notification's additional data (a JSON
-//                                   object) and, with --open-with, starts
-//                                   PROGRAM ARGS --open-notification DATA, as a desktop
-//                                   notification's action would start the game.
+//                                   object).
+//
+// A delivered notification is shown on the desktop too, where the session's D-Bus has a
+// notification service (org.freedesktop.Notifications; none: nothing is shown). With
+// --open-with, the player's click on it starts PROGRAM ARGS --open-notification DATA, as the
+// phone starts the game from a tapped notification; where nothing could be shown, the game is
+// started at once, as if the player had opened it.
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
@@ -34,11 +38,14 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/platform/desktop_notifications.h"
 
 extern char** environ;
 
@@ -52,6 +59,8 @@ struct Notification {
   json payload;
   std::time_t due = 0;
   bool delivered = false;
+  /// Its id on the desktop's notification service (0: not shown there).
+  uint32_t desktopId = 0;
 };
 
 struct Device {
@@ -64,6 +73,7 @@ std::mutex mutex;
 std::vector<Device> devices;
 std::vector<Notification> notifications;
 int failPosts = 0;
+std::unique_ptr<bp::DesktopNotifications> desktop;
 
 std::string isoUtc(std::time_t t) {
   std::tm tm{};
@@ -162,6 +172,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);  // a test may stop reading the output after the first line
   prctl(PR_SET_PDEATHSIG, SIGTERM);
 
+  desktop = bp::OpenDesktopNotifications(bp::SessionBusAddress());
   httplib::Server svr;
   svr.Post(R"(/apps/([^/]+)/players)", [](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard lock(mutex);
@@ -235,10 +246,29 @@ int main(int argc, char** argv) {
     if (!chosen) return answer(res, 404, {{"errors", {"no such notification is due"}}});
     chosen->delivered = true;
     const json data = chosen->payload.value("data", json::object());
+    bp::DesktopNotification shown;
+    shown.summary = "Baypark";
+    shown.body = chosen->payload["contents"]["en"].get<std::string>();
+    shown.actions = {{"default", "Open"}};
+    chosen->desktopId = desktop->show(shown);
     std::printf("delivered %s with %s\n", chosen->id.c_str(), data.dump().c_str());
+    if (chosen->desktopId != 0)
+      std::printf("shown %s on the desktop as %u\n", chosen->id.c_str(), chosen->desktopId);
     std::fflush(stdout);
-    launch(openWith, data.dump());
+    if (chosen->desktopId == 0) launch(openWith, data.dump());
     answer(res, 200, data);
+  });
+  desktop->onAction([&openWith](uint32_t desktopId, const std::string&) {
+    std::lock_guard lock(mutex);
+    for (Notification& n : notifications)
+      if (n.desktopId == desktopId) {
+        const json data = n.payload.value("data", json::object());
+        std::printf("opened %s on the desktop\n", n.id.c_str());
+        std::fflush(stdout);
+        launch(openWith, data.dump());
+        desktop->close(desktopId);
+        n.desktopId = 0;
+      }
   });
 
   const int bound = port == 0 ? svr.bind_to_any_port("127.0.0.1")
@@ -250,8 +280,14 @@ int main(int argc, char** argv) {
   std::thread listener([&svr] { svr.listen_after_bind(); });
   std::printf("listening on 127.0.0.1:%d\n", bound);
   std::fflush(stdout);
-  int sig = 0;
-  sigwait(&stopSignals, &sig);
+  // The main thread reads the desktop's answers (the player's clicks) until a stop signal.
+  const timespec noWait{0, 0};
+  const timespec idle{0, 50'000'000};
+  for (;;) {
+    if (desktop->connected()) desktop->poll(50);
+    const int sig = sigtimedwait(&stopSignals, nullptr, desktop->connected() ? &noWait : &idle);
+    if (sig == SIGINT || sig == SIGTERM) break;
+  }
   for (int i = 0; i < 2000 && !svr.is_running(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   svr.stop();

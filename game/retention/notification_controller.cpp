@@ -130,6 +130,12 @@ void NotificationController::awake() {
 
 void NotificationController::start() {
   bp::log::info("-------------- DateNow={}", IsoUtcText(UtcClock::nowOf(engine())));
+  // The opened handler is set at once, not with the push service's start: a launch without a
+  // connection (or whose menu-ad document fails) starts no push service, and the coins of the
+  // notification the player opened to start the game would be lost.
+  if (bp::PushClient* push = client())
+    push->setOpenedHandler(
+        guard([this](const nlohmann::json& data) { HandleNotificationOpened(data); }));
 }
 
 void NotificationController::SetIds(const std::string& pushAppId, const std::string& projectId) {

@@ -1,5 +1,6 @@
 // PushEmulator: tools/push_emulator run by a test on an ephemeral port of 127.0.0.1, stopped
-// when the object goes, with the emulator's own calls at hand. Needs BAYPARK_PUSH_EMULATOR_BIN
+// when the object goes, with the emulator's own calls at hand. It never sees the desktop's
+// session bus, only one the test hands it. Needs BAYPARK_PUSH_EMULATOR_BIN
 // (the test's CMake passes the program's path) and cpp-httplib.
 #pragma once
 
@@ -22,7 +23,17 @@ namespace bp::testing {
 
 class PushEmulator {
  public:
-  PushEmulator() {
+  /// Starts the emulator with `args` (e.g. {"--open-with", ...}) and, as its desktop, the D-Bus
+  /// at `busAddress` (empty: none; the test's own session bus is never handed on).
+  explicit PushEmulator(std::vector<std::string> args = {}, const std::string& busAddress = "") {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) env.push_back(*e);
+    if (!busAddress.empty()) env.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress);
+    std::vector<char*> envp;
+    for (auto& e : env)
+      envp.push_back(e.data());
+    envp.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return;
     posix_spawn_file_actions_t fa;
@@ -30,9 +41,12 @@ class PushEmulator {
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::string bin = BAYPARK_PUSH_EMULATOR_BIN;
-    char* argv[] = {bin.data(), nullptr};
-    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv, environ) != 0) pid_ = -1;
+    args.insert(args.begin(), BAYPARK_PUSH_EMULATOR_BIN);
+    std::vector<char*> argv;
+    for (auto& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&fa);
     close(out[1]);
     FILE* f = fdopen(out[0], "r");
@@ -57,9 +71,9 @@ class PushEmulator {
   }
   /// POST to one of the emulator's calls ("/emulator/deliver?at=..."); the answer's status and
   /// body.
-  std::pair<int, std::string> call(const std::string& path) const {
+  std::pair<int, std::string> call(const std::string& path, const std::string& body = "") const {
     httplib::Client c("127.0.0.1", port_);
-    auto r = c.Post(path.c_str(), "", "application/json");
+    auto r = c.Post(path.c_str(), body, "application/json");
     return r ? std::pair{r->status, r->body} : std::pair{0, std::string()};
   }
 

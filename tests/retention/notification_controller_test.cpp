@@ -60,11 +60,12 @@ TEST(NotificationQueue, PostsWhatTheQueueLacksOnItsPeriodGrid) {
         std::chrono::duration<double, std::ratio<3600>>(c.hoursAhead));
     const QueueDecision q = DecideQueue(now, now + ahead, 48, c.total);
     EXPECT_EQ(q.count, c.count) << c.what;
-    if (q.count > 0)
+    if (q.count > 0) {
       EXPECT_EQ(IsoUtcText(q.lasttime),
                 IsoUtcText(now + std::chrono::duration_cast<std::chrono::seconds>(
                                      std::chrono::duration<double, std::ratio<3600>>(c.lastAfter))))
           << c.what;
+    }
   }
 }
 
@@ -186,6 +187,17 @@ TEST_F(Notifications, OpeningACoinNotificationCreditsOnlyAPositiveWholeNumber) {
   CoinsAddedPopUp::instance->Close();
   push->openedAtLaunch({{"coins", "200"}});
   EXPECT_EQ(game->text("FrameworkCanvas/CoinsAdded/Page/PopUp/Desc"), "Thank you for Watching!");
+}
+
+// The game started from a notification without a connection: no configuration arrives and no
+// push service starts, and still the notification's coins are credited.
+TEST_F(BootTest, ANotificationOpenedOfflineStillCreditsItsCoins) {
+  ASSERT_TRUE(boot());  // the default host has no documents: the push service never starts
+  ASSERT_FALSE(game->logged("GetTimeNSetNotifications"));
+  const int before = game->prefs().getInt(StaticVariables::sv_iprefMoneyEarned);
+  game->engine().service<PushClient>()->openedAtLaunch({{"coins", "50"}});
+  EXPECT_EQ(game->prefs().getInt(StaticVariables::sv_iprefMoneyEarned), before + 50);
+  EXPECT_TRUE(CoinsAddedPopUp::instance->IsShowing());
 }
 
 TEST_F(Notifications, NoTokenPostsNothingAndTheNextLaunchDecidesAgain) {
