@@ -451,6 +451,10 @@ Bitmap Renderer::capture() {
   return b;
 }
 
+void Renderer::leaveOut(const std::string& what) {
+  impl_->skip = what;
+}
+
 bool Renderer::saveScreenshot(const std::string& path) {
   std::string error;
   if (!capture().savePng(path, &error, kScreenshotSoftware)) {

@@ -171,6 +171,10 @@ class Renderer : public EngineSystem {
   bool warming() const;
   /// The settings in force (render scale after the environment override).
   const RendererDef& def() const { return def_; }
+  /// Leaves out the passes and shading features named in `what` from the next frame on, as
+  /// BAYPARK_RENDER_OFF does at start ("shadows,receive", ...; empty: none), so that a
+  /// benchmark can take turns between forms of a frame in one window.
+  void leaveOut(const std::string& what);
   ///@}
 
   /// \name Quality (the player's graphics setting)
