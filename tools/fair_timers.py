@@ -7,12 +7,13 @@
 LEVEL is 9 for "Game_Theme_1" level 9, or Game_Theme_2/1. For every level of the game's level
 catalog (`baypark levels`) and every car its drive plan lists (every car of `baypark cars` but
 its "notForCars"), the planning autopilot plays the level headless (`baypark autopilot`); its
-clean drive is the time from the start of play to the last accepted parking. A line per level and
-car gives the clean drive, the timer (the level's countdowns summed) and the slack, the share of
-the timer left over; a line per level names the slowest car. A timer that leaves less than 40 %
-slack over its level's slowest car is marked UNFAIR and makes the exit status 1; a car the
-autopilot does not win with, or wins only after planning again on the way (not a clean drive),
-is marked and left out of the verdict (the autopilot runs of the suite list those).
+clean drive is the time from the start of play to the last accepted parking. A line per level
+and car gives the clean drive, the timer (the level's countdowns summed) and the slack, the share
+of the timer left over (a crash level has no timer); a line per level names the slowest car. A
+timer that leaves less than 40 % slack over its level's slowest car is marked UNFAIR and makes
+the exit status 1; a car the autopilot does not win with, or wins only after planning again on
+the way (not a clean drive), is marked and left out of the verdict (the autopilot runs of the
+suite list those).
 BAYPARK_ASSETS=DIR plays the asset folder DIR instead of the repository's assets/.
 """
 import argparse
@@ -61,10 +62,13 @@ def main():
         out = subprocess.run([a.exe, "autopilot", "--scene", scene, "--level", str(number),
                               "--car", str(car)], capture_output=True, text=True)
         m = DRIVE.search(out.stdout)
-        if m and "not a clean drive" in out.stdout:
-            return run, None, "not a clean drive: " + out.stdout.split("not a clean drive: ")[1].split("\n")[0]
+        if "(crash level)" in out.stdout:
+            return run, None, "a crash level: no timer"
+        if m and "not a clean drive: " in out.stdout:
+            return run, None, "not a clean drive: " + out.stdout.split("not a clean drive: ")[1]
+        if not m:
             why = (out.stderr.strip().splitlines() or ["no result"])[-1]
-            return run, None, why.split(": ", 2)[-1]
+            return run, None, "not won: " + why.split(": ", 2)[-1]
         return run, (int(m[1]), float(m[2]), float(m[3])), ""
 
     with concurrent.futures.ThreadPoolExecutor(max(1, a.jobs)) as pool:
@@ -81,11 +85,11 @@ def main():
         slowest = None
         for (scene, number, _n, car), got, why in rows:
             if got is None:
-                line = why if why.startswith("not a clean") else f"not won: {why}"
+                why = why.strip()
                 if a.markdown:
-                    print(f"| {name} | {car} | - | - | - | not won: {why} |")
+                    print(f"| {name} | {car} | - | - | - | {why} |")
                 else:
-                    print(f"level {name:<16} car {car:2}  {line}")
+                    print(f"level {name:<16} car {car:2}  {why}")
                 continue
             stars, drive, timer = got
             slack = 100.0 * (1.0 - drive / timer) if timer > 0 else 0.0
